@@ -1,0 +1,36 @@
+# The front door: thin targets over the CMake presets.
+.PHONY: all deps configure build test run bench asan clean
+
+JOBS ?= $(shell nproc)
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+build/build.ninja: | deps
+	cmake --preset dev
+
+configure: build/build.ninja
+
+build: deps configure
+	cmake --build --preset dev -j $(JOBS)
+
+test: build
+	ctest --preset dev -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh
+
+bench: build
+	@bash scripts/bench.sh
+
+build-asan/build.ninja: | deps
+	cmake --preset asan
+
+asan: deps build-asan/build.ninja
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+clean:
+	rm -rf build build-asan
