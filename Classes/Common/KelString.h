@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+namespace kel {
+
+// Helpers on byte strings; the case functions change ASCII letters only, the trims remove
+// the space character only. Each operation exists as a copy (const string&) and, where it
+// makes sense, in place (string&).
+class KelString {
+public:
+    static bool isDigit(const std::string& text);  // true for ""
+
+    // Formatted into 16 bytes as the old save files expect: longer results are cut to 15
+    // characters.
+    static std::string int2String(long long value);
+    static std::string double2String(double value);  // "%f"
+
+    static std::string toUpper(const std::string& text);
+    static std::string& toUpper(std::string& text);
+    static std::string toLower(const std::string& text);
+    static std::string& toLower(std::string& text);
+
+    static std::string ltrim(const std::string& text);
+    static std::string& ltrim(std::string& text);
+    static std::string rtrim(const std::string& text);
+    static std::string& rtrim(std::string& text);
+    static std::string trim(const std::string& text);
+    static std::string& trim(std::string& text);
+
+    // Replaces every occurrence of `from` by `to`. Each search resumes one past the start
+    // of the occurrence just replaced. When `to` holds `from` past its first character that
+    // would never end, so the search then resumes after the inserted text. An empty `from`
+    // leaves the text as it is.
+    static std::string& replace(std::string& text, const std::string& from, const std::string& to);
+    static std::string& replace(std::string& text, const char* from, const char* to);
+    static std::string replace(const std::string& text, const std::string& from, const std::string& to);
+    static std::string replace(const std::string& text, const char* from, const char* to);
+};
+
+}  // namespace kel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Game helpers for configuration texts.
+class Utils {
+public:
+    // Splits the braced list "{a,b,c}" at `separator`: the part between the opening '{'
+    // and the first '}' (at most 127 characters) is cut into pieces, empty ones kept
+    // ("{a,,b}" gives "a", "", "b"). A text that does not begin with '{', or has nothing
+    // inside the braces, gives an empty list; an empty separator gives the inner part as
+    // one piece.
+    static std::vector<std::string> SplitString(const std::string& text, const std::string& separator);
+    // SplitString, then each piece's leading decimal number ("%d"); a piece that is not a
+    // number gives 0.
+    static std::vector<int> SplitStringToInt(const std::string& text, const std::string& separator);
+};

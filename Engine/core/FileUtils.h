@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Finds content files through an ordered list of search paths and reads them whole.
+//
+// A relative search path is taken relative to the resource root (set by the host, the
+// current directory by default); an absolute one is used as it is. The list starts as
+// {""}, the resource root itself, so "Config/Item.json" is found at the root before any
+// folder the game appends ("UI", "Ani", "Config").
+//
+// Process-wide singleton; main thread only.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return resourceRoot_; }
+
+    // front = true puts the path before all others. A path already in the list is not
+    // added a second time.
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // An absolute name is returned unchanged. A relative one is looked up in every search
+    // path in order and the first existing file wins; when none has it the name comes
+    // back unchanged, so a later error message can still show it (isFileExist tells).
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    static bool isAbsolutePath(const std::string& path);
+
+    // Whole-file reads; a missing or unreadable file reads as empty.
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+
+    // The folder for the user's data (settings, captured pictures), always ending in '/'.
+    // The host sets it (--data-dir); otherwise it is $XDG_DATA_HOME/pomerle/ or
+    // ~/.local/share/pomerle/. The folder is created when it is first asked for.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    // Creates the folder and its missing parents; true when it exists afterwards.
+    static bool createDirectories(const std::string& path);
+
+private:
+    FileUtils();
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+    mutable std::string writablePath_;
+};
+
+}  // namespace eng
