@@ -49,6 +49,8 @@ public:
 
 private:
     FileUtils();
+    // The path of the existing file, or "" when there is none.
+    std::string findFile(const std::string& filename) const;
 
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;

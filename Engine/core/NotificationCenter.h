@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,7 +60,9 @@ private:
         Ref* object;
         bool active;
     };
-    using ObserverList = std::vector<Observer>;
+    // Observers live on the heap so that one stays in place while its handler runs, even
+    // when that handler adds observers to the same list.
+    using ObserverList = std::vector<std::unique_ptr<Observer>>;
 
     void compact();
 

@@ -57,7 +57,8 @@ private:
     };
 
     void load();
-    bool loadFile(const std::string& path, bool logDamage);
+    // True when the file holds a JSON object; its values then replace the store's.
+    bool loadFile(const std::string& path);
     bool writeFile() const;
     void set(const std::string& key, Value value);
     const Value* find(const std::string& key) const;

@@ -1,0 +1,52 @@
+#include "Common/Utils.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Configuration lists are short; longer inner parts are cut as the old data files expect.
+const std::size_t kMaxInnerLength = 127;
+
+}  // namespace
+
+std::vector<std::string> Utils::SplitString(const std::string& text, const std::string& separator) {
+    std::vector<std::string> pieces;
+    if (text.empty() || text[0] != '{') {
+        return pieces;
+    }
+    std::size_t close = text.find('}', 1);
+    std::string inner = text.substr(1, (close == std::string::npos ? text.size() : close) - 1);
+    if (inner.size() > kMaxInnerLength) {
+        inner.resize(kMaxInnerLength);
+    }
+    if (inner.empty()) {
+        return pieces;
+    }
+    if (separator.empty()) {
+        pieces.push_back(inner);
+        return pieces;
+    }
+    inner += separator;
+    std::size_t position = 0;
+    std::size_t found;
+    while ((found = inner.find(separator, position)) != std::string::npos) {
+        pieces.push_back(inner.substr(position, found - position));
+        position = found + separator.size();
+    }
+    return pieces;
+}
+
+std::vector<int> Utils::SplitStringToInt(const std::string& text, const std::string& separator) {
+    std::vector<int> numbers;
+    for (const std::string& piece : SplitString(text, separator)) {
+        long value = std::strtol(piece.c_str(), nullptr, 10);
+        if (value > INT_MAX) {
+            value = INT_MAX;
+        } else if (value < INT_MIN) {
+            value = INT_MIN;
+        }
+        numbers.push_back(static_cast<int>(value));
+    }
+    return numbers;
+}

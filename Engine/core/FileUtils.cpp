@@ -1,0 +1,172 @@
+#include "core/FileUtils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+#include "core/Log.h"
+
+namespace eng {
+namespace {
+
+std::unique_ptr<FileUtils>& instance() {
+    static std::unique_ptr<FileUtils> s;
+    return s;
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+template <typename Container>
+Container readWhole(const std::string& path) {
+    Container result;
+    if (path.empty()) {
+        return result;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return result;
+    }
+    char buffer[16384];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        result.insert(result.end(), buffer, buffer + n);
+    }
+    std::fclose(file);
+    return result;
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg == '/') {
+        return withSlash(xdg) + "pomerle/";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return withSlash(home) + ".local/share/pomerle/";
+    }
+    return "./pomerle-data/";
+}
+
+}  // namespace
+
+FileUtils::FileUtils() : searchPaths_{""} {}
+
+FileUtils* FileUtils::getInstance() {
+    if (!instance()) {
+        instance().reset(new FileUtils());
+    }
+    return instance().get();
+}
+
+void FileUtils::destroyInstance() { instance().reset(); }
+
+void FileUtils::setResourceRoot(const std::string& root) { resourceRoot_ = withSlash(root); }
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), path) != searchPaths_.end()) {
+        return;
+    }
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), path);
+    } else {
+        searchPaths_.push_back(path);
+    }
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const std::string& path : paths) {
+        addSearchPath(path);
+    }
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string FileUtils::findFile(const std::string& filename) const {
+    if (filename.empty()) {
+        return std::string();
+    }
+    if (isAbsolutePath(filename)) {
+        return isRegularFile(filename) ? filename : std::string();
+    }
+    for (const std::string& searchPath : searchPaths_) {
+        std::string candidate = isAbsolutePath(searchPath) ? withSlash(searchPath)
+                                                           : resourceRoot_ + withSlash(searchPath);
+        candidate += filename;
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (isAbsolutePath(filename)) {
+        return filename;
+    }
+    std::string found = findFile(filename);
+    return found.empty() ? filename : found;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !findFile(filename).empty(); }
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    return readWhole<std::string>(findFile(filename));
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+    return readWhole<std::vector<unsigned char>>(findFile(filename));
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writablePath_.empty()) {
+        writablePath_ = defaultWritablePath();
+    }
+    if (!createDirectories(writablePath_)) {
+        logError("cannot create the data folder %s: %s", writablePath_.c_str(), std::strerror(errno));
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withSlash(path); }
+
+bool FileUtils::createDirectories(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    std::string partial;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) {
+            slash = path.size();
+        }
+        partial = path.substr(0, slash);
+        if (!partial.empty() && !isDirectory(partial) && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+        start = slash + 1;
+    }
+    return isDirectory(path);
+}
+
+}  // namespace eng
