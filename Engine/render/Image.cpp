@@ -1,0 +1,141 @@
+#include "render/Image.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "core/Log.h"
+
+namespace eng {
+namespace {
+
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+        }
+    }
+}
+
+std::vector<uint8_t> unpremultiplied(const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> out(rgba);
+    for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
+        const unsigned a = out[i + 3];
+        if (a == 255 || a == 0) continue;
+        for (int c = 0; c < 3; ++c) {
+            out[i + c] = static_cast<uint8_t>(std::min(255u, (out[i + c] * 255 + a / 2) / a));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Image::Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplied)
+    : width_(width), height_(height), premultiplied_(premultiplied), rgba_(std::move(rgba)) {
+    if (rgba_.size() != static_cast<std::size_t>(width) * height * 4) {
+        logError("Image: %d x %d picture given %zu bytes; left empty", width, height, rgba_.size());
+        width_ = height_ = 0;
+        rgba_.clear();
+    }
+}
+
+bool Image::initWithPngFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logError("Image: cannot open \"%s\"", path.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return initWithPngData(bytes.data(), bytes.size(), path);
+}
+
+bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog) {
+    width_ = height_ = 0;
+    rgba_.clear();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        logError("Image: \"%s\" is not a readable PNG (%s)", nameForLog.c_str(), image.message);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        logError("Image: \"%s\" is damaged (%s)", nameForLog.c_str(), image.message);
+        png_image_free(&image);
+        return false;
+    }
+    premultiply(pixels);
+    width_ = static_cast<int>(image.width);
+    height_ = static_cast<int>(image.height);
+    premultiplied_ = true;
+    rgba_ = std::move(pixels);
+    return true;
+}
+
+bool Image::saveToPng(const std::string& path, bool withAlpha) const {
+    if (empty()) {
+        logError("Image: nothing to save to \"%s\"", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> out = premultiplied_ ? unpremultiplied(rgba_) : rgba_;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = PNG_FORMAT_RGBA;
+    if (!withAlpha) {
+        // Drop the alpha byte of every pixel; the colours are kept as drawn.
+        std::size_t o = 0;
+        for (std::size_t i = 0; i < rgba_.size(); i += 4) {
+            out[o++] = rgba_[i];
+            out[o++] = rgba_[i + 1];
+            out[o++] = rgba_[i + 2];
+        }
+        out.resize(o);
+        image.format = PNG_FORMAT_RGB;
+    }
+    if (!png_image_write_to_file(&image, path.c_str(), 0, out.data(), 0, nullptr)) {
+        logError("Image: cannot write \"%s\" (%s)", path.c_str(), image.message);
+        return false;
+    }
+    return true;
+}
+
+bool Image::readPngSize(const std::string& path, int* width, int* height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        logError("Image: \"%s\" is not a readable PNG (%s)", path.c_str(), image.message);
+        return false;
+    }
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+uint32_t Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+void Image::flipVertically() {
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(rgba_.begin() + top * stride, rgba_.begin() + (top + 1) * stride,
+                         rgba_.begin() + bottom * stride);
+    }
+}
+
+}  // namespace eng

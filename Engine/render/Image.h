@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A CPU-side RGBA8888 picture, rows top to bottom. Pictures loaded from PNG are
+// premultiplied by alpha on load, which is what the renderer expects everywhere.
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplied);
+
+    // Decodes a PNG file (any colour type and bit depth) into RGBA8888 with
+    // premultiplied alpha. Logs one line and returns false on a missing or
+    // damaged file, leaving the image empty.
+    bool initWithPngFile(const std::string& path);
+    bool initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog);
+
+    // Writes the picture as PNG; with alpha the colours are un-premultiplied
+    // first, without it an opaque RGB file is written.
+    bool saveToPng(const std::string& path, bool withAlpha) const;
+
+    // Reads only the PNG header: the texture size in the `none` backend.
+    static bool readPngSize(const std::string& path, int* width, int* height);
+
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool premultiplied() const { return premultiplied_; }
+    const std::vector<uint8_t>& data() const { return rgba_; }
+    std::vector<uint8_t>& data() { return rgba_; }
+
+    // RGBA of the pixel at (x, y), y counted from the top; zero outside.
+    uint32_t pixel(int x, int y) const;
+    void flipVertically();
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    bool premultiplied_ = false;
+    std::vector<uint8_t> rgba_;
+};
+
+}  // namespace eng

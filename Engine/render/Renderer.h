@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/Mat4.h"
+#include "render/BlendFunc.h"
+
+namespace eng {
+
+class GLProgramState;
+class Texture2D;
+
+// One vertex as every program reads it: position in world (design) units,
+// premultiplied colour, texture coordinates.
+struct RenderVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    Color4B color;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// Where a command list is drawn: a framebuffer (0 = the screen), its viewport
+// in pixels and the projection from world units to it.
+struct RenderTarget {
+    uint32_t framebuffer = 0;
+    int viewportX = 0;
+    int viewportY = 0;
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    Mat4 projection;
+};
+
+// The GLES 2.0 renderer. Nodes add already-transformed geometry to the command
+// list of the current target while they are visited; the list is drawn when its
+// target ends (the screen at the end of the frame, a render texture at its end()).
+// Consecutive commands with the same texture, program state and blend function
+// are drawn with one draw call. Exists only in the `gl` backend: nodes get a null
+// Renderer* in the `none` backend and draw nothing.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer of the current GL context, or nullptr (no context / `none`).
+    static Renderer* active();
+    static void setActive(Renderer* renderer);
+
+    // Quad corners in the order bottom-left, bottom-right, top-left, top-right.
+    // texture may be nullptr for programs that read no texture.
+    void addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
+    // Triangles: indices refer to the vertices given.
+    void addTriangles(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                      std::size_t indexCount, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
+    // Clears the current target to a (non-premultiplied) colour at this point of the list.
+    void addClear(const Color4F& color);
+    // Runs GL code of one's own at this point of the list, with the target bound.
+    void addCustom(std::function<void()> callback);
+
+    // Starts a new command list for a target; popTarget() draws it into that
+    // target at once and returns to the list below. Targets nest.
+    void pushTarget(const RenderTarget& target);
+    void popTarget();
+    std::size_t getTargetDepth() const { return depth_; }
+    // The projection of the current target (identity when none is pushed).
+    const Mat4& getProjection() const;
+
+    struct Stats {
+        std::size_t drawCalls = 0;
+        std::size_t vertices = 0;
+        std::size_t commands = 0;
+    };
+    // Counted since the last resetStats() (the GL backend resets at each frame).
+    const Stats& getStats() const { return stats_; }
+    void resetStats() { stats_ = Stats{}; }
+
+private:
+    struct Command;
+    struct CommandList;
+    void flush(CommandList& list);
+    CommandList& current();
+
+    std::vector<CommandList*> lists_;  // one per depth, reused between frames
+    std::size_t depth_ = 0;
+    Stats stats_;
+    uint32_t vertexBuffer_ = 0;
+    uint32_t indexBuffer_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,254 @@
+#include "render/Sprite.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/Log.h"
+#include "render/GLProgramState.h"
+#include "render/SpriteFrame.h"
+#include "render/SpriteFrameCache.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+namespace eng {
+
+namespace {
+
+template <typename Init>
+Sprite* makeSprite(Sprite* sprite, Init&& init) {
+    if (!std::forward<Init>(init)(sprite)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Rect wholeTexture(const Texture2D* texture) {
+    return texture ? Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                          static_cast<float>(texture->getPixelsHigh()))
+                   : Rect::ZERO;
+}
+
+}  // namespace
+
+Sprite::Sprite() { anchorPoint_ = Vec2::ANCHOR_MIDDLE; }
+
+Sprite::~Sprite() {
+    safeRelease(texture_);
+    safeRelease(frame_);
+    safeRelease(programState_);
+}
+
+Sprite* Sprite::create() {
+    return makeSprite(new Sprite(), [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) return nullptr;
+    return createWithTexture(texture);
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) return nullptr;
+    return createWithTexture(texture, rect);
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return createWithTexture(texture, wholeTexture(texture));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!texture) {
+        logError("Sprite: no texture given");
+        return nullptr;
+    }
+    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        logError("Sprite: no sprite frame given");
+        return nullptr;
+    }
+    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(name);
+    if (!frame) {
+        logError("Sprite: no sprite frame named \"%s\"", name.c_str());
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!Node::init()) return false;
+    anchorPoint_ = Vec2::ANCHOR_MIDDLE;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    if (texture) texture->retain();
+    safeRelease(texture_);
+    texture_ = texture;
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == texture_) return;
+    if (texture) texture->retain();
+    safeRelease(texture_);
+    texture_ = texture;
+    if (rect_.size.width <= 0 || rect_.size.height <= 0) {
+        const Rect whole = wholeTexture(texture);
+        setTextureRect(whole, false, whole.size);
+    } else {
+        updateQuad();
+    }
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rectRotated_ = rotated;
+    setContentSize(untrimmedSize);
+    updateQuad();
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    frame->retain();
+    safeRelease(frame_);
+    frame_ = frame;
+    if (frame->getTexture() != texture_) {
+        frame->getTexture()->retain();
+        safeRelease(texture_);
+        texture_ = frame->getTexture();
+    }
+    unflippedOffsetFromCenter_ = frame->getOffset();
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(frameName);
+    if (!frame) {
+        logError("Sprite: no sprite frame named \"%s\"", frameName.c_str());
+        return;
+    }
+    setSpriteFrame(frame);
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_ && frame->getRect() == rect_ &&
+           frame->isRotated() == rectRotated_;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (flippedX_ == flipped) return;
+    flippedX_ = flipped;
+    updateQuad();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    if (flippedY_ == flipped) return;
+    flippedY_ = flipped;
+    updateQuad();
+}
+
+void Sprite::setGLProgramState(GLProgramState* state) {
+    if (state) state->retain();
+    safeRelease(programState_);
+    programState_ = state;
+}
+
+GLProgramState* Sprite::getGLProgramState() const {
+    return programState_ ? programState_ : GLProgramState::getDefault(GLProgram::Builtin::Sprite);
+}
+
+void Sprite::setGLProgram(GLProgram* program) { setGLProgramState(GLProgramState::create(program)); }
+
+void Sprite::updateQuad() {
+    // The drawn rect sits centred in the content, moved by the trimming offset
+    // (mirrored with the flips).
+    const Vec2 offset(flippedX_ ? -unflippedOffsetFromCenter_.x : unflippedOffsetFromCenter_.x,
+                      flippedY_ ? -unflippedOffsetFromCenter_.y : unflippedOffsetFromCenter_.y);
+    offsetPosition_ = Vec2((contentSize_.width - rect_.size.width) * 0.5f + offset.x,
+                           (contentSize_.height - rect_.size.height) * 0.5f + offset.y);
+    const float x1 = offsetPosition_.x;
+    const float y1 = offsetPosition_.y;
+    const float x2 = x1 + rect_.size.width;
+    const float y2 = y1 + rect_.size.height;
+    quad_[0].x = x1; quad_[0].y = y1;  // bottom-left
+    quad_[1].x = x2; quad_[1].y = y1;  // bottom-right
+    quad_[2].x = x1; quad_[2].y = y2;  // top-left
+    quad_[3].x = x2; quad_[3].y = y2;  // top-right
+
+    if (!texture_) return;
+    const float w = static_cast<float>(texture_->getPixelsWide());
+    const float h = static_cast<float>(texture_->getPixelsHigh());
+    // Texture coordinates of the upright picture's corners; v grows downwards
+    // because rows are stored top first.
+    float u[4];
+    float v[4];
+    if (!rectRotated_) {
+        const float left = rect_.origin.x / w;
+        const float right = (rect_.origin.x + rect_.size.width) / w;
+        const float top = rect_.origin.y / h;
+        const float bottom = (rect_.origin.y + rect_.size.height) / h;
+        u[0] = left;  v[0] = bottom;
+        u[1] = right; v[1] = bottom;
+        u[2] = left;  v[2] = top;
+        u[3] = right; v[3] = top;
+    } else {
+        // Stored a quarter turn clockwise: the picture's top-left is the stored
+        // top-right, its bottom-left the stored top-left.
+        const float left = rect_.origin.x / w;
+        const float right = (rect_.origin.x + rect_.size.height) / w;
+        const float top = rect_.origin.y / h;
+        const float bottom = (rect_.origin.y + rect_.size.width) / h;
+        u[0] = left;  v[0] = top;
+        u[1] = left;  v[1] = bottom;
+        u[2] = right; v[2] = top;
+        u[3] = right; v[3] = bottom;
+    }
+    if (flippedX_) {
+        std::swap(u[0], u[1]); std::swap(v[0], v[1]);
+        std::swap(u[2], u[3]); std::swap(v[2], v[3]);
+    }
+    if (flippedY_) {
+        std::swap(u[0], u[2]); std::swap(v[0], v[2]);
+        std::swap(u[1], u[3]); std::swap(v[1], v[3]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        quad_[i].u = u[i];
+        quad_[i].v = v[i];
+    }
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer || !texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    const uint8_t opacity = displayedOpacity_;
+    const Color4B color(static_cast<uint8_t>(displayedColor_.r * opacity / 255),
+                        static_cast<uint8_t>(displayedColor_.g * opacity / 255),
+                        static_cast<uint8_t>(displayedColor_.b * opacity / 255), opacity);
+    RenderVertex out[4];
+    for (int i = 0; i < 4; ++i) {
+        out[i] = quad_[i];
+        transform.transformPoint(quad_[i].x, quad_[i].y, &out[i].x, &out[i].y);
+        out[i].color = color;
+    }
+    renderer->addQuad(out, texture_, getGLProgramState(), blend_);
+}
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+
+#include "core/Node.h"
+#include "render/BlendFunc.h"
+#include "render/Renderer.h"
+
+namespace eng {
+
+class GLProgram;
+class GLProgramState;
+class SpriteFrame;
+class Texture2D;
+
+// A textured quad: a whole texture, a rect of it, or a sprite frame (trimmed and
+// rotated frames included). The content size is the frame's original size; the
+// drawn part sits where the frame's offset puts it. Colour and opacity tint the
+// texture (premultiplied). Sprites with the same texture, program state and blend
+// function batch into one draw call.
+class Sprite : public Node {
+public:
+    // An empty sprite (no texture, draws nothing until given one).
+    static Sprite* create();
+    // A PNG through the texture cache; nullptr, with one log line, when missing or damaged.
+    static Sprite* create(const std::string& file);
+    static Sprite* create(const std::string& file, const Rect& rect);
+    static Sprite* createWithTexture(Texture2D* texture);
+    // rect in texture pixels, top-left origin.
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    // nullptr, with one log line, when the cache has no such frame.
+    static Sprite* createWithSpriteFrameName(const std::string& name);
+
+    bool init() override;
+    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+
+    // Keeps the texture rect unless it was empty, then takes the whole texture.
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_; }
+
+    void setTextureRect(const Rect& rect);
+    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    const Rect& getTextureRect() const { return rect_; }
+    bool isTextureRectRotated() const { return rectRotated_; }
+    // Where the drawn rect sits inside the content (bottom-left corner, node space).
+    const Vec2& getOffsetPosition() const { return offsetPosition_; }
+
+    // Texture, rect, rotation and trimming of the frame.
+    void setSpriteFrame(SpriteFrame* frame);
+    // Ignored, with one log line, when the cache has no such frame.
+    void setSpriteFrame(const std::string& frameName);
+    // The frame on show (retained by the sprite), or nullptr when set from a texture.
+    SpriteFrame* getSpriteFrame() const { return frame_; }
+    bool isFrameDisplayed(const SpriteFrame* frame) const;
+
+    void setFlippedX(bool flipped);
+    void setFlippedY(bool flipped);
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blend_; }
+
+    // A custom program state (retained); nullptr goes back to the plain sprite program.
+    void setGLProgramState(GLProgramState* state);
+    GLProgramState* getGLProgramState() const;
+    // A fresh state of the program.
+    void setGLProgram(GLProgram* program);
+
+    ~Sprite() override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+    // The quad's four corners in node space and texture coordinates, in the
+    // renderer's order (bottom-left, bottom-right, top-left, top-right). Colours
+    // are filled in at draw time.
+    const RenderVertex* getQuad() const { return quad_; }
+
+protected:
+    Sprite();
+    void updateQuad();
+
+    Texture2D* texture_ = nullptr;        // retained
+    SpriteFrame* frame_ = nullptr;        // retained
+    GLProgramState* programState_ = nullptr;  // retained; nullptr = plain sprite program
+    Rect rect_;
+    bool rectRotated_ = false;
+    Vec2 offsetPosition_;
+    Vec2 unflippedOffsetFromCenter_;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    RenderVertex quad_[4];
+};
+
+}  // namespace eng

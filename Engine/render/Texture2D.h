@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Ref.h"
+
+namespace eng {
+
+class Image;
+
+enum class PixelFormat {
+    RGBA8888,  // 4 bytes per pixel, premultiplied alpha
+    RGB565,    // 2 bytes per pixel, opaque
+};
+
+// A GPU texture. Every texture holds premultiplied colour. Without a GL context
+// (the `none` backend) a texture still knows its size, format and path, so the
+// scene graph and layout behave as they would on a device.
+class Texture2D : public Ref {
+public:
+    // A texture of the image's pixels; nullptr (and one log line) for an empty image.
+    static Texture2D* createWithImage(const Image& image);
+    // A PNG file, premultiplied on load. With no GL context only the header is
+    // read. nullptr, with one log line, for a missing or damaged file.
+    static Texture2D* createWithPngFile(const std::string& path);
+    // Raw pixels, rows top to bottom; RGBA8888 data must already be premultiplied.
+    // pixels may be nullptr for an uninitialised texture (render targets).
+    static Texture2D* createWithData(const void* pixels, PixelFormat format, int width, int height);
+
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    PixelFormat getPixelFormat() const { return format_; }
+    bool hasPremultipliedAlpha() const { return true; }
+    // The GL texture name; 0 without a context.
+    uint32_t getName() const { return name_; }
+    // The file the texture came from, empty for generated ones.
+    const std::string& getPath() const { return path_; }
+
+    // Replaces a region of the texture (rows top to bottom, same format).
+    void updateRegion(const void* pixels, int x, int y, int width, int height);
+    // Linear filtering (the default) or nearest, for pixel-exact drawing.
+    void setAntiAlias(bool linear);
+
+private:
+    Texture2D() = default;
+    bool upload(const void* pixels, PixelFormat format, int width, int height);
+
+    int width_ = 0;
+    int height_ = 0;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    uint32_t name_ = 0;
+    std::string path_;
+};
+
+}  // namespace eng

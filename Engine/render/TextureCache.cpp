@@ -1,0 +1,72 @@
+#include "render/TextureCache.h"
+
+#include "render/ResourcePath.h"
+#include "render/Texture2D.h"
+
+namespace eng {
+namespace {
+TextureCache* g_instance = nullptr;
+}
+
+TextureCache* TextureCache::getInstance() {
+    if (!g_instance) g_instance = new TextureCache();
+    return g_instance;
+}
+
+void TextureCache::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    const std::string path = detail::resolveResourcePath(file);
+    auto found = textures_.find(path);
+    if (found != textures_.end()) return found->second;
+    Texture2D* texture = Texture2D::createWithPngFile(path);
+    if (!texture) return nullptr;
+    texture->retain();
+    textures_[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    auto found = textures_.find(detail::resolveResourcePath(file));
+    return found == textures_.end() ? nullptr : found->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second == texture) {
+            texture->release();
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    auto found = textures_.find(detail::resolveResourcePath(file));
+    if (found == textures_.end()) return;
+    found->second->release();
+    textures_.erase(found);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& entry : textures_) entry.second->release();
+    textures_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+class Texture2D;
+
+// Textures by resolved file path. The cache holds one reference to each texture;
+// a failed load is not cached, so a file that appears later can still load.
+// Process-wide singleton; main thread only.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    static void destroyInstance();
+
+    // Resolves the name through the file search paths and loads the PNG once.
+    // nullptr, with one log line, for a missing or damaged file.
+    Texture2D* addImage(const std::string& file);
+    // The cached texture of a file name (resolved the same way), or nullptr.
+    Texture2D* getTextureForKey(const std::string& file) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& file);
+    // Releases textures nobody else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+private:
+    TextureCache() = default;
+    ~TextureCache();
+
+    std::unordered_map<std::string, Texture2D*> textures_;
+};
+
+}  // namespace eng
