@@ -1,0 +1,70 @@
+#pragma once
+
+// Every sound of the game; the values are the "SoundID" numbers of the tool
+// configuration.
+enum RES_SOUND_ID : int {
+    RES_SOUND_ID_MUSIC_MIAN = 0,  // menu music
+    RES_SOUND_ID_BUTTON = 1,
+    RES_SOUND_ID_CAMERA = 2,
+    RES_SOUND_ID_YAOSHUI = 3,
+    RES_SOUND_ID_YANGQI = 4,
+    RES_SOUND_ID_HUASA = 5,
+    RES_SOUND_ID_JIGUANG = 6,
+    RES_SOUND_ID_YAOGAO = 7,
+    RES_SOUND_ID_XINTIAO = 8,
+    RES_SOUND_ID_SHABU = 9,
+    RES_SOUND_ID_JIANDAO = 10,
+    RES_SOUND_ID_MIANHUA = 11,
+    RES_SOUND_ID_DIANJI = 12,
+    RES_SOUND_ID_NIEZI = 13,
+    RES_SOUND_ID_JIXIE = 14,
+    RES_SOUND_ID_DIDI = 15,
+    RES_SOUND_ID_ZHENGUAN = 16,
+    RES_SOUND_ID_XUEYAYI = 17,
+    RES_SOUND_ID_HEYAO = 18,
+    RES_SOUND_ID_CHANZI = 19,
+    RES_SOUND_ID_CHUZI = 20,
+    RES_SOUND_ID_WANGNENGQI = 21,
+    RES_SOUND_ID_TIWENJI = 22,
+    RES_SOUND_ID_XINDIANTU = 23,
+    RES_SOUND_ID_CHUANGKETIE = 24,
+    RES_SOUND_ID_TIME = 25,  // time animation loop (tracked)
+    RES_SOUND_ID_NAOLING = 26,
+    RES_SOUND_ID_SELECT_ROLE = 27,
+    RES_SOUND_ID_ITEM_COMPLETE = 28,
+    RES_SOUND_ID_MENU_COMPLETE = 29,
+    RES_SOUND_ID_MAN_HAPPY = 30,
+    RES_SOUND_ID_BOY_HAPPY = 31,
+    RES_SOUND_ID_WOMAN_HAPPY = 32,
+    RES_SOUND_ID_GIRL_HAPPY = 33,
+    RES_SOUND_ID_MAN_SAD = 34,
+    RES_SOUND_ID_BOY_SAD = 35,
+    RES_SOUND_ID_WOMAN_SAD = 36,
+    RES_SOUND_ID_GIRL_SAD = 37,
+    RES_SOUND_ID_SWITCHBUTTON = 38,  // machine switch loop (tracked)
+    RES_SOUND_ID_DIGUAN = 39,
+    RES_SOUND_ID_SIWANG = 40,
+    RES_SOUND_ID_HUANHU = 41,
+    RES_SOUND_ID_XUEGUANLIANJIE = 42,  // line-connection puzzle loop (tracked)
+    RES_SOUND_ID_OPENDOOR = 43,
+    RES_SOUND_ID_ITEMUSE = 44,
+    RES_SOUND_ID_MECHINETOUCH = 45,
+    RES_SOUND_ID_ZHUSHE = 46,
+    RES_SOUND_ID_CHOUQU = 47,
+    RES_SOUND_ID_UNLOCKKESHI = 48,
+    RES_SOUND_ID_BINGLIBENDUIHAO = 49,
+    RES_SOUND_ID_GUANGZHAO = 50,
+    RES_SOUND_ID_BIAOTICHUXIAN = 51,
+    RES_SOUND_ID_DIANJICUOWU = 52,
+    RES_SOUND_ID_DAOJUTANTIAO = 53,
+    RES_SOUND_ID_GUTOUDIAOLUO = 54,
+    RES_SOUND_ID_FINISHSTAR = 55,
+    RES_SOUND_ID_MUSIC_PLAY = 56,  // treatment music
+    RES_SOUND_ID_COUNT = 57,
+};
+
+class SoundMapping {
+public:
+    // The file of a sound, under "Sound/android/"; none outside the enumeration.
+    static const char* getSoundPath(RES_SOUND_ID id);
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+// The enumerations carried by the configuration records and the player. Most of
+// them are numbers chosen by the data, so they are open enumerations on int: any
+// value read from a file converts without loss and compares with the named ones.
+
+// Tool ids, the "ID" of Config/Item.json; per-tool behaviour lives in the tool widget.
+enum EGameItemType : int {
+    EGameItemType_None = -1,
+    EGameItemType_Count = 38,
+};
+
+// The screen and layer an ailment is shown on. Other values may occur in the data;
+// no screen shows them.
+enum EGameMonsterScene : int {
+    EGameMonsterScene_XrayPatient = -1,  // X-ray room, on the patient
+    EGameMonsterScene_XrayCell = 0,      // X-ray room's cell view
+    EGameMonsterScene_XrayBone = 2,      // X-ray room, on the fracture picture
+    EGameMonsterScene_Neike = 3,         // internal-medicine screen
+    EGameMonsterScene_Lung = 4,          // lung view
+    EGameMonsterScene_Heart = 6,         // heart view
+    EGameMonsterScene_Heci = 7,          // MRI screen
+    EGameMonsterScene_Brain = 8,         // brain view
+};
+
+// Free numbers chosen by the data: a tool treats the ailments whose scene equals its
+// "scene" and whose type equals its "MonsterTpye".
+enum EGameMonsterType : int {};
+
+// Which hit process an ailment runs when a tool acts on it.
+enum EGameItemHitProcessId : int {};
+
+// Index into a tool's "AniID" list.
+enum EItemAniType : int {
+    EItemAniType_Touch = 0,    // picked up
+    EItemAniType_Trigger = 1,  // latched onto an ailment
+    EItemAniType_Hit = 2,      // acting on the ailment
+    EItemAniType_Release = 3,
+};
+
+// Index into a tool's "SoundID" list.
+enum EItemSoundType : int {
+    EItemSoundType_Touch = 0,
+    EItemSoundType_Hit = 1,
+    EItemSoundType_Trigger = 2,
+};
+
+// Index into a role's "Ani" list.
+enum ERoleExpression : int {
+    ERoleExpression_Normal = 0,
+    ERoleExpression_EyesClosed = 1,
+    ERoleExpression_Happy = 2,
+    ERoleExpression_Hurt = 3,
+    ERoleExpression_Fifth = 4,  // reached only through a tool's "RoleAniType"
+    ERoleExpression_Count = 5,
+};
+
+// Per-tool progress of the current department.
+enum EItemUseType : int {
+    EItemUseType_NotUsed = 0,
+    EItemUseType_Used = 2,
+};
+
+// The patient characters, in the order of their saved progress keys.
+enum EGameRoleType : int {
+    EGameRoleType_Boy = 0,
+    EGameRoleType_Girl = 1,
+    EGameRoleType_Waiter = 2,
+    EGameRoleType_Negro = 3,
+    EGameRoleType_Man = 4,
+    EGameRoleType_Woman = 5,
+    EGameRoleType_Count = 6,
+};
+
+// Hospital departments ("keshi").
+enum EGameKeshiType : int {
+    EGameKeshiType_Xray = 0,
+    EGameKeshiType_Neike = 1,
+    EGameKeshiType_Heci = 2,
+    EGameKeshiType_Count = 3,
+};
