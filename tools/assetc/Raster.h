@@ -1,0 +1,14 @@
+#pragma once
+// SVG (and PNG) sources to pictures.
+#include "Image.h"
+
+#include <string>
+
+namespace tools {
+
+// Renders an SVG at `scale` design units per pixel: the picture is ceil(width x scale) by
+// ceil(height x scale) pixels, width and height being the document's own size. PNG sources are
+// read as they are (scale must then be 1). Returns false with a reason in `error`.
+bool rasterize(const std::string& path, double scale, Image& out, std::string& error);
+
+}  // namespace tools

@@ -1,0 +1,681 @@
+#include "ContentLint.h"
+
+#include "Files.h"
+#include "Plist.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tools {
+
+namespace {
+
+using Json = rapidjson::Value;
+
+// The folders the game adds to the search paths, after the Resources root itself.
+const char* const kSearchPaths[] = {"", "UI/", "Ani/", "Config/"};
+const char* const kWidgetTypes[] = {"Widget", "Layout", "ImageView", "Button", "Text", "LoadingBar"};
+constexpr int kSoundCount = 57;
+
+bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+std::string quote(const std::string& s) { return "\"" + s + "\""; }
+
+struct Movement {
+    bool loop = false;
+    std::set<std::string> events;
+};
+
+struct Armature {
+    std::map<std::string, Movement> movements;
+};
+
+struct AniRecord {
+    std::string filePath, fileName, aniName;
+};
+
+// Integer list written as "{a,b,c}", split on commas as the game does.
+bool parseIntList(const std::string& text, std::vector<int>& out) {
+    std::string body = text;
+    if (!body.empty() && body.front() == '{') body.erase(0, 1);
+    if (!body.empty() && body.back() == '}') body.pop_back();
+    out.clear();
+    size_t p = 0;
+    while (p <= body.size()) {
+        const size_t q = std::min(body.find(',', p), body.size());
+        const std::string part = body.substr(p, q - p);
+        if (part.find_first_not_of(" ") == std::string::npos) {
+            if (!body.empty()) return false;
+        } else {
+            char* end = nullptr;
+            const long v = std::strtol(part.c_str(), &end, 10);
+            while (end && *end == ' ') ++end;
+            if (!end || *end != '\0') return false;
+            out.push_back(static_cast<int>(v));
+        }
+        p = q + 1;
+    }
+    return true;
+}
+
+class Linter {
+public:
+    Linter(const std::string& dir, const std::string& rulesDir) : root_(dir), rulesDir_(rulesDir) {}
+
+    LintReport run() {
+        std::error_code ec;
+        if (!fs::is_directory(root_, ec)) {
+            report_.problems.push_back(root_.string() + ": not a folder");
+            return report_;
+        }
+        loadSheets();
+        loadParticles();
+        loadLayouts();
+        loadArmatures();
+        checkConfiguration();
+        applyRules();
+        return report_;
+    }
+
+private:
+    void problem(const std::string& file, const std::string& what) { sink_->push_back(file + ": " + what); }
+
+    std::string resolve(const std::string& name) const {
+        if (name.empty()) return "";
+        std::error_code ec;
+        for (const char* p : kSearchPaths) {
+            const std::string rel = std::string(p) + name;
+            if (fs::is_regular_file(root_ / rel, ec)) return rel;
+        }
+        return "";
+    }
+    bool pictureExists(const std::string& name) const { return frames_.count(name) || !resolve(name).empty(); }
+
+    bool loadJson(const std::string& rel, rapidjson::Document& doc) {
+        std::string text;
+        if (!readFile(root_ / rel, text)) {
+            problem(rel, "cannot be read");
+            return false;
+        }
+        doc.Parse(text.c_str(), text.size());
+        if (doc.HasParseError()) {
+            problem(rel, "not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
+                             rapidjson::GetParseError_En(doc.GetParseError()));
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> filesIn(const std::string& folder, const std::string& extension) const {
+        std::vector<std::string> out;
+        for (const fs::path& f : listFiles(root_ / folder))
+            if (f.extension() == extension) out.push_back(relativeName(f, root_));
+        return out;
+    }
+
+    // --- sprite sheets -----------------------------------------------------------------------
+
+    void loadSheets() {
+        for (const std::string& rel : filesIn("", ".plist")) {
+            if (startsWith(rel, "Particles/")) continue;
+            PlistValue plist;
+            std::string error;
+            if (!parsePlistFile((root_ / rel).string(), plist, error)) {
+                problem(rel, error);
+                continue;
+            }
+            const PlistValue* frames = plist.isDict() ? plist.find("frames") : nullptr;
+            if (!frames || !frames->isDict()) {
+                problem(rel, "a sprite sheet needs a \"frames\" dict");
+                continue;
+            }
+            sheets_.insert(rel);
+            const PlistValue* meta = plist.find("metadata");
+            const PlistValue* texture = meta && meta->isDict() ? meta->find("textureFileName") : nullptr;
+            if (!texture || texture->kind != PlistValue::Kind::String) {
+                problem(rel, "metadata.textureFileName missing");
+            } else {
+                const fs::path page = fs::path(rel).parent_path() / texture->text;
+                if (!fs::exists(root_ / page)) problem(rel, "page picture " + quote(texture->text) + " not found");
+            }
+            for (const auto& [name, frame] : frames->dict) {
+                const PlistValue* rect = frame.isDict() ? frame.find("frame") : nullptr;
+                if (!rect || rect->kind != PlistValue::Kind::String) {
+                    problem(rel, "frame " + quote(name) + " has no \"frame\" rectangle");
+                    continue;
+                }
+                auto [it, fresh] = frames_.emplace(name, rel);
+                if (!fresh) problem(rel, "frame " + quote(name) + " is also in " + it->second);
+            }
+        }
+    }
+
+    // --- particles ---------------------------------------------------------------------------
+
+    void loadParticles() {
+        for (const std::string& rel : filesIn("Particles", ".plist")) {
+            PlistValue plist;
+            std::string error;
+            if (!parsePlistFile((root_ / rel).string(), plist, error)) {
+                problem(rel, error);
+                continue;
+            }
+            if (!plist.isDict()) {
+                problem(rel, "an emitter needs a <dict> root");
+                continue;
+            }
+            const PlistValue* texture = plist.find("textureFileName");
+            if (!texture) continue;
+            if (texture->kind != PlistValue::Kind::String) {
+                problem(rel, "textureFileName must be a string");
+                continue;
+            }
+            const fs::path beside = fs::path(rel).parent_path() / texture->text;
+            if (texture->text.empty() || (!fs::is_regular_file(root_ / beside) && resolve(texture->text).empty()))
+                problem(rel, "textureFileName " + quote(texture->text) + " not found");
+        }
+    }
+
+    // --- layouts -----------------------------------------------------------------------------
+
+    void loadLayouts() {
+        std::vector<std::string> files = filesIn("UI", ".json");
+        for (const fs::path& f : listFiles(root_))
+            if (f.parent_path() == root_ && startsWith(f.filename().string(), "UI_") && f.extension() == ".json")
+                files.push_back(relativeName(f, root_));
+        for (const std::string& rel : files) {
+            rapidjson::Document doc;
+            if (!loadJson(rel, doc)) continue;
+            if (!doc.IsObject() || !doc.HasMember("root") || !doc["root"].IsObject()) {
+                problem(rel, "a layout needs a \"root\" widget");
+                continue;
+            }
+            auto& names = layouts_[fs::path(rel).filename().string()];
+            walkWidget(rel, doc["root"], "root", names);
+        }
+    }
+
+    void walkWidget(const std::string& rel, const Json& w, const std::string& path,
+                    std::map<std::string, std::string>& names) {
+        const std::string type = w.HasMember("type") && w["type"].IsString() ? w["type"].GetString() : "";
+        if (std::find(std::begin(kWidgetTypes), std::end(kWidgetTypes), type) == std::end(kWidgetTypes)) {
+            problem(rel, path + ": unknown widget type " + quote(type));
+            return;
+        }
+        if (w.HasMember("name") && w["name"].IsString()) names.emplace(w["name"].GetString(), type);
+        for (const char* key : {"image", "normal", "pressed", "disabled"}) {
+            if (!w.HasMember(key)) continue;
+            const Json& v = w[key];
+            if (!v.IsString()) {
+                problem(rel, path + "." + key + ": must be a string");
+            } else if (v.GetStringLength() > 0 && !pictureExists(v.GetString())) {
+                problem(rel, path + "." + key + ": picture " + quote(v.GetString()) + " not found");
+            }
+        }
+        if (!w.HasMember("children")) return;
+        if (!w["children"].IsArray()) {
+            problem(rel, path + ".children: must be an array");
+            return;
+        }
+        const Json& children = w["children"];
+        for (rapidjson::SizeType i = 0; i < children.Size(); ++i) {
+            const std::string childPath = path + ".children[" + std::to_string(i) + "]";
+            if (!children[i].IsObject()) {
+                problem(rel, childPath + ": not a widget object");
+                continue;
+            }
+            walkWidget(rel, children[i], childPath, names);
+        }
+    }
+
+    // --- armatures ---------------------------------------------------------------------------
+
+    void loadArmatures() {
+        std::map<std::string, std::string> owner;  // armature name -> file
+        for (const std::string& rel : filesIn("Ani", ".json")) {
+            rapidjson::Document doc;
+            if (!loadJson(rel, doc)) continue;
+            if (!doc.IsObject() || !doc.HasMember("armatures") || !doc["armatures"].IsArray()) {
+                problem(rel, "an armature file needs an \"armatures\" array");
+                continue;
+            }
+            auto& file = armatures_[rel];
+            if (doc.HasMember("sheets") && doc["sheets"].IsArray()) {
+                const Json& sheets = doc["sheets"];
+                for (rapidjson::SizeType i = 0; i < sheets.Size(); ++i) {
+                    const std::string sheet = sheets[i].IsString() ? sheets[i].GetString() : "";
+                    if (!sheets_.count(resolve(sheet)))
+                        problem(rel, "sheets[" + std::to_string(i) + "]: sprite sheet " + quote(sheet) + " not found");
+                }
+            }
+            const Json& list = doc["armatures"];
+            for (rapidjson::SizeType a = 0; a < list.Size(); ++a) {
+                const std::string path = "armatures[" + std::to_string(a) + "]";
+                const Json& arm = list[a];
+                if (!arm.IsObject() || !arm.HasMember("name") || !arm["name"].IsString()) {
+                    problem(rel, path + ": armature without a name");
+                    continue;
+                }
+                const std::string name = arm["name"].GetString();
+                auto [it, fresh] = owner.emplace(name, rel);
+                if (!fresh) {
+                    problem(rel, path + ": armature " + quote(name) + " is also in " + it->second);
+                    continue;
+                }
+                file[name] = readArmature(rel, path, arm);
+            }
+        }
+    }
+
+    void checkDisplay(const std::string& rel, const std::string& path, const Json& obj) {
+        if (!obj.HasMember("display")) return;
+        const Json& d = obj["display"];
+        if (!d.IsString()) {
+            problem(rel, path + ".display: must be a string");
+        } else if (d.GetStringLength() > 0 && !frames_.count(d.GetString())) {
+            problem(rel, path + ".display: sprite frame " + quote(d.GetString()) + " not found");
+        }
+    }
+
+    Armature readArmature(const std::string& rel, const std::string& path, const Json& arm) {
+        Armature out;
+        std::vector<std::string> boneOrder;
+        std::set<std::string> bones;
+        if (arm.HasMember("bones") && arm["bones"].IsArray()) {
+            const Json& list = arm["bones"];
+            for (rapidjson::SizeType b = 0; b < list.Size(); ++b) {
+                const std::string bp = path + ".bones[" + std::to_string(b) + "]";
+                const Json& bone = list[b];
+                if (!bone.IsObject() || !bone.HasMember("name") || !bone["name"].IsString()) {
+                    problem(rel, bp + ": bone without a name");
+                    continue;
+                }
+                const std::string name = bone["name"].GetString();
+                if (!bones.insert(name).second) problem(rel, bp + ": bone " + quote(name) + " defined twice");
+                boneOrder.push_back(name);
+                if (bone.HasMember("parent") && bone["parent"].IsString()) {
+                    const std::string parent = bone["parent"].GetString();
+                    if (!parent.empty() && (!bones.count(parent) || parent == name))
+                        problem(rel, bp + ".parent: bone " + quote(parent) + " is not defined before it");
+                }
+                checkDisplay(rel, bp, bone);
+            }
+        }
+        if (!arm.HasMember("movements") || !arm["movements"].IsArray()) return out;
+        const Json& moves = arm["movements"];
+        for (rapidjson::SizeType m = 0; m < moves.Size(); ++m) {
+            const std::string mp = path + ".movements[" + std::to_string(m) + "]";
+            const Json& mv = moves[m];
+            if (!mv.IsObject() || !mv.HasMember("name") || !mv["name"].IsString()) {
+                problem(rel, mp + ": movement without a name");
+                continue;
+            }
+            const std::string name = mv["name"].GetString();
+            if (out.movements.count(name)) {
+                problem(rel, mp + ": movement " + quote(name) + " defined twice");
+                continue;
+            }
+            Movement movement;
+            movement.loop = mv.HasMember("loop") && mv["loop"].IsBool() && mv["loop"].GetBool();
+            if (!mv.HasMember("frames") || !mv["frames"].IsInt() || mv["frames"].GetInt() < 1)
+                problem(rel, mp + ".frames: a movement needs a length of at least 1 frame");
+            if (mv.HasMember("bones") && mv["bones"].IsObject()) {
+                for (auto it = mv["bones"].MemberBegin(); it != mv["bones"].MemberEnd(); ++it) {
+                    const std::string bone = it->name.GetString();
+                    const std::string kp = mp + ".bones." + bone;
+                    if (!bones.count(bone)) problem(rel, kp + ": bone " + quote(bone) + " not in the armature");
+                    if (!it->value.IsArray()) continue;
+                    for (rapidjson::SizeType k = 0; k < it->value.Size(); ++k)
+                        if (it->value[k].IsObject()) checkDisplay(rel, kp + "[" + std::to_string(k) + "]", it->value[k]);
+                }
+            }
+            if (mv.HasMember("events") && mv["events"].IsArray()) {
+                const Json& events = mv["events"];
+                for (rapidjson::SizeType e = 0; e < events.Size(); ++e) {
+                    const std::string ep = mp + ".events[" + std::to_string(e) + "]";
+                    const Json& ev = events[e];
+                    if (!ev.IsObject() || !ev.HasMember("name") || !ev["name"].IsString()) {
+                        problem(rel, ep + ": frame event without a name");
+                        continue;
+                    }
+                    movement.events.insert(ev["name"].GetString());
+                    if (ev.HasMember("bone") && ev["bone"].IsString() && !bones.count(ev["bone"].GetString()))
+                        problem(rel, ep + ".bone: bone " + quote(ev["bone"].GetString()) + " not in the armature");
+                }
+            }
+            out.movements[name] = movement;
+        }
+        return out;
+    }
+
+    const Armature* findArmature(const std::string& file, const std::string& name) const {
+        auto f = armatures_.find(resolve(file));
+        if (f == armatures_.end()) return nullptr;
+        auto a = f->second.find(name);
+        return a == f->second.end() ? nullptr : &a->second;
+    }
+
+    // --- configuration -----------------------------------------------------------------------
+
+    // Array-of-records files: calls `fn(element, "[i]")` for each object; false if not there.
+    template <typename Fn>
+    bool forRecords(const std::string& rel, Fn fn) {
+        if (!fs::exists(root_ / rel)) return false;
+        rapidjson::Document doc;
+        if (!loadJson(rel, doc)) return true;
+        if (!doc.IsArray()) {
+            problem(rel, "the root must be an array of records");
+            return true;
+        }
+        for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
+            const std::string at = "[" + std::to_string(i) + "]";
+            if (!doc[i].IsObject()) {
+                problem(rel, at + ": not an object");
+                continue;
+            }
+            fn(doc[i], at);
+        }
+        return true;
+    }
+
+    static int intOf(const Json& o, const char* key) {
+        return o.HasMember(key) && o[key].IsNumber() ? static_cast<int>(o[key].GetDouble()) : 0;
+    }
+
+    bool text(const std::string& rel, const std::string& at, const Json& o, const char* key, std::string& out) {
+        if (!o.HasMember(key) || !o[key].IsString()) {
+            problem(rel, at + "." + key + ": missing (a text is required)");
+            return false;
+        }
+        out = o[key].GetString();
+        return true;
+    }
+
+    void picture(const std::string& rel, const std::string& at, const Json& o, const char* key, bool naAllowed) {
+        std::string p;
+        if (!text(rel, at, o, key, p)) return;
+        if (naAllowed && p == "NA") return;
+        if (!pictureExists(p)) problem(rel, at + "." + key + ": picture " + quote(p) + " not found");
+    }
+
+    bool intList(const std::string& rel, const std::string& at, const Json& o, const char* key, std::vector<int>& out) {
+        std::string t;
+        if (!text(rel, at, o, key, t)) return false;
+        if (!parseIntList(t, out)) {
+            problem(rel, at + "." + key + ": " + quote(t) + " is not a list like \"{1,2,3}\"");
+            return false;
+        }
+        return true;
+    }
+
+    void animationId(const std::string& rel, const std::string& at, int id) {
+        if (id != 0 && !ani_.count(id)) problem(rel, at + ": animation " + std::to_string(id) + " not in Config/Ani.json");
+    }
+
+    void checkConfiguration() {
+        const std::string aniFile = "Config/Ani.json";
+        forRecords(aniFile, [&](const Json& o, const std::string& at) {
+            const int id = intOf(o, "ID");
+            AniRecord r;
+            if (!text(aniFile, at, o, "FilePath", r.filePath) | !text(aniFile, at, o, "FileName", r.fileName) |
+                !text(aniFile, at, o, "AniName", r.aniName))
+                return;
+            if (!ani_.emplace(id, r).second) {
+                problem(aniFile, at + ": ID " + std::to_string(id) + " used twice");
+                return;
+            }
+            if (!armatures_.count(resolve(r.filePath))) {
+                problem(aniFile, at + ".FilePath: armature file " + quote(r.filePath) + " not found");
+                return;
+            }
+            const Armature* arm = findArmature(r.filePath, r.fileName);
+            if (!arm) {
+                problem(aniFile, at + ".FileName: armature " + quote(r.fileName) + " not in " + r.filePath);
+            } else if (!arm->movements.count(r.aniName)) {
+                problem(aniFile, at + ".AniName: movement " + quote(r.aniName) + " not in armature " + r.fileName);
+            }
+        });
+
+        const std::string itemFile = "Config/Item.json";
+        forRecords(itemFile, [&](const Json& o, const std::string& at) {
+            const int id = intOf(o, "ID");
+            if (items_.count(id)) {
+                problem(itemFile, at + ": ID " + std::to_string(id) + " used twice");
+                return;
+            }
+            items_[id] = {intOf(o, "scene"), intOf(o, "MonsterTpye")};
+            picture(itemFile, at, o, "Image", false);
+            picture(itemFile, at, o, "Tips", true);
+            picture(itemFile, at, o, "ProgressTips", true);
+            std::vector<int> list;
+            if (intList(itemFile, at, o, "SoundID", list))
+                for (int s : list)
+                    if (s < -1 || s >= kSoundCount)
+                        problem(itemFile, at + ".SoundID: sound " + std::to_string(s) + " does not exist");
+            if (intList(itemFile, at, o, "AniID", list))
+                for (int a : list) animationId(itemFile, at + ".AniID", a);
+        });
+
+        const std::string roleFile = "Config/Role.json";
+        forRecords(roleFile, [&](const Json& o, const std::string& at) {
+            const int id = intOf(o, "ID");
+            if (!roleIds_.insert(id).second) {
+                problem(roleFile, at + ": ID " + std::to_string(id) + " used twice");
+                return;
+            }
+            for (const char* key : {"CheckImg", "unCheckImg", "clothesImg", "underwearImg", "clothesYinImg",
+                                    "underwearYinImg", "completeImg"})
+                picture(roleFile, at, o, key, false);
+            std::vector<int> list;
+            if (intList(roleFile, at, o, "Ani", list)) {
+                if (list.size() != 5) problem(roleFile, at + ".Ani: needs 5 expressions, has " + std::to_string(list.size()));
+                for (int a : list) animationId(roleFile, at + ".Ani", a);
+            }
+            for (const char* key : {"ItemID", "ItemID_Neike", "ItemID_Heci"}) {
+                if (!intList(roleFile, at, o, key, list)) continue;
+                roleLists_[id][key] = list.size();
+                if (items_.empty()) continue;
+                for (int item : list)
+                    if (!items_.count(item))
+                        problem(roleFile, at + "." + key + ": tool " + std::to_string(item) + " not in Config/Item.json");
+            }
+        });
+
+        for (int role = 0; role < 6; ++role) {
+            const std::string file = "Config/Monster" + std::to_string(role) + ".json";
+            std::set<std::tuple<int, int, int>> seen;
+            forRecords(file, [&](const Json& o, const std::string& at) {
+                const int scene = intOf(o, "SceneID"), type = intOf(o, "Type"), id = intOf(o, "ID");
+                picture(file, at, o, "Picture", false);
+                animationId(file, at + ".AniID", intOf(o, "AniID"));
+                if (!seen.insert({scene, type, id}).second)
+                    problem(file, at + ": ailment ID " + std::to_string(id) + " used twice in scene " +
+                                      std::to_string(scene) + ", type " + std::to_string(type));
+                if (items_.empty()) return;
+                const bool reachable = std::any_of(items_.begin(), items_.end(), [&](const auto& it) {
+                    return it.second.first == scene && it.second.second == type;
+                });
+                if (!reachable)
+                    problem(file, at + ".Type: no tool treats type " + std::to_string(type) + " in scene " +
+                                      std::to_string(scene));
+            });
+        }
+
+        const std::string gatherFile = "Config/gather.json";
+        forRecords(gatherFile, [&](const Json& o, const std::string& at) {
+            std::string sheet;
+            if (!text(gatherFile, at, o, "File", sheet)) return;
+            if (!sheets_.count(resolve(sheet))) problem(gatherFile, at + ".File: sprite sheet " + quote(sheet) + " not found");
+        });
+    }
+
+    // --- rule tables -------------------------------------------------------------------------
+
+    void applyRules() {
+        for (const fs::path& f : listFiles(rulesDir_)) {
+            if (f.extension() != ".json") continue;
+            const std::string table = f.filename().string();
+            std::string textBytes;
+            rapidjson::Document doc;
+            if (!readFile(f, textBytes) || (doc.Parse(textBytes.c_str(), textBytes.size()), doc.HasParseError()) ||
+                !doc.IsObject()) {
+                report_.problems.push_back(f.string() + ": rule table is not a JSON object");
+                continue;
+            }
+            const bool pending = doc.HasMember("pending") && doc["pending"].IsBool() && doc["pending"].GetBool();
+            sink_ = pending ? &report_.warnings : &report_.problems;
+            ruleTable_ = table;
+            applyTable(doc);
+            sink_ = &report_.problems;
+        }
+    }
+
+    // A problem found by a rule names the rule table, so that a missing widget reads as what
+    // the screen needs, not as a damaged layout.
+    void need(const std::string& file, const std::string& what) { problem(file, what + " (needed by " + ruleTable_ + ")"); }
+
+    static std::vector<std::string> strings(const Json& doc, const char* key) {
+        std::vector<std::string> out;
+        if (doc.HasMember(key) && doc[key].IsArray())
+            for (const auto& v : doc[key].GetArray())
+                if (v.IsString()) out.push_back(v.GetString());
+        return out;
+    }
+
+    void applyTable(const Json& doc) {
+        for (const std::string& file : strings(doc, "files"))
+            if (resolve(file).empty()) need(file, "file not found");
+        for (const std::string& frame : strings(doc, "frames"))
+            if (!frames_.count(frame)) need("sprite frames", "frame " + quote(frame) + " not found");
+        for (const std::string& pic : strings(doc, "pictures"))
+            if (!pictureExists(pic)) need("pictures", "picture " + quote(pic) + " not found");
+
+        if (doc.HasMember("layouts") && doc["layouts"].IsObject()) {
+            for (auto l = doc["layouts"].MemberBegin(); l != doc["layouts"].MemberEnd(); ++l) {
+                const std::string layout = l->name.GetString();
+                auto it = layouts_.find(layout);
+                if (it == layouts_.end()) {
+                    need(layout, "layout not found");
+                    continue;
+                }
+                if (!l->value.IsObject()) continue;
+                for (auto w = l->value.MemberBegin(); w != l->value.MemberEnd(); ++w) {
+                    const std::string name = w->name.GetString();
+                    const std::string type = w->value.IsString() ? w->value.GetString() : "*";
+                    auto found = it->second.find(name);
+                    if (found == it->second.end()) need(layout, "widget " + quote(name) + " not found");
+                    else if (type != "*" && found->second != type)
+                        need(layout, "widget " + quote(name) + " is a " + found->second + ", not a " + type);
+                }
+            }
+        }
+
+        if (doc.HasMember("animations") && doc["animations"].IsArray()) {
+            for (const auto& a : doc["animations"].GetArray()) {
+                if (!a.IsObject() || !a.HasMember("id") || !a["id"].IsInt()) continue;
+                const int id = a["id"].GetInt();
+                auto rec = ani_.find(id);
+                if (rec == ani_.end()) {
+                    need("Config/Ani.json", "animation " + std::to_string(id) + " not found");
+                    continue;
+                }
+                const std::string where = "animation " + std::to_string(id);
+                const AniRecord& r = rec->second;
+                if (a.HasMember("movement") && a["movement"].IsString() && r.aniName != a["movement"].GetString())
+                    need("Config/Ani.json", where + ": movement is " + quote(r.aniName) + ", must be " +
+                                                quote(a["movement"].GetString()));
+                if (a.HasMember("movementPrefix") && a["movementPrefix"].IsString() &&
+                    !startsWith(r.aniName, a["movementPrefix"].GetString()))
+                    need("Config/Ani.json", where + ": movement " + quote(r.aniName) + " must start with " +
+                                                quote(a["movementPrefix"].GetString()));
+                const Armature* arm = findArmature(r.filePath, r.fileName);
+                auto mv = arm ? arm->movements.find(r.aniName) : decltype(arm->movements.end()){};
+                if (!arm || mv == arm->movements.end()) continue;  // reported by the general checks
+                if (a.HasMember("loop") && a["loop"].IsBool() && mv->second.loop != a["loop"].GetBool())
+                    need(r.filePath, where + ": movement " + quote(r.aniName) +
+                                         (a["loop"].GetBool() ? " must loop" : " must end, not loop"));
+                for (const std::string& e : strings(a, "events"))
+                    if (!mv->second.events.count(e))
+                        need(r.filePath, where + ": movement " + quote(r.aniName) + " has no frame event " + quote(e));
+            }
+        }
+
+        if (doc.HasMember("armatures") && doc["armatures"].IsArray()) {
+            for (const auto& a : doc["armatures"].GetArray()) {
+                if (!a.IsObject() || !a.HasMember("file") || !a.HasMember("name")) continue;
+                const std::string file = a["file"].GetString(), name = a["name"].GetString();
+                if (!armatures_.count(resolve(file))) {
+                    need(file, "armature file not found");
+                    continue;
+                }
+                const Armature* arm = findArmature(file, name);
+                if (!arm) {
+                    need(file, "armature " + quote(name) + " not found");
+                    continue;
+                }
+                for (const std::string& m : strings(a, "movements"))
+                    if (!arm->movements.count(m)) need(file, "armature " + quote(name) + " has no movement " + quote(m));
+                for (const std::string& p : strings(a, "movementPrefixes")) {
+                    const bool any = std::any_of(arm->movements.begin(), arm->movements.end(),
+                                                 [&](const auto& m) { return startsWith(m.first, p); });
+                    if (!any) need(file, "armature " + quote(name) + " has no movement starting with " + quote(p));
+                }
+                for (const std::string& e : strings(a, "events")) {
+                    const bool any = std::any_of(arm->movements.begin(), arm->movements.end(),
+                                                 [&](const auto& m) { return m.second.events.count(e) > 0; });
+                    if (!any) need(file, "armature " + quote(name) + " has no frame event " + quote(e));
+                }
+            }
+        }
+
+        if (doc.HasMember("config") && doc["config"].IsObject()) applyConfigRules(doc["config"]);
+    }
+
+    void applyConfigRules(const Json& c) {
+        auto range = [&](const char* key, const std::string& file, const auto& ids) {
+            if (!c.HasMember(key) || !c[key].IsArray() || c[key].Size() != 2) return;
+            const int lo = c[key][0].GetInt(), hi = c[key][1].GetInt();
+            for (int id = lo; id <= hi; ++id)
+                if (!ids.count(id)) need(file, "ID " + std::to_string(id) + " missing");
+        };
+        range("itemIds", "Config/Item.json", items_);
+        range("roleIds", "Config/Role.json", roleIds_);
+        if (c.HasMember("roleToolLists") && c["roleToolLists"].IsObject()) {
+            for (auto m = c["roleToolLists"].MemberBegin(); m != c["roleToolLists"].MemberEnd(); ++m) {
+                const std::string key = m->name.GetString();
+                const size_t least = m->value.IsUint() ? m->value.GetUint() : 0;
+                for (const auto& [role, lists] : roleLists_) {
+                    auto it = lists.find(key);
+                    const size_t have = it == lists.end() ? 0 : it->second;
+                    if (have < least)
+                        need("Config/Role.json", "role " + std::to_string(role) + " " + key + " has " +
+                                                     std::to_string(have) + " tools, needs at least " +
+                                                     std::to_string(least));
+                }
+            }
+        }
+    }
+
+    fs::path root_, rulesDir_;
+    LintReport report_;
+    std::vector<std::string>* sink_ = &report_.problems;
+    std::string ruleTable_;
+    std::map<std::string, std::string> frames_;  // frame name -> sheet file
+    std::set<std::string> sheets_;
+    std::map<std::string, std::map<std::string, std::string>> layouts_;  // file name -> widget name -> type
+    std::map<std::string, std::map<std::string, Armature>> armatures_;  // file -> armature name -> data
+    std::map<int, AniRecord> ani_;
+    std::map<int, std::pair<int, int>> items_;  // tool id -> (scene, monster type)
+    std::set<int> roleIds_;
+    std::map<int, std::map<std::string, size_t>> roleLists_;
+};
+
+}  // namespace
+
+LintReport lintResources(const std::string& resourcesDir, const std::string& rulesDir) {
+    return Linter(resourcesDir, rulesDir).run();
+}
+
+}  // namespace tools
