@@ -1,0 +1,109 @@
+#include "jni/JavaVirtualMachine.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "core/Log.h"
+#include "jni/JniUtility.h"
+
+namespace eng {
+
+namespace {
+
+using CreateJavaVmFn = jint (*)(JavaVM**, void**, void*);
+
+JavaVM* runningVm = nullptr;
+bool destroyed = false;
+
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> JavaVirtualMachine::libraryCandidates() {
+    std::vector<std::string> candidates;
+    if (const char* home = std::getenv("JAVA_HOME"); home != nullptr && *home != '\0') {
+        candidates.push_back(std::string(home) + "/lib/server/libjvm.so");
+    }
+    candidates.emplace_back(POMERLE_DEFAULT_JVM_LIBRARY);
+    candidates.emplace_back("/usr/lib/jvm/default-java/lib/server/libjvm.so");
+    return candidates;
+}
+
+bool JavaVirtualMachine::start(const std::vector<std::string>& classPath, const std::vector<std::string>& options) {
+    if (runningVm != nullptr) {
+        return true;
+    }
+    if (destroyed) {
+        logError("JVM: a destroyed VM cannot be started again in the same process");
+        return false;
+    }
+    void* library = nullptr;
+    std::string tried;
+    for (const std::string& candidate : libraryCandidates()) {
+        if (isFile(candidate) && (library = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) != nullptr) {
+            break;
+        }
+        tried += (tried.empty() ? "" : ", ") + candidate;
+    }
+    if (library == nullptr) {
+        logWarning("JVM: no libjvm found (tried %s); running without Java", tried.c_str());
+        return false;
+    }
+    // The library stays loaded: a VM cannot be unloaded from a process.
+    auto create = reinterpret_cast<CreateJavaVmFn>(::dlsym(library, "JNI_CreateJavaVM"));
+    if (create == nullptr) {
+        logError("JVM: the loaded libjvm has no JNI_CreateJavaVM");
+        return false;
+    }
+
+    std::string path = "-Djava.class.path=";
+    for (std::size_t i = 0; i < classPath.size(); ++i) {
+        path += (i ? ":" : "") + classPath[i];
+    }
+    std::vector<std::string> texts{path};
+    // The host owns the process signals (SIGINT, SIGTERM…); the VM keeps only what it needs.
+    texts.emplace_back("-Xrs");
+    texts.insert(texts.end(), options.begin(), options.end());
+    std::vector<JavaVMOption> vmOptions(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        vmOptions[i].optionString = const_cast<char*>(texts[i].c_str());
+        vmOptions[i].extraInfo = nullptr;
+    }
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(vmOptions.size());
+    args.options = vmOptions.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    const jint status = create(&vm, reinterpret_cast<void**>(&env), &args);
+    if (status != JNI_OK || vm == nullptr) {
+        logError("JVM: the VM did not start (%d)", static_cast<int>(status));
+        return false;
+    }
+    runningVm = vm;
+    JniUtility::setJavaVM(vm);
+    return true;
+}
+
+bool JavaVirtualMachine::isRunning() { return runningVm != nullptr; }
+
+JavaVM* JavaVirtualMachine::get() { return runningVm; }
+
+void JavaVirtualMachine::shutdown() {
+    if (runningVm == nullptr) {
+        return;
+    }
+    JniUtility::setJavaVM(nullptr);
+    runningVm->DestroyJavaVM();
+    runningVm = nullptr;
+    destroyed = true;
+}
+
+}  // namespace eng

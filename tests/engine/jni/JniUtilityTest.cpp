@@ -1,0 +1,161 @@
+#include "jni/JniUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Log.h"
+#include "jni/JavaVirtualMachine.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kProbe = "org/pomerle/probe/JniProbe";
+
+class JniUtilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(JavaVirtualMachine::start({POMERLE_JNI_PROBE_JAR}));
+        env_ = JniUtility::getEnv();
+        ASSERT_NE(env_, nullptr);
+    }
+
+    int callInt(const char* name, const char* signature, jstring text) {
+        JniStaticMethod m;
+        EXPECT_TRUE(JniUtility::findStaticMethod(m, kProbe, name, signature));
+        return m.method ? m.env->CallStaticIntMethod(m.classRef, m.method, text) : -2;
+    }
+
+    JNIEnv* env_ = nullptr;
+};
+
+TEST(JniUtilityNoVm, EverythingReportsNotFound) {
+    JavaVM* saved = JniUtility::getJavaVM();
+    JniUtility::setJavaVM(nullptr);
+    EXPECT_EQ(JniUtility::getEnv(), nullptr);
+    JniStaticMethod m;
+    EXPECT_FALSE(JniUtility::findStaticMethod(m, kProbe, "twice", "(I)I"));
+    EXPECT_EQ(m.method, nullptr);
+    EXPECT_EQ(JniUtility::toUtf8(nullptr, nullptr), "");
+    JniUtility::setJavaVM(saved);
+}
+
+TEST_F(JniUtilityTest, FindsAndCallsAStaticMethod) {
+    JniStaticMethod m;
+    ASSERT_TRUE(JniUtility::findStaticMethod(m, kProbe, "twice", "(I)I"));
+    EXPECT_EQ(m.env->CallStaticIntMethod(m.classRef, m.method, 21), 42);
+}
+
+TEST_F(JniUtilityTest, MissesAreCleanAndLoggedOnce) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    struct Case {
+        const char* className;
+        const char* name;
+        const char* signature;
+    };
+    const Case misses[] = {
+        {"org/pomerle/probe/Nowhere", "twice", "(I)I"},
+        {kProbe, "thrice", "(I)I"},
+        {kProbe, "twice", "(J)J"},  // right name, wrong signature
+        {kProbe, "twice", "bad signature"},
+    };
+    for (const Case& c : misses) {
+        JniStaticMethod m;
+        EXPECT_FALSE(JniUtility::findStaticMethod(m, c.className, c.name, c.signature)) << c.name;
+        EXPECT_FALSE(env_->ExceptionCheck()) << c.name;
+        EXPECT_FALSE(JniUtility::findStaticMethod(m, c.className, c.name, c.signature));
+    }
+    setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 4u);
+    // The VM is still usable after every miss.
+    JniStaticMethod m;
+    ASSERT_TRUE(JniUtility::findStaticMethod(m, kProbe, "twice", "(I)I"));
+    EXPECT_EQ(m.env->CallStaticIntMethod(m.classRef, m.method, 2), 4);
+}
+
+TEST_F(JniUtilityTest, NewStringsFromUtf8) {
+    struct Case {
+        const char* utf8;
+        std::vector<int> codePoints;
+    };
+    const Case cases[] = {
+        {nullptr, {}},
+        {"", {}},
+        {"/pictures/a b.png", {'/', 'p', 'i', 'c', 't', 'u', 'r', 'e', 's', '/', 'a', ' ', 'b', '.', 'p', 'n', 'g'}},
+        {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},                 // two-byte sequences
+        {"\xE6\x97\xA5", {0x65E5}},                               // three bytes
+        {"\xF0\x9F\x98\x80!", {0x1F600, '!'}},                    // beyond 16 bits: a surrogate pair
+        {"a\xFF" "b", {'a', 0xFFFD, 'b'}},                        // a stray byte
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},                           // overlong form of '/'
+        {"\xE6\x97", {0xFFFD}},                                   // cut short at the end
+        {"\xED\xA0\x80", {0xFFFD}},                               // an encoded surrogate
+    };
+    for (const Case& c : cases) {
+        jstring text = JniUtility::newString(env_, c.utf8);
+        ASSERT_NE(text, nullptr);
+        JniStaticMethod m;
+        ASSERT_TRUE(JniUtility::findStaticMethod(m, kProbe, "codePointAt", "(Ljava/lang/String;I)I"));
+        std::vector<int> got;
+        const jsize units = env_->GetStringLength(text);
+        for (jsize i = 0; i < units;) {
+            const int code = env_->CallStaticIntMethod(m.classRef, m.method, text, i);
+            got.push_back(code);
+            i += code >= 0x10000 ? 2 : 1;
+        }
+        EXPECT_EQ(got, c.codePoints) << (c.utf8 ? c.utf8 : "(null)");
+        env_->DeleteLocalRef(text);
+    }
+}
+
+TEST_F(JniUtilityTest, JavaStringsBackToUtf8) {
+    const char* texts[] = {"", "plain", "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80"};
+    for (const char* utf8 : texts) {
+        jstring text = JniUtility::newString(env_, utf8);
+        EXPECT_EQ(JniUtility::toUtf8(env_, text), utf8);
+        env_->DeleteLocalRef(text);
+    }
+    EXPECT_EQ(JniUtility::toUtf8(env_, nullptr), "");
+}
+
+TEST_F(JniUtilityTest, ClearsAndLogsAJavaException) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    JniStaticMethod m;
+    ASSERT_TRUE(JniUtility::findStaticMethod(m, kProbe, "fail", "()V"));
+    m.env->CallStaticVoidMethod(m.classRef, m.method);
+    EXPECT_TRUE(JniUtility::clearException(env_, "calling fail"));
+    EXPECT_FALSE(env_->ExceptionCheck());
+    EXPECT_FALSE(JniUtility::clearException(env_, "nothing pending"));
+    setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("probe failure"), std::string::npos) << lines[0];
+}
+
+TEST_F(JniUtilityTest, ForeignThreadsAreAttachedAndDetached) {
+    JavaVM* vm = JniUtility::getJavaVM();
+    int result = 0;
+    jint statusBefore = JNI_OK;
+    std::thread worker([&] {
+        JNIEnv* probe = nullptr;
+        statusBefore = vm->GetEnv(reinterpret_cast<void**>(&probe), JNI_VERSION_1_6);
+        JniStaticMethod m;
+        if (JniUtility::findStaticMethod(m, kProbe, "twice", "(I)I")) {
+            result = m.env->CallStaticIntMethod(m.classRef, m.method, 50);
+        }
+    });
+    worker.join();
+    EXPECT_EQ(statusBefore, JNI_EDETACHED);
+    EXPECT_EQ(result, 100);
+}
+
+TEST_F(JniUtilityTest, SecondStartKeepsTheRunningVm) {
+    JavaVM* vm = JavaVirtualMachine::get();
+    EXPECT_TRUE(JavaVirtualMachine::start({"/nowhere.jar"}));
+    EXPECT_EQ(JavaVirtualMachine::get(), vm);
+}
+
+}  // namespace
+}  // namespace eng
