@@ -87,13 +87,13 @@ double KelCString::string2Double(const char* text) {
     if (text == nullptr) {
         return 0.0;
     }
+    if (std::strchr(text, '.') == nullptr) {
+        return string2Int(*text == '+' ? text + 1 : text);
+    }
     double sign = 1.0;
     if (*text == '+' || *text == '-') {
         sign = *text == '-' ? -1.0 : 1.0;
         ++text;
-    }
-    if (std::strchr(text, '.') == nullptr) {
-        return sign * string2Int(text);
     }
     double value = 0.0;
     for (; isDigitChar(*text); ++text) {
