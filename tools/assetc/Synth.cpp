@@ -296,7 +296,10 @@ bool synthesize(const std::string& recipeJson, SynthResult& out, std::string& er
         error = "a recipe is an object with a non-empty \"voices\" array";
         return false;
     }
-    const double peak = num(doc, "peak", -14);
+    // Levels are evened out on loudness (RMS); the peak is a ceiling that sparse sounds such as
+    // ticks reach first.
+    const double peak = num(doc, "peak", -10);
+    const double rms = num(doc, "rms", -24);
     if (peak > kLoudestPeak) {
         error = "\"peak\" " + std::to_string(peak) + " dBFS is too loud (at most " + std::to_string(kLoudestPeak) + ")";
         return false;
@@ -330,7 +333,9 @@ bool synthesize(const std::string& recipeJson, SynthResult& out, std::string& er
         error = "the recipe is silent";
         return false;
     }
-    const float gain = static_cast<float>(std::pow(10.0, peak / 20.0) / maxAbs);
+    const double peakGain = std::pow(10.0, peak / 20.0) / maxAbs;
+    const double rmsGain = std::pow(10.0, (rms - rmsDb(mix)) / 20.0);
+    const float gain = static_cast<float>(std::min(peakGain, rmsGain));
     const size_t inN = static_cast<size_t>(fadeIn * kSampleRate), outN = static_cast<size_t>(fadeOut * kSampleRate);
     for (size_t n = 0; n < mix.size(); ++n) {
         double f = 1;

@@ -8,7 +8,7 @@ namespace tools {
 constexpr int kSampleRate = 44100;
 
 struct SynthResult {
-    std::vector<float> samples;  // mono, kSampleRate, normalised to the recipe's peak
+    std::vector<float> samples;  // mono, kSampleRate, at the recipe's level
     bool loop = false;
 };
 
