@@ -23,6 +23,7 @@ public:
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
 
     bool isOpen() const { return open_; }
+    int getPlayingEffectCount() const;
 
     void preloadMusic(const std::string& path) override;
     void preloadEffect(const std::string& path) override;
@@ -47,7 +48,7 @@ private:
     bool open_ = false;
     std::map<std::string, Mix_Music*> musics_;
     std::map<std::string, Mix_Chunk*> chunks_;
-    std::set<std::string> failed_;  // files already reported, so each is logged once
+    std::set<std::string> failed_;  // files already reported (as music or effect), each logged once
     // The handle last started on each mixer channel; a finished effect's channel may be
     // reused, and then its old handle no longer matches.
     std::vector<unsigned int> channelHandles_;

@@ -1,0 +1,222 @@
+#include "audio/SdlMixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "core/Log.h"
+
+namespace eng {
+namespace {
+
+const int kFirstChannelCount = 16;
+const int kMostChannels = 256;
+
+int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+SDL_RWops* openFile(const std::string& path) { return path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb"); }
+
+}  // namespace
+
+SdlMixerAudioBackend::SdlMixerAudioBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logWarning("audio: no sound system (%s); playing nothing", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logWarning("audio: cannot open a sound device (%s); playing nothing", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kFirstChannelCount);
+    channelHandles_.assign(kFirstChannelCount, 0);
+    channelGains_.assign(kFirstChannelCount, 1.0f);
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    if (!open_) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& entry : chunks_) {
+        Mix_FreeChunk(entry.second);
+    }
+    for (auto& entry : musics_) {
+        Mix_FreeMusic(entry.second);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
+    auto it = musics_.find(path);
+    if (it != musics_.end()) {
+        return it->second;
+    }
+    if (failed_.count(path) > 0) {
+        return nullptr;
+    }
+    SDL_RWops* file = openFile(path);
+    Mix_Music* loaded = file != nullptr ? Mix_LoadMUS_RW(file, 1) : nullptr;
+    if (loaded == nullptr) {
+        logError("audio: cannot play music %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : "no such file");
+        failed_.insert(path);
+        return nullptr;
+    }
+    musics_[path] = loaded;
+    return loaded;
+}
+
+Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
+    auto it = chunks_.find(path);
+    if (it != chunks_.end()) {
+        return it->second;
+    }
+    if (failed_.count(path) > 0) {
+        return nullptr;
+    }
+    SDL_RWops* file = openFile(path);
+    Mix_Chunk* loaded = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    if (loaded == nullptr) {
+        logError("audio: cannot play effect %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : "no such file");
+        failed_.insert(path);
+        return nullptr;
+    }
+    chunks_[path] = loaded;
+    return loaded;
+}
+
+void SdlMixerAudioBackend::preloadMusic(const std::string& path) {
+    if (open_) {
+        music(path);
+    }
+}
+
+void SdlMixerAudioBackend::preloadEffect(const std::string& path) {
+    if (open_) {
+        chunk(path);
+    }
+}
+
+void SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
+    if (!open_) {
+        return;
+    }
+    if (Mix_Music* m = music(path)) {
+        Mix_PlayMusic(m, loop ? -1 : 1);
+    }
+}
+
+void SdlMixerAudioBackend::stopMusic() {
+    if (open_) {
+        Mix_HaltMusic();
+    }
+}
+
+bool SdlMixerAudioBackend::isMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+
+int SdlMixerAudioBackend::getPlayingEffectCount() const { return open_ ? Mix_Playing(-1) : 0; }
+
+int SdlMixerAudioBackend::freeChannel() {
+    const int count = static_cast<int>(channelHandles_.size());
+    for (int channel = 0; channel < count; ++channel) {
+        if (Mix_Playing(channel) == 0) {
+            return channel;
+        }
+    }
+    if (count >= kMostChannels) {
+        return -1;
+    }
+    const int grown = Mix_AllocateChannels(count * 2);
+    channelHandles_.resize(static_cast<std::size_t>(grown), 0);
+    channelGains_.resize(static_cast<std::size_t>(grown), 1.0f);
+    return grown > count ? count : -1;
+}
+
+void SdlMixerAudioBackend::applyVolume(int channel) {
+    Mix_Volume(channel, mixerVolume(channelGains_[static_cast<std::size_t>(channel)] * effectsVolume_));
+}
+
+void SdlMixerAudioBackend::playEffect(unsigned int handle, const std::string& path, bool loop, float /*pitch*/,
+                                      float pan, float gain) {
+    if (!open_) {
+        return;
+    }
+    Mix_Chunk* c = chunk(path);
+    if (c == nullptr) {
+        return;
+    }
+    const int channel = freeChannel();
+    if (channel < 0) {
+        logWarning("audio: %d effects already playing; %s skipped", kMostChannels, path.c_str());
+        return;
+    }
+    // Volume and panning are set before the voice starts so that its first samples are
+    // already right.
+    channelGains_[static_cast<std::size_t>(channel)] = gain;
+    applyVolume(channel);
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    Mix_SetPanning(channel, static_cast<Uint8>(255 * std::min(1.0f, 1.0f - p)),
+                   static_cast<Uint8>(255 * std::min(1.0f, 1.0f + p)));
+    if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+        logWarning("audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+        return;
+    }
+    channelHandles_[static_cast<std::size_t>(channel)] = handle;
+}
+
+void SdlMixerAudioBackend::stopEffect(unsigned int handle) {
+    if (!open_) {
+        return;
+    }
+    for (std::size_t channel = 0; channel < channelHandles_.size(); ++channel) {
+        if (channelHandles_[channel] == handle) {
+            channelHandles_[channel] = 0;
+            Mix_HaltChannel(static_cast<int>(channel));
+        }
+    }
+}
+
+void SdlMixerAudioBackend::stopAllEffects() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        std::fill(channelHandles_.begin(), channelHandles_.end(), 0u);
+    }
+}
+
+void SdlMixerAudioBackend::setMusicVolume(float volume) {
+    if (open_) {
+        Mix_VolumeMusic(mixerVolume(volume));
+    }
+}
+
+void SdlMixerAudioBackend::setEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (open_) {
+        for (int channel = 0; channel < static_cast<int>(channelGains_.size()); ++channel) {
+            applyVolume(channel);
+        }
+    }
+}
+
+void SdlMixerAudioBackend::pauseAll() {
+    if (open_) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
+}
+
+void SdlMixerAudioBackend::resumeAll() {
+    if (open_) {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+}  // namespace eng

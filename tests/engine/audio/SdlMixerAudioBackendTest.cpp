@@ -1,0 +1,99 @@
+#include "audio/SdlMixerAudioBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+
+namespace eng {
+namespace {
+
+// Plays the Ogg fixtures through SDL2_mixer on SDL's dummy driver: the mixer runs and
+// decodes in real time with no sound card.
+class SdlMixerAudioBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setLogSink([this](LogLevel level, const std::string& line) {
+            if (level >= LogLevel::Warning) {
+                logged.push_back(line);
+            }
+        });
+    }
+    void TearDown() override { setLogSink(nullptr); }
+
+    static std::string fixture(const char* name) { return std::string(POMERLE_FIXTURES_DIR) + "/audio/" + name; }
+
+    std::vector<std::string> logged;
+};
+
+TEST_F(SdlMixerAudioBackendTest, PlaysAndStopsMusicAndEffects) {
+    SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.isOpen());
+    backend.preloadMusic(fixture("tune.ogg"));
+    backend.preloadEffect(fixture("beep.ogg"));
+
+    backend.playMusic(fixture("tune.ogg"), true);
+    EXPECT_TRUE(backend.isMusicPlaying());
+    backend.pauseAll();
+    backend.resumeAll();
+    backend.stopMusic();
+    EXPECT_FALSE(backend.isMusicPlaying());
+    backend.playMusic(fixture("tune.ogg"), false);  // the data stayed loaded
+    EXPECT_TRUE(backend.isMusicPlaying());
+
+    backend.setEffectsVolume(0.5f);
+    backend.playEffect(1, fixture("beep.ogg"), true, 1.0f, -1.0f, 0.8f);
+    backend.playEffect(2, fixture("beep.ogg"), true, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(backend.getPlayingEffectCount(), 2);
+    backend.stopEffect(1);
+    backend.stopEffect(1);
+    backend.stopEffect(99);
+    EXPECT_EQ(backend.getPlayingEffectCount(), 1);
+    backend.stopAllEffects();
+    EXPECT_EQ(backend.getPlayingEffectCount(), 0);
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(SdlMixerAudioBackendTest, ManyEffectsAtOnceGetMoreVoices) {
+    SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.isOpen());
+    for (unsigned int handle = 1; handle <= 40; ++handle) {
+        backend.playEffect(handle, fixture("beep.ogg"), true, 1.0f, 0.0f, 1.0f);
+    }
+    EXPECT_EQ(backend.getPlayingEffectCount(), 40);
+    backend.stopEffect(40);
+    EXPECT_EQ(backend.getPlayingEffectCount(), 39);
+}
+
+TEST_F(SdlMixerAudioBackendTest, AMissingOrBrokenFileLogsOneLineAndPlaysNothing) {
+    SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.isOpen());
+    for (const char* name : {"missing.ogg", "broken.ogg"}) {
+        SCOPED_TRACE(name);
+        logged.clear();
+        const std::string path = fixture(name);
+        backend.preloadEffect(path);
+        backend.playEffect(7, path, false, 1.0f, 0.0f, 1.0f);
+        backend.playEffect(8, path, true, 1.0f, 0.0f, 1.0f);
+        backend.stopEffect(7);
+        backend.playMusic(path, true);
+        EXPECT_EQ(backend.getPlayingEffectCount(), 0);
+        EXPECT_FALSE(backend.isMusicPlaying());
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(path), std::string::npos);
+    }
+    logged.clear();
+    backend.playMusic(fixture("no-such-tune.ogg"), false);  // first met as music
+    backend.playMusic(fixture("no-such-tune.ogg"), false);
+    backend.playEffect(9, fixture("no-such-tune.ogg"), false, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(logged.size(), 1u);
+}
+
+}  // namespace
+}  // namespace eng
