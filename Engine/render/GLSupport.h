@@ -23,4 +23,7 @@ void resetStateCache();
 void forgetTexture(GLuint texture);
 void forgetProgram(GLuint program);
 
+// Drops the shared glyph atlases (their textures belong to the context).
+void resetFontAtlases();
+
 }  // namespace eng::detail

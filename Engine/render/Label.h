@@ -64,7 +64,6 @@ protected:
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
     detail::FontAtlas* atlas_ = nullptr;  // shared, owned by the atlas cache
     std::vector<RenderVertex> glyphQuads_;  // node space, 4 per glyph
-    std::vector<RenderVertex> scratch_;
 };
 
 }  // namespace eng

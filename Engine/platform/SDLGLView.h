@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/GLView.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class GLRenderBackend;
+
+// A GL view on SDL2: a window of the frame size (times the zoom) with a GLES 2.0
+// context, vsync on and not resizable. With SDL's offscreen video driver
+// (SDL_VIDEODRIVER=offscreen) the same code runs headless on an EGL pbuffer.
+// The view owns the `gl` render backend of its context.
+class SDLGLView : public GLView {
+public:
+    // nullptr, with one log line, when SDL or the context cannot be set up.
+    static SDLGLView* create(const std::string& title, const Size& frameSize, float zoom = 1.0f);
+    ~SDLGLView() override;
+
+    bool isOpenGLReady() const override { return context_ != nullptr; }
+    void swapBuffers() override;
+    // Mouse button 1 becomes touch 0 (frame pixels, top-left origin); Escape,
+    // Backspace and the Android back key become KeyCode::Back; closing the
+    // window ends the director.
+    void pollEvents() override;
+    void end() override;
+
+    GLRenderBackend* getRenderBackend() const { return backend_.get(); }
+    // True under SDL's offscreen driver (no display).
+    bool isHeadless() const { return headless_; }
+    SDL_Window* getWindow() const { return window_; }
+
+private:
+    SDLGLView();
+    bool initWindow(const std::string& title, const Size& frameSize, float zoom);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GLRenderBackend> backend_;
+    bool headless_ = false;
+    bool mouseDown_ = false;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace eng
