@@ -1,0 +1,272 @@
+package org.pomerle.host;
+
+import java.awt.Desktop;
+import java.awt.GraphicsEnvironment;
+import java.io.IOException;
+import java.net.URI;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.time.LocalDateTime;
+import java.time.format.DateTimeFormatter;
+import java.util.Base64;
+import java.util.List;
+import java.util.Random;
+import javax.swing.JOptionPane;
+
+/**
+ * The desktop host of Pomerle: the platform services the game asks for, as static
+ * methods called from native code through JNI. A family's desktop has no store, no
+ * gallery and no advertisements, so each service does what a desktop would want:
+ * pictures go to the user's pictures folder, pages open in the browser, and everything
+ * that leaves the game sits behind a question for grown-ups.
+ *
+ * <p>The names and signatures are a contract with the native bridge; do not rename.
+ */
+public final class HostActivity {
+    static final String SHARE_URL = "https://pomerle.example/share";
+    static final String RATE_URL = "https://pomerle.example/rate";
+    static final String PARENTS_URL = "https://pomerle.example/parents";
+    static final String PICTURE_FOLDER = "Pomerle";
+    static final String MAIL_SUBJECT = "My picture from Pomerle";
+
+    private static final DateTimeFormatter PICTURE_STAMP = DateTimeFormatter.ofPattern("yyyyMMdd-HHmmss");
+    private static final Random QUESTIONS = new Random();
+
+    private HostActivity() {}
+
+    // ---- implemented by the native side ----
+
+    /** Reports the end of a rewarded video: result 0 means it was watched to the end. */
+    public static native void watchVideoComplete(int result, String key);
+
+    /** The game's design width and height. */
+    public static native float[] getContentDesignSize();
+
+    /** Ends the game's frame loop cleanly (bound by the launcher). */
+    private static native void requestExit();
+
+    // ---- sharing, rating, parents ----
+
+    public static void share() {
+        openPageForGrownUps("Sharing Pomerle", SHARE_URL);
+    }
+
+    public static void comment() {
+        openPageForGrownUps("Rating Pomerle", RATE_URL);
+    }
+
+    public static void showParentsMail() {
+        openPageForGrownUps("The parents' page", PARENTS_URL);
+    }
+
+    // ---- pictures ----
+
+    public static boolean checkCanSaveImg() {
+        try {
+            Path folder = Files.createDirectories(pictureFolder());
+            return Files.isWritable(folder);
+        } catch (IOException | SecurityException e) {
+            log("pictures cannot be saved: " + e.getMessage());
+            return false;
+        }
+    }
+
+    /** A new file name in the user's pictures folder; null when the folder cannot be made. */
+    public static String getCaptureImgPath() {
+        try {
+            Path folder = Files.createDirectories(pictureFolder());
+            String stamp = LocalDateTime.now().format(PICTURE_STAMP);
+            Path picture = folder.resolve("Pomerle-" + stamp + ".png");
+            for (int n = 2; Files.exists(picture); ++n) {
+                picture = folder.resolve("Pomerle-" + stamp + "-" + n + ".png");
+            }
+            return picture.toAbsolutePath().toString();
+        } catch (IOException | SecurityException e) {
+            log("no folder for pictures: " + e.getMessage());
+            return null;
+        }
+    }
+
+    /** The desktop has no gallery to refresh; the picture is already where the user looks. */
+    public static void flushCameraEnviroment(String path) {
+        log("picture saved: " + path);
+    }
+
+    /**
+     * Writes a ready-to-send message with the picture attached next to the picture
+     * (name.eml) and, when a grown-up agrees, hands the picture to the desktop's e-mail
+     * program.
+     */
+    public static void sendEmail(String path) {
+        Path picture = path == null || path.isEmpty() ? null : Paths.get(path);
+        if (picture == null || !Files.isRegularFile(picture)) {
+            log("no picture to send: " + path);
+            return;
+        }
+        Path message;
+        try {
+            message = writeMessage(picture);
+        } catch (IOException e) {
+            log("the message could not be written: " + e.getMessage());
+            return;
+        }
+        log("a message with the picture is ready: " + message);
+        if (!askGrownUp("Sending the picture by e-mail")) {
+            return;
+        }
+        if (!run(List.of("xdg-email", "--subject", MAIL_SUBJECT, "--attach", picture.toString()))) {
+            log("no e-mail program found; open " + message + " with your mail program to send it");
+        }
+    }
+
+    static Path writeMessage(Path picture) throws IOException {
+        String name = picture.getFileName().toString();
+        String boundary = "pomerle-" + Long.toHexString(System.nanoTime());
+        String encoded = Base64.getMimeEncoder(76, "\r\n".getBytes(StandardCharsets.US_ASCII))
+                .encodeToString(Files.readAllBytes(picture));
+        String text = "X-Unsent: 1\r\n"
+                + "To: \r\n"
+                + "Subject: " + MAIL_SUBJECT + "\r\n"
+                + "MIME-Version: 1.0\r\n"
+                + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n"
+                + "\r\n"
+                + "--" + boundary + "\r\n"
+                + "Content-Type: text/plain; charset=utf-8\r\n"
+                + "\r\n"
+                + "Look at the picture I made in Pomerle!\r\n"
+                + "\r\n"
+                + "--" + boundary + "\r\n"
+                + "Content-Type: image/png; name=\"" + name + "\"\r\n"
+                + "Content-Transfer-Encoding: base64\r\n"
+                + "Content-Disposition: attachment; filename=\"" + name + "\"\r\n"
+                + "\r\n"
+                + encoded + "\r\n"
+                + "--" + boundary + "--\r\n";
+        String base = name.endsWith(".png") ? name.substring(0, name.length() - 4) : name;
+        Path message = picture.resolveSibling(base + ".eml");
+        Files.write(message, text.getBytes(StandardCharsets.UTF_8));
+        return message;
+    }
+
+    /** The user's pictures folder (XDG), with a folder of the game's own in it. */
+    static Path pictureFolder() {
+        String home = System.getProperty("user.home");
+        String pictures = System.getenv("XDG_PICTURES_DIR");
+        if (pictures == null || pictures.isEmpty()) {
+            pictures = readUserDir(home, "XDG_PICTURES_DIR");
+        }
+        if (pictures == null || pictures.isEmpty()) {
+            pictures = home + "/Pictures";
+        }
+        return Paths.get(pictures, PICTURE_FOLDER);
+    }
+
+    // user-dirs.dirs holds lines such as XDG_PICTURES_DIR="$HOME/Pictures".
+    private static String readUserDir(String home, String key) {
+        String config = System.getenv("XDG_CONFIG_HOME");
+        Path file = Paths.get(config == null || config.isEmpty() ? home + "/.config" : config, "user-dirs.dirs");
+        try {
+            for (String line : Files.readAllLines(file, StandardCharsets.UTF_8)) {
+                String trimmed = line.trim();
+                if (trimmed.startsWith(key + "=")) {
+                    String value = trimmed.substring(key.length() + 1).replace("\"", "");
+                    return value.replace("$HOME", home);
+                }
+            }
+        } catch (IOException | SecurityException e) {
+            // No such file: the default folder is used.
+        }
+        return null;
+    }
+
+    // ---- diagnostics and leaving ----
+
+    public static void showAndordTestLog(String text) {
+        log(text);
+    }
+
+    public static void ExitGame() {
+        try {
+            requestExit();
+        } catch (UnsatisfiedLinkError e) {
+            log("leaving the game: no frame loop is bound to end");
+        }
+    }
+
+    // ---- advertising: Pomerle on the desktop shows none ----
+
+    public static void showBannerAD() {}
+
+    public static void hideBannerAD() {}
+
+    public static void showInterstitialAd() {}
+
+    public static boolean hasNaiveAd() {
+        return false;
+    }
+
+    public static void showNativeAd(int x, int y, int width, int height) {}
+
+    public static void hideNativeAd() {}
+
+    public static boolean hasVideoAd() {
+        return false;
+    }
+
+    public static void playVideo(String key) {}
+
+    // ---- helpers ----
+
+    private static void openPageForGrownUps(String what, String url) {
+        if (!askGrownUp(what)) {
+            return;
+        }
+        try {
+            if (Desktop.isDesktopSupported() && Desktop.getDesktop().isSupported(Desktop.Action.BROWSE)) {
+                Desktop.getDesktop().browse(new URI(url));
+                return;
+            }
+        } catch (Exception e) {
+            log("the browser could not be opened: " + e.getMessage());
+        }
+        if (!run(List.of("xdg-open", url))) {
+            log(what + ": find it at " + url);
+        }
+    }
+
+    /**
+     * The parental gate: a small sum that young children cannot do yet. Where no window
+     * can be shown (headless) nothing that leaves the game is allowed.
+     */
+    static boolean askGrownUp(String what) {
+        if (GraphicsEnvironment.isHeadless()) {
+            log(what + " needs a grown-up, and no question can be shown here: refused");
+            return false;
+        }
+        int a = 6 + QUESTIONS.nextInt(4);
+        int b = 6 + QUESTIONS.nextInt(4);
+        String answer = JOptionPane.showInputDialog(null, "For grown-ups: how much is " + a + " \u00d7 " + b + "?",
+                what, JOptionPane.QUESTION_MESSAGE);
+        boolean passed = answer != null && answer.trim().equals(Integer.toString(a * b));
+        if (!passed) {
+            log(what + ": the grown-up question was not answered; nothing was done");
+        }
+        return passed;
+    }
+
+    private static boolean run(List<String> command) {
+        try {
+            new ProcessBuilder(command).inheritIO().start();
+            return true;
+        } catch (IOException e) {
+            return false;
+        }
+    }
+
+    private static void log(String message) {
+        System.err.println("[host] " + message);
+        System.err.flush();
+    }
+}
