@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/AffineTransform.h"
+#include "core/Rect.h"
+#include "core/Vec2.h"
+
+namespace eng {
+
+// A 4x4 matrix, column-major (m[column * 4 + row]) as GL expects. Node transforms use it so that a
+// renderer can multiply in its projection directly; in 2D only x, y and the translation are used.
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    Mat4() = default;
+    explicit Mat4(const AffineTransform& t);
+
+    static Mat4 translation(float x, float y, float z = 0.0f);
+    static Mat4 scaling(float sx, float sy, float sz = 1.0f);
+    // Counter-clockwise around z in a y-up space.
+    static Mat4 rotationZ(float radians);
+    static Mat4 orthographic(float left, float right, float bottom, float top, float zNear, float zFar);
+
+    Mat4 operator*(const Mat4& o) const;
+    Mat4& operator*=(const Mat4& o) { return *this = *this * o; }
+    bool operator==(const Mat4& o) const;
+    bool operator!=(const Mat4& o) const { return !(*this == o); }
+
+    // (x, y, 0, 1) through the matrix, dropping z and w.
+    Vec2 transformPoint(const Vec2& p) const;
+    void transformPoint(float x, float y, float* outX, float* outY) const;
+    // The axis-aligned bounds of the transformed rectangle.
+    Rect transformRect(const Rect& r) const;
+    // A singular matrix inverts to the identity (and logs nothing: callers check isInvertible()).
+    Mat4 getInversed() const;
+    bool isInvertible() const;
+    // The x/y part as an affine transform.
+    AffineTransform toAffine() const;
+
+    static const Mat4 IDENTITY;
+};
+
+}  // namespace eng

@@ -1,0 +1,575 @@
+#include "core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Action.h"
+#include "core/ActionManager.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Touch.h"
+
+namespace eng {
+namespace {
+
+unsigned int nextOrderOfArrival() {
+    static unsigned int counter = 0;
+    return ++counter;
+}
+
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+
+uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    if (Director* director = Director::existingInstance()) {
+        director->getActionManager()->removeAllActionsFromTarget(this);
+        director->getScheduler()->unscheduleAllForTarget(this);
+        director->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
+}
+
+Node* Node::create() {
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool Node::init() { return true; }
+
+// --- hierarchy ---
+
+void Node::addChild(Node* child) {
+    if (child) {
+        addChild(child, child->localZOrder_, child->tag_);
+    } else {
+        ENG_ASSERT(child);
+    }
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (child) {
+        addChild(child, localZOrder, child->tag_);
+    } else {
+        ENG_ASSERT(child);
+    }
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) {
+        ENG_ASSERT(child);
+        return;
+    }
+    child->name_ = name;
+    addChild(child, localZOrder, child->tag_);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child || child == this || child->parent_) {
+        ENG_ASSERT(child && child != this && !child->parent_);
+        return;
+    }
+    child->retain();
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+    child->parent_ = this;
+    child->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
+    child->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_ : Color3B::WHITE);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->localZOrder_ = z;
+    child->orderOfArrival_ = nextOrderOfArrival();
+    // The newest arrival goes behind every sibling with the same or a lower z.
+    auto at = std::upper_bound(children_.begin(), children_.end(), z,
+                               [](int value, const Node* n) { return value < n->localZOrder_; });
+    children_.insert(at, child);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* root = this;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) {
+        parent_->removeChild(this, cleanup);
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child && child->parent_ == this) {
+        detachChild(child, cleanup);
+    }
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (running_) {
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    // The callbacks above may already have moved the child.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) {
+        return;
+    }
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->updateDisplayedOpacity(255);
+    child->updateDisplayedColor(Color3B::WHITE);
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    for (Node* child : retainedChildren()) {
+        if (child->parent_ == this) {
+            detachChild(child, cleanup);
+        }
+        child->release();
+    }
+}
+
+std::vector<Node*> Node::retainedChildren() const {
+    std::vector<Node*> copy = children_;
+    for (Node* child : copy) {
+        child->retain();
+    }
+    return copy;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) {
+        ENG_ASSERT(!"reorderChild: not a child of this node");
+        return;
+    }
+    children_.erase(it);
+    insertChild(child, localZOrder);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+// --- geometry ---
+
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+    transformUpdated_ = true;
+}
+
+void Node::setPosition(const Vec2& position) {
+    if (position_ != position) {
+        position_ = position;
+        markTransformDirty();
+    }
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchorPoint_ != anchor) {
+        anchorPoint_ = anchor;
+        anchorPointInPoints_ = Vec2(contentSize_.width * anchor.x, contentSize_.height * anchor.y);
+        markTransformDirty();
+    }
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignoreAnchorPointForPosition_ != ignore) {
+        ignoreAnchorPointForPosition_ = ignore;
+        markTransformDirty();
+    }
+}
+
+void Node::setContentSize(const Size& size) {
+    if (contentSize_ != size) {
+        contentSize_ = size;
+        anchorPointInPoints_ = Vec2(size.width * anchorPoint_.x, size.height * anchorPoint_.y);
+        contentSizeDirty_ = true;
+        markTransformDirty();
+    }
+}
+
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    markTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    markTransformDirty();
+}
+
+float Node::getScale() const {
+    ENG_ASSERT(scaleX_ == scaleY_);
+    return scaleX_;
+}
+
+void Node::setRotation(float degrees) {
+    if (rotation_ != degrees) {
+        rotation_ = degrees;
+        markTransformDirty();
+    }
+}
+
+void Node::setVisible(bool visible) {
+    if (visible_ != visible) {
+        visible_ = visible;
+        markTransformDirty();
+    }
+}
+
+// --- colour and opacity ---
+
+void Node::setOpacity(uint8_t opacity) {
+    realOpacity_ = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateCascadeOpacity() {
+    const bool inherit = parent_ && parent_->cascadeOpacityEnabled_;
+    updateDisplayedOpacity(inherit ? parent_->displayedOpacity_ : 255);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    displayedOpacity_ = multiply(realOpacity_, parentOpacity);
+    if (cascadeOpacityEnabled_) {
+        for (Node* child : children_) {
+            child->updateDisplayedOpacity(displayedOpacity_);
+        }
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (cascadeOpacityEnabled_ == enabled) {
+        return;
+    }
+    cascadeOpacityEnabled_ = enabled;
+    for (Node* child : children_) {
+        child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
+    }
+}
+
+void Node::setColor(const Color3B& color) {
+    realColor_ = color;
+    updateCascadeColor();
+}
+
+void Node::updateCascadeColor() {
+    const bool inherit = parent_ && parent_->cascadeColorEnabled_;
+    updateDisplayedColor(inherit ? parent_->displayedColor_ : Color3B::WHITE);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    displayedColor_ = Color3B(multiply(realColor_.r, parentColor.r), multiply(realColor_.g, parentColor.g),
+                              multiply(realColor_.b, parentColor.b));
+    if (cascadeColorEnabled_) {
+        for (Node* child : children_) {
+            child->updateDisplayedColor(displayedColor_);
+        }
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (cascadeColorEnabled_ == enabled) {
+        return;
+    }
+    cascadeColorEnabled_ = enabled;
+    for (Node* child : children_) {
+        child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
+    }
+}
+
+// --- transforms ---
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (transformDirty_) {
+        // parent <- translate(position) * rotate(clockwise) * scale * translate(-anchor)
+        Vec2 origin = position_;
+        if (ignoreAnchorPointForPosition_) {
+            origin += anchorPointInPoints_;
+        }
+        const float radians = rotation_ * 3.14159265358979f / 180.0f;
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        const float a = scaleX_ * c;
+        const float b = -scaleX_ * s;
+        const float cc = scaleY_ * s;
+        const float d = scaleY_ * c;
+        const Vec2& anchor = anchorPointInPoints_;
+        transform_ = Mat4(AffineTransform(a, b, cc, d, origin.x - a * anchor.x - cc * anchor.y,
+                                          origin.y - b * anchor.x - d * anchor.y));
+        transformDirty_ = false;
+    }
+    return transform_;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform() const { return getNodeToParentTransform().toAffine(); }
+
+Mat4 Node::getParentToNodeTransform() const { return getNodeToParentTransform().getInversed(); }
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) {
+        t = p->getNodeToParentTransform() * t;
+    }
+    return t;
+}
+
+Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().transformPoint(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().transformPoint(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - anchorPointInPoints_;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + anchorPointInPoints_);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return convertToNodeSpaceAR(touch->getLocation());
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().transformRect(Rect(Vec2::ZERO, contentSize_));
+}
+
+// --- life cycle ---
+
+void Node::onEnter() {
+    running_ = true;
+    for (Node* child : retainedChildren()) {
+        if (child->parent_ == this && !child->running_) {
+            child->onEnter();
+        }
+        child->release();
+    }
+    resume();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    for (Node* child : retainedChildren()) {
+        if (child->parent_ == this) {
+            child->onEnterTransitionDidFinish();
+        }
+        child->release();
+    }
+}
+
+void Node::onExit() {
+    pause();
+    running_ = false;
+    for (Node* child : retainedChildren()) {
+        if (child->parent_ == this && child->running_) {
+            child->onExit();
+        }
+        child->release();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (Node* child : retainedChildren()) {
+        child->cleanup();
+        child->release();
+    }
+}
+
+void Node::pause() {
+    scheduler()->pauseTarget(this);
+    actionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+    scheduler()->resumeTarget(this);
+    actionManager()->resumeTarget(this);
+}
+
+// --- drawing ---
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!visible_) {
+        return;
+    }
+    uint32_t flags = parentFlags;
+    if (transformUpdated_) {
+        flags |= FLAGS_TRANSFORM_DIRTY;
+    }
+    if (contentSizeDirty_) {
+        flags |= FLAGS_CONTENT_SIZE_DIRTY;
+    }
+    transformUpdated_ = false;
+    contentSizeDirty_ = false;
+    // Recomputed on every visit: the same node may be visited under another parent transform (a render
+    // texture) without any flag telling so.
+    modelViewTransform_ = parentTransform * getNodeToParentTransform();
+
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        children_[i]->visit(renderer, modelViewTransform_, flags);
+    }
+    draw(renderer, modelViewTransform_, flags);
+    for (; i < children_.size(); ++i) {
+        children_[i]->visit(renderer, modelViewTransform_, flags);
+    }
+}
+
+void Node::draw(Renderer*, const Mat4&, uint32_t) {}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        ENG_ASSERT(action);
+        return nullptr;
+    }
+    actionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { actionManager()->removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return actionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// --- timers ---
+
+void Node::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, Scheduler::REPEAT_FOREVER, 0.0f); }
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) {
+    schedule(selector, interval, Scheduler::REPEAT_FOREVER, 0.0f);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
+    scheduler()->schedule(selector, this, interval, repeat, delay, !running_);
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+
+void Node::unschedule(SEL_SCHEDULE selector) { scheduler()->unschedule(selector, this); }
+
+bool Node::isScheduled(SEL_SCHEDULE selector) const { return scheduler()->isScheduled(selector, this); }
+
+void Node::schedule(const SchedulerFunc& callback, const std::string& key) {
+    schedule(callback, 0.0f, Scheduler::REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::schedule(const SchedulerFunc& callback, float interval, const std::string& key) {
+    schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::schedule(const SchedulerFunc& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    scheduler()->schedule(callback, this, interval, repeat, delay, !running_, key);
+}
+
+void Node::scheduleOnce(const SchedulerFunc& callback, float delay, const std::string& key) {
+    schedule(callback, 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler()->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+
+void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+
+void Node::update(float) {}
+
+}  // namespace eng

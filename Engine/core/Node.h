@@ -1,0 +1,257 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/Mat4.h"
+#include "core/Rect.h"
+#include "core/Ref.h"
+#include "core/Scheduler.h"
+#include "core/Size.h"
+#include "core/Vec2.h"
+
+namespace eng {
+
+class Action;
+class Renderer;
+class Scene;
+class Touch;
+
+// A node of the scene graph: a transform, a colour and opacity that cascade to its children, its
+// children (retained), and the actions, timers and event listeners that live with it.
+//
+// Children are kept in draw order: by local z, then by order of arrival. A node is "running" while it
+// is in the running scene; its actions and timers only advance while it runs, and they survive being
+// removed without cleanup. Cleanup (removal with cleanup, or destruction) stops them for good.
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    // Flags passed down the visit: what changed since the previous frame above this node.
+    static constexpr uint32_t FLAGS_TRANSFORM_DIRTY = 1u << 0;
+    static constexpr uint32_t FLAGS_CONTENT_SIZE_DIRTY = 1u << 1;
+    static constexpr uint32_t FLAGS_DIRTY_MASK = FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY;
+
+    static Node* create();
+    ~Node() override;
+    virtual bool init();
+
+    // --- hierarchy ---
+    // The child is retained; adding a child that already has a parent logs the assertion line and does
+    // nothing. A child added to a running node enters at once.
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    template <typename T>
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
+    template <typename T>
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
+    // Always in draw order: by local z, then order of arrival.
+    const std::vector<Node*>& getChildren() const { return children_; }
+    std::size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // The scene this node hangs under, or nullptr.
+    Scene* getScene() const;
+
+    // Removing exits the child when it runs; `cleanup` also stops its actions and timers (for the
+    // whole subtree). Without cleanup the node keeps them, paused, and can be added elsewhere.
+    virtual void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+
+    // Moves the child behind the siblings that share its new z, as if it had just arrived.
+    virtual void reorderChild(Node* child, int localZOrder);
+    virtual void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZOrder_; }
+
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
+    // Free for the owner's use; never touched by the engine.
+    void setUserData(void* data) { userData_ = data; }
+    void* getUserData() const { return userData_; }
+
+    // --- geometry ---
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+
+    // Normalised: (0, 0) bottom-left of the content, (1, 1) top-right. The position places the anchor,
+    // unless ignore-anchor is set (scenes and layers), where it places the bottom-left corner.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    const Vec2& getAnchorPointInPoints() const { return anchorPointInPoints_; }
+    virtual void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
+
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+
+    virtual void setScale(float scale);
+    void setScale(float scaleX, float scaleY);
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    // The x scale (logs the assertion line when x and y differ).
+    float getScale() const;
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    virtual void setVisible(bool visible);
+    bool isVisible() const { return visible_; }
+
+    // --- colour and opacity; the displayed values include the cascade from the parents ---
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return realOpacity_; }
+    uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual void setCascadeOpacityEnabled(bool enabled);
+    bool isCascadeOpacityEnabled() const { return cascadeOpacityEnabled_; }
+
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return realColor_; }
+    const Color3B& getDisplayedColor() const { return displayedColor_; }
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual void setCascadeColorEnabled(bool enabled);
+    bool isCascadeColorEnabled() const { return cascadeColorEnabled_; }
+
+    // --- transforms; "world" is the root's space (the design space for a scene) ---
+    const Mat4& getNodeToParentTransform() const;
+    AffineTransform getNodeToParentAffineTransform() const;
+    Mat4 getParentToNodeTransform() const;
+    Mat4 getNodeToWorldTransform() const;
+    Mat4 getWorldToNodeTransform() const;
+    // The "AR" forms measure node-space points from the anchor instead of the bottom-left corner.
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
+    // The content rectangle in the parent's space (axis-aligned bounds when rotated).
+    virtual Rect getBoundingBox() const;
+
+    // --- life cycle ---
+    bool isRunning() const { return running_; }
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    // Stops actions and timers of this node and its subtree.
+    virtual void cleanup();
+
+    // --- drawing ---
+    // Visits negative-z children, then draws this node, then visits the rest. The renderer
+    // may be nullptr (no render backend): the walk still happens and draw() must not use it.
+    virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+    // The node-to-world transform computed by the last visit.
+    const Mat4& getModelViewTransform() const { return modelViewTransform_; }
+
+    // --- actions ---
+    // Runs `action` on this node (retained by the action manager); it advances only while the node runs.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    // --- timers (see Scheduler for the timing rules) ---
+    void schedule(SEL_SCHEDULE selector);
+    void schedule(SEL_SCHEDULE selector, float interval);
+    void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+    void scheduleOnce(SEL_SCHEDULE selector, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    bool isScheduled(SEL_SCHEDULE selector) const;
+    void schedule(const SchedulerFunc& callback, const std::string& key);
+    void schedule(const SchedulerFunc& callback, float interval, const std::string& key);
+    void schedule(const SchedulerFunc& callback, float interval, unsigned int repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(const SchedulerFunc& callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    // Calls update(dt) every frame.
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    void unscheduleAllCallbacks();
+    virtual void update(float dt);
+
+    // Holds or releases this node's actions, timers and listeners (used by onEnter/onExit).
+    void pause();
+    void resume();
+
+    // Order among siblings of the same z; fresh for every addChild.
+    unsigned int getOrderOfArrival() const { return orderOfArrival_; }
+
+protected:
+    Node();
+
+    void setParent(Node* parent) { parent_ = parent; }
+    // Recomputes the displayed values from the parent (after a parent change or a cascade switch).
+    void updateCascadeOpacity();
+    void updateCascadeColor();
+    void markTransformDirty();
+    void detachChild(Node* child, bool cleanup);
+    void insertChild(Node* child, int z);
+    // The children, each retained, for walks whose callbacks may change the hierarchy.
+    std::vector<Node*> retainedChildren() const;
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    int localZOrder_ = 0;
+    unsigned int orderOfArrival_ = 0;
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    void* userData_ = nullptr;
+
+    Vec2 position_;
+    Vec2 anchorPoint_;
+    Vec2 anchorPointInPoints_;
+    bool ignoreAnchorPointForPosition_ = false;
+    Size contentSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    bool visible_ = true;
+
+    uint8_t realOpacity_ = 255;
+    uint8_t displayedOpacity_ = 255;
+    Color3B realColor_;
+    Color3B displayedColor_;
+    bool cascadeOpacityEnabled_ = true;
+    bool cascadeColorEnabled_ = true;
+
+    mutable Mat4 transform_;
+    mutable bool transformDirty_ = true;
+    bool transformUpdated_ = true;
+    bool contentSizeDirty_ = true;
+    Mat4 modelViewTransform_;
+
+    bool running_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "core/RenderBackend.h"
+
+namespace eng {
+
+RenderBackend::~RenderBackend() = default;
+
+}  // namespace eng

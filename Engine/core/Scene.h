@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/Node.h"
+
+namespace eng {
+
+// The root of a screen: fills the window, its position places its bottom-left corner.
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene();
+};
+
+}  // namespace eng
