@@ -198,7 +198,7 @@ public:
         out = m->GetString();
     }
 
-    bool color(const Value& v, const std::string& path, const char* key, RGB& out) {
+    bool color(const Value& v, const std::string& path, const char* key, Color3B& out) {
         const Value* m = member(v, key);
         if (!m) {
             return false;
@@ -211,9 +211,9 @@ public:
             bad(path, key, "must be [r, g, b] with values from 0 to 255");
             return false;
         }
-        out.r = static_cast<std::uint8_t>((*m)[0].GetInt());
-        out.g = static_cast<std::uint8_t>((*m)[1].GetInt());
-        out.b = static_cast<std::uint8_t>((*m)[2].GetInt());
+        out.r = static_cast<uint8_t>((*m)[0].GetInt());
+        out.g = static_cast<uint8_t>((*m)[1].GetInt());
+        out.b = static_cast<uint8_t>((*m)[2].GetInt());
         return true;
     }
 

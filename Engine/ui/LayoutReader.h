@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "core/Color.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,6 @@ enum class WidgetType { Widget, Layout, ImageView, Button, Text, LoadingBar };
 enum class TextAlign { Left, Center, Right };
 enum class BarDirection { Left, Right };
 
-struct RGB {
-    std::uint8_t r = 255, g = 255, b = 255;
-};
-
 // One widget of a layout file with every default of docs/formats.md applied: plain data, no engine
 // objects, so the format can be checked without a renderer and tools can read it too.
 struct WidgetDesc {
@@ -39,19 +36,19 @@ struct WidgetDesc {
     float rotation = 0;
     bool visible = true;
     int opacity = 255;
-    RGB color;
+    Color3B color;
     bool touchEnabled = false;
     bool enabled = true;
     int zOrder = 0;
 
     bool hasBackground = false;  // Layout
-    RGB backgroundColor;
+    Color3B backgroundColor;
     int backgroundOpacity = 255;
 
     std::string image;  // ImageView, LoadingBar
     std::string normal, pressed, disabled, title;  // Button
     float titleSize = 24;
-    RGB titleColor;
+    Color3B titleColor;
     std::string text;  // Text
     float fontSize = 24;
     TextAlign align = TextAlign::Left;

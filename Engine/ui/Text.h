@@ -1,0 +1,41 @@
+#pragma once
+
+#include "render/Label.h"
+#include "ui/Widget.h"
+
+#include <string>
+
+namespace eng {
+
+// A line (or lines, at '\n') of text in the shipped font. The widget's colour is the text colour.
+// The content size follows the text; with a fixed size the text sits in that box by its horizontal
+// alignment, centred vertically.
+class Text : public Widget {
+public:
+    static Text* create();
+    static Text* create(const std::string& text, float fontSize);
+    ~Text() override;
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    void setTextHorizontalAlignment(TextHAlignment alignment);
+    TextHAlignment getTextHorizontalAlignment() const { return alignment_; }
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+protected:
+    Text() = default;
+    Size contentNaturalSize() const override;
+
+private:
+    void rebuild();
+
+    std::string text_;
+    float fontSize_ = 24;
+    TextHAlignment alignment_ = TextHAlignment::Left;
+    Label* label_ = nullptr;  // retained; nullptr when the font could not be loaded
+};
+
+}  // namespace eng
