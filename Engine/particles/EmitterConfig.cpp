@@ -51,7 +51,7 @@ constexpr FloatKey kFloatKeys[] = {
 
 struct ColorKey {
     const char* prefix;
-    EmitterColor EmitterConfig::*member;
+    Color4F EmitterConfig::*member;
 };
 
 constexpr ColorKey kColorKeys[] = {
@@ -188,7 +188,7 @@ void readConfig(Reader& reader, EmitterConfig& config) {
     }
     static const char* const kChannels[] = {"Red", "Green", "Blue", "Alpha"};
     for (const ColorKey& key : kColorKeys) {
-        EmitterColor& color = config.*key.member;
+        Color4F& color = config.*key.member;
         float* channels[] = {&color.r, &color.g, &color.b, &color.a};
         for (int i = 0; i < 4; ++i) {
             reader.real(std::string(key.prefix) + kChannels[i], *channels[i]);

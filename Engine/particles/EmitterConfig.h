@@ -2,17 +2,14 @@
 
 #include <string>
 
+#include "core/Color.h"
+
 namespace eng {
 
 enum class EmitterMode { Gravity = 0, Radial = 1 };
 
 // Where living particles are kept when the emitter node or its parents move.
 enum class ParticlePositionType { Free = 0, Relative = 1, Grouped = 2 };
-
-// A colour with float components 0 … 1, as the emitter files write it.
-struct EmitterColor {
-    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
-};
 
 // One emitter description; the member initialisers are the defaults of
 // docs/formats.md, so a default-constructed config is what an empty file gives
@@ -31,10 +28,10 @@ struct EmitterConfig {
     float sourceVarianceX = 0.0f, sourceVarianceY = 0.0f;
     float startSize = 16.0f, startSizeVariance = 0.0f;
     float endSize = kKeepStartSize, endSizeVariance = 0.0f;
-    EmitterColor startColor{1.0f, 1.0f, 1.0f, 1.0f};
-    EmitterColor startColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
-    EmitterColor endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    EmitterColor endColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
+    Color4F startColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color4F startColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
+    Color4F endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    Color4F endColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
     float startSpin = 0.0f, startSpinVariance = 0.0f;
     float endSpin = 0.0f, endSpinVariance = 0.0f;
     std::string textureFile;  // empty: the built-in soft dot

@@ -25,7 +25,7 @@ float clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
 float lerp(float from, float to, float t) { return from + (to - from) * t; }
 
-EmitterColor lerp(const EmitterColor& from, const EmitterColor& to, float t) {
+Color4F lerp(const Color4F& from, const Color4F& to, float t) {
     return {lerp(from.r, to.r, t), lerp(from.g, to.g, t), lerp(from.b, to.b, t), lerp(from.a, to.a, t)};
 }
 
@@ -143,8 +143,8 @@ void ParticleEmitter::emit(float originX, float originY) {
     const float endSize = c.endSize + c.endSizeVariance * spread();
     p.endSize = c.endSize == EmitterConfig::kKeepStartSize ? p.startSize : std::max(0.0f, endSize);
 
-    auto varied = [this](const EmitterColor& base, const EmitterColor& variance) {
-        EmitterColor color;
+    auto varied = [this](const Color4F& base, const Color4F& variance) {
+        Color4F color;
         color.r = clamp01(base.r + variance.r * spread());
         color.g = clamp01(base.g + variance.g * spread());
         color.b = clamp01(base.b + variance.b * spread());

@@ -15,12 +15,12 @@ struct Particle {
     float anchorX = 0.0f, anchorY = 0.0f;
     float size = 0.0f;
     float spin = 0.0f;  // degrees, clockwise
-    EmitterColor color;
+    Color4F color;
     float age = 0.0f, life = 0.0f;
 
     float startSize = 0.0f, endSize = 0.0f;
     float startSpin = 0.0f, endSpin = 0.0f;
-    EmitterColor startColor, endColor;
+    Color4F startColor, endColor;
     // Gravity mode.
     float velocityX = 0.0f, velocityY = 0.0f;
     float radialAccel = 0.0f, tangentialAccel = 0.0f;
