@@ -9,10 +9,9 @@
 namespace eng {
 namespace {
 
-std::unique_ptr<AudioEngine>& instance() {
-    static std::unique_ptr<AudioEngine> s;
-    return s;
-}
+// Not a static object on purpose: nothing runs at process exit, when the log and the
+// libraries it would call may already be gone. The host destroys it in order.
+AudioEngine* instance = nullptr;
 
 float clampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
 
@@ -22,13 +21,16 @@ AudioEngine::AudioEngine() = default;
 AudioEngine::~AudioEngine() = default;
 
 AudioEngine* AudioEngine::getInstance() {
-    if (!instance()) {
-        instance().reset(new AudioEngine());
+    if (instance == nullptr) {
+        instance = new AudioEngine();
     }
-    return instance().get();
+    return instance;
 }
 
-void AudioEngine::destroyInstance() { instance().reset(); }
+void AudioEngine::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (backend_) {

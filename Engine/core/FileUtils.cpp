@@ -13,10 +13,9 @@
 namespace eng {
 namespace {
 
-std::unique_ptr<FileUtils>& instance() {
-    static std::unique_ptr<FileUtils> s;
-    return s;
-}
+// Not a static object on purpose: nothing runs at process exit, when the log and the
+// libraries it would call may already be gone. The host destroys it in order.
+FileUtils* instance = nullptr;
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') {
@@ -71,13 +70,16 @@ std::string defaultWritablePath() {
 FileUtils::FileUtils() : searchPaths_{""} {}
 
 FileUtils* FileUtils::getInstance() {
-    if (!instance()) {
-        instance().reset(new FileUtils());
+    if (instance == nullptr) {
+        instance = new FileUtils();
     }
-    return instance().get();
+    return instance;
 }
 
-void FileUtils::destroyInstance() { instance().reset(); }
+void FileUtils::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
 
 void FileUtils::setResourceRoot(const std::string& root) { resourceRoot_ = withSlash(root); }
 

@@ -6,21 +6,23 @@
 namespace eng {
 namespace {
 
-std::unique_ptr<NotificationCenter>& instance() {
-    static std::unique_ptr<NotificationCenter> s;
-    return s;
-}
+// Not a static object on purpose: nothing runs at process exit, when the log and the
+// libraries it would call may already be gone. The host destroys it in order.
+NotificationCenter* instance = nullptr;
 
 }  // namespace
 
 NotificationCenter* NotificationCenter::getInstance() {
-    if (!instance()) {
-        instance() = std::make_unique<NotificationCenter>();
+    if (instance == nullptr) {
+        instance = new NotificationCenter();
     }
-    return instance().get();
+    return instance;
 }
 
-void NotificationCenter::destroyInstance() { instance().reset(); }
+void NotificationCenter::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
 
 void NotificationCenter::addObserver(const void* target, Handler handler, const std::string& name, Ref* object) {
     ObserverList& list = channels_[name];

@@ -22,10 +22,9 @@ namespace {
 
 const char* const kFileName = "settings.json";
 
-std::unique_ptr<Settings>& instance() {
-    static std::unique_ptr<Settings> s;
-    return s;
-}
+// Not a static object on purpose: nothing runs at process exit, when the log and the
+// libraries it would call may already be gone. The host destroys it in order.
+Settings* instance = nullptr;
 
 std::string backupPath(const std::string& path) { return path + ".bak"; }
 
@@ -101,13 +100,16 @@ int clampToInt(double value) {
 }  // namespace
 
 Settings* Settings::getInstance() {
-    if (!instance()) {
-        instance() = std::make_unique<Settings>(FileUtils::getInstance()->getWritablePath() + kFileName);
+    if (instance == nullptr) {
+        instance = new Settings(FileUtils::getInstance()->getWritablePath() + kFileName);
     }
-    return instance().get();
+    return instance;
 }
 
-void Settings::destroyInstance() { instance().reset(); }
+void Settings::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
 
 Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) { load(); }
 
