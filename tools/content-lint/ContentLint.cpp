@@ -80,7 +80,10 @@ public:
     }
 
 private:
-    void problem(const std::string& file, const std::string& what) { sink_->push_back(file + ": " + what); }
+    void problem(const std::string& file, const std::string& what) {
+        const std::string line = file + ": " + what;
+        if (std::find(sink_->begin(), sink_->end(), line) == sink_->end()) sink_->push_back(line);
+    }
 
     std::string resolve(const std::string& name) const {
         if (name.empty()) return "";
@@ -503,6 +506,19 @@ private:
             });
         }
 
+        const std::string messageFile = "Config/messageBox.json";
+        if (fs::exists(root_ / messageFile)) {
+            rapidjson::Document doc;
+            if (loadJson(messageFile, doc)) {
+                if (!doc.IsObject()) problem(messageFile, "the root must be an object of texts");
+                else
+                    for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
+                        if (m->value.IsString()) messages_.insert(m->name.GetString());
+                        else problem(messageFile, quote(m->name.GetString()) + ": a text must be a string");
+                    }
+            }
+        }
+
         const std::string gatherFile = "Config/gather.json";
         forRecords(gatherFile, [&](const Json& o, const std::string& at) {
             std::string sheet;
@@ -557,8 +573,8 @@ private:
                 const std::string layout = l->name.GetString();
                 auto it = layouts_.find(layout);
                 if (it == layouts_.end()) {
-                    need(layout, "layout not found");
-                    continue;
+                    if (resolve(layout).empty()) need(layout, "file not found");
+                    continue;  // a layout that is there but broken is reported by the general checks
                 }
                 if (!l->value.IsObject()) continue;
                 for (auto w = l->value.MemberBegin(); w != l->value.MemberEnd(); ++w) {
@@ -567,7 +583,7 @@ private:
                     auto found = it->second.find(name);
                     if (found == it->second.end()) need(layout, "widget " + quote(name) + " not found");
                     else if (type != "*" && found->second != type)
-                        need(layout, "widget " + quote(name) + " is a " + found->second + ", not a " + type);
+                        need(layout, "widget " + quote(name) + " has type " + found->second + ", not " + type);
                 }
             }
         }
@@ -607,7 +623,7 @@ private:
                 if (!a.IsObject() || !a.HasMember("file") || !a.HasMember("name")) continue;
                 const std::string file = a["file"].GetString(), name = a["name"].GetString();
                 if (!armatures_.count(resolve(file))) {
-                    need(file, "armature file not found");
+                    if (resolve(file).empty()) need(file, "file not found");
                     continue;
                 }
                 const Armature* arm = findArmature(file, name);
@@ -631,6 +647,8 @@ private:
         }
 
         if (doc.HasMember("config") && doc["config"].IsObject()) applyConfigRules(doc["config"]);
+        for (const std::string& id : strings(doc, "messages"))
+            if (!messages_.count(id)) need("Config/messageBox.json", "text " + quote(id) + " not found");
     }
 
     void applyConfigRules(const Json& c) {
@@ -669,6 +687,7 @@ private:
     std::map<int, AniRecord> ani_;
     std::map<int, std::pair<int, int>> items_;  // tool id -> (scene, monster type)
     std::set<int> roleIds_;
+    std::set<std::string> messages_;
     std::map<int, std::map<std::string, size_t>> roleLists_;
 };
 

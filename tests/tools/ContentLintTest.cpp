@@ -1,0 +1,112 @@
+#include "ContentLint.h"
+#include "ToolTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace tools;
+using namespace tooltest;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+const fs::path kRules = fixtures() / "lint-rules";
+
+}  // namespace
+
+TEST(ContentLint, GoodResourcesAreClean) {
+    const LintReport report = lintResources((fixtures() / "lint-good").string(), kRules.string());
+    EXPECT_TRUE(report.clean()) << joined(report.problems);
+    // A pending rule table reports without failing.
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0], "UI_Later.json: file not found (needed by later.json)");
+}
+
+TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
+    struct Case {
+        const char* file;  // in the Resources copy
+        const char* from;  // text replaced; empty: the file is deleted
+        const char* to;
+        const char* expected;  // one of the problem lines
+    };
+    const Case cases[] = {
+        {"UI/UI_Test.json", "\"btn.png\"", "\"btn_gone.png\"",
+         "UI/UI_Test.json: root.children[0].normal: picture \"btn_gone.png\" not found"},
+        {"UI/UI_Test.json", "\"type\": \"Button\"", "\"type\": \"ImageView\"",
+         "UI_Test.json: widget \"Button_go\" has type ImageView, not Button (needed by test.json)"},
+        {"UI/UI_Test.json", "Image_pic", "Image_other", "UI_Test.json: widget \"Image_pic\" not found (needed by test.json)"},
+        {"UI/UI_Test.json", "\"Text\"", "\"Label\"", "UI/UI_Test.json: root.children[2]: unknown widget type \"Label\""},
+        {"Ani/Hero.json", "\"display\": \"pic.png\"", "\"display\": \"nope.png\"",
+         "Ani/Hero.json: armatures[0].movements[0].bones.arm[1].display: sprite frame \"nope.png\" not found"},
+        {"Ani/Hero.json", "\"parent\": \"body\"", "\"parent\": \"leg\"",
+         "Ani/Hero.json: armatures[0].bones[1].parent: bone \"leg\" is not defined before it"},
+        {"Ani/Hero.json", "\"name\": \"w_stop\"", "\"name\": \"w_go\"",
+         "Ani/Hero.json: animation 1: movement \"Ani_wave\" has no frame event \"w_stop\" (needed by test.json)"},
+        {"Ani/Hero.json", "\"loop\": false", "\"loop\": true",
+         "Ani/Hero.json: animation 1: movement \"Ani_wave\" must end, not loop (needed by test.json)"},
+        {"Ani/Hero.json", "\"Ani/ui.plist\"", "\"Ani/old.plist\"",
+         "Ani/Hero.json: sheets[0]: sprite sheet \"Ani/old.plist\" not found"},
+        {"Config/Ani.json", "\"AniName\": \"Ani_wave\"", "\"AniName\": \"Ani_gone\"",
+         "Config/Ani.json: [0].AniName: movement \"Ani_gone\" not in armature Hero"},
+        {"Config/Ani.json", "\"FilePath\": \"Hero.json\"", "\"FilePath\": \"Villain.json\"",
+         "Config/Ani.json: [1].FilePath: armature file \"Villain.json\" not found"},
+        {"Config/Ani.json", "\"ID\": 2", "\"ID\": 1", "Config/Ani.json: [1]: ID 1 used twice"},
+        {"Config/Item.json", "{1,-1,3}", "{1,-1,57}", "Config/Item.json: [0].SoundID: sound 57 does not exist"},
+        {"Config/Item.json", "{1,0,2,0}", "{1,0,9,0}", "Config/Item.json: [0].AniID: animation 9 not in Config/Ani.json"},
+        {"Config/Item.json", "\"Image\": \"btn.png\", ", "", "Config/Item.json: [0].Image: missing (a text is required)"},
+        {"Config/Item.json", "\"ID\": 0", "\"ID\": 3", "Config/Item.json: ID 0 missing (needed by test.json)"},
+        {"Config/Monster0.json", "\"Type\": 5, \"ID\": 1", "\"Type\": 6, \"ID\": 1",
+         "Config/Monster0.json: [0].Type: no tool treats type 6 in scene 2"},
+        {"Config/Monster0.json", "\"ID\": 2", "\"ID\": 1", "Config/Monster0.json: [1]: ailment ID 1 used twice in scene 2, type 5"},
+        {"Config/Role.json", "\"ItemID\": \"{0}\"", "\"ItemID\": \"{0,12}\"",
+         "Config/Role.json: [0].ItemID: tool 12 not in Config/Item.json"},
+        {"Config/Role.json", "\"ItemID\": \"{0}\"", "\"ItemID\": \"{}\"",
+         "Config/Role.json: role 0 ItemID has 0 tools, needs at least 1 (needed by test.json)"},
+        {"Config/Role.json", "{1,2,1,1,1}", "{1,2,1,1}", "Config/Role.json: [0].Ani: needs 5 expressions, has 4"},
+        {"Config/gather.json", "Ani/ui.plist", "Ani/gone.plist",
+         "Config/gather.json: [0].File: sprite sheet \"Ani/gone.plist\" not found"},
+        {"Config/messageBox.json", "Item1", "Item9", "Config/messageBox.json: text \"Item1\" not found (needed by test.json)"},
+        {"Particles/star.plist", "star.png", "nostar.png",
+         "Particles/star.plist: textureFileName \"nostar.png\" not found"},
+        {"Ani/ui.png", "", "", "Ani/ui.plist: page picture \"ui.png\" not found"},
+        {"UI/UI_Test.json", "", "", "UI_Test.json: file not found (needed by test.json)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.from + " -> " + c.to);
+        ScratchDir dir;
+        const fs::path res = dir.path() / "Resources";
+        fs::copy(fixtures() / "lint-good", res, fs::copy_options::recursive);
+        if (*c.from == '\0') {
+            fs::remove(res / c.file);
+        } else {
+            std::string text = slurp(res / c.file);
+            const size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << "fixture text not found";
+            text.replace(at, std::strlen(c.from), c.to);
+            spit(res / c.file, text);
+        }
+        const LintReport report = lintResources(res.string(), kRules.string());
+        EXPECT_FALSE(report.clean());
+        EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), c.expected), report.problems.end())
+            << joined(report.problems);
+    }
+}
+
+TEST(ContentLint, DuplicateFrameAcrossSheetsAndDamagedFiles) {
+    ScratchDir dir;
+    const fs::path res = dir.path() / "Resources";
+    fs::copy(fixtures() / "lint-good", res, fs::copy_options::recursive);
+    fs::copy(res / "Ani/ui.plist", res / "Ani/ui2.plist");
+    spit(res / "Config/Role.json", "[ {\"ID\": 0,, } ]");
+    const LintReport report = lintResources(res.string(), kRules.string());
+    const std::string all = joined(report.problems);
+    EXPECT_NE(all.find("Ani/ui2.plist: frame \"btn.png\" is also in Ani/ui.plist"), std::string::npos) << all;
+    EXPECT_NE(all.find("Config/Role.json: not valid JSON at offset"), std::string::npos) << all;
+}
