@@ -43,6 +43,9 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    for (auto& entry : pitched_) {
+        Mix_FreeChunk(entry.second.chunk);
+    }
     for (auto& entry : chunks_) {
         Mix_FreeChunk(entry.second);
     }
@@ -90,6 +93,54 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     }
     chunks_[path] = loaded;
     return loaded;
+}
+
+Mix_Chunk* SdlMixerAudioBackend::pitchedChunk(const std::string& path, Mix_Chunk* original, float pitch) {
+    const int hundredths = static_cast<int>(std::clamp(pitch, 0.25f, 4.0f) * 100.0f + 0.5f);
+    if (hundredths == 100) {
+        return original;
+    }
+    const auto key = std::make_pair(path, hundredths);
+    auto it = pitched_.find(key);
+    if (it != pitched_.end()) {
+        return it->second.chunk;
+    }
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels <= 0) {
+        return original;  // only 16-bit output is resampled; other devices play at pitch 1
+    }
+    // Linear interpolation: reading the samples faster raises the pitch and shortens the sound.
+    const auto* source = reinterpret_cast<const Sint16*>(original->abuf);
+    const std::size_t frames = original->alen / (sizeof(Sint16) * static_cast<std::size_t>(channels));
+    const double step = hundredths / 100.0;
+    const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) / step);
+    Pitched entry;
+    entry.samples.resize(outFrames * static_cast<std::size_t>(channels));
+    for (std::size_t frame = 0; frame < outFrames; ++frame) {
+        const double position = static_cast<double>(frame) * step;
+        const auto first = std::min(static_cast<std::size_t>(position), frames - 1);
+        const std::size_t second = std::min(first + 1, frames - 1);
+        const double weight = position - static_cast<double>(first);
+        for (int c = 0; c < channels; ++c) {
+            const double a = source[first * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            const double b = source[second * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            entry.samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                static_cast<Sint16>(a + (b - a) * weight);
+        }
+    }
+    if (entry.samples.empty()) {
+        return original;
+    }
+    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.samples.data()),
+                                    static_cast<Uint32>(entry.samples.size() * sizeof(Sint16)));
+    if (entry.chunk == nullptr) {
+        return original;
+    }
+    Mix_Chunk* made = entry.chunk;
+    pitched_[key] = std::move(entry);
+    return made;
 }
 
 void SdlMixerAudioBackend::preloadMusic(const std::string& path) {
@@ -143,7 +194,7 @@ void SdlMixerAudioBackend::applyVolume(int channel) {
     Mix_Volume(channel, mixerVolume(channelGains_[static_cast<std::size_t>(channel)] * effectsVolume_));
 }
 
-void SdlMixerAudioBackend::playEffect(unsigned int handle, const std::string& path, bool loop, float /*pitch*/,
+void SdlMixerAudioBackend::playEffect(unsigned int handle, const std::string& path, bool loop, float pitch,
                                       float pan, float gain) {
     if (!open_) {
         return;
@@ -152,6 +203,7 @@ void SdlMixerAudioBackend::playEffect(unsigned int handle, const std::string& pa
     if (c == nullptr) {
         return;
     }
+    c = pitchedChunk(path, c, pitch);
     const int channel = freeChannel();
     if (channel < 0) {
         logWarning("audio: %d effects already playing; %s skipped", kMostChannels, path.c_str());

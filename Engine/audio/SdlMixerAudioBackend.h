@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/AudioBackend.h"
@@ -13,8 +14,9 @@ typedef struct _Mix_Music Mix_Music;
 namespace eng {
 
 // Plays Ogg Vorbis through SDL2_mixer. When no audio device can be opened (set
-// SDL_AUDIODRIVER=dummy for headless runs) it logs once and stays silent. Pitch other than
-// 1 is played at 1: the mixer has no resampling per voice.
+// SDL_AUDIODRIVER=dummy for headless runs) it logs once and stays silent. The mixer has no
+// pitch per voice, so an effect played at another pitch is resampled once into a copy kept
+// for the next plays at that pitch.
 class SdlMixerAudioBackend : public AudioBackend {
 public:
     SdlMixerAudioBackend();
@@ -42,12 +44,18 @@ public:
 private:
     Mix_Music* music(const std::string& path);
     Mix_Chunk* chunk(const std::string& path);
+    Mix_Chunk* pitchedChunk(const std::string& path, Mix_Chunk* original, float pitch);
     int freeChannel();
     void applyVolume(int channel);
 
     bool open_ = false;
     std::map<std::string, Mix_Music*> musics_;
     std::map<std::string, Mix_Chunk*> chunks_;
+    struct Pitched {
+        std::vector<short> samples;  // owned here: the chunk only points at them
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::map<std::pair<std::string, int>, Pitched> pitched_;  // by path and pitch in hundredths
     std::set<std::string> failed_;  // files already reported (as music or effect), each logged once
     // The handle last started on each mixer channel; a finished effect's channel may be
     // reused, and then its old handle no longer matches.

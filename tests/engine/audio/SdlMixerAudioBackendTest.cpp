@@ -50,6 +50,13 @@ TEST_F(SdlMixerAudioBackendTest, PlaysAndStopsMusicAndEffects) {
     backend.setEffectsVolume(0.5f);
     backend.playEffect(1, fixture("beep.ogg"), true, 1.0f, -1.0f, 0.8f);
     backend.playEffect(2, fixture("beep.ogg"), true, 1.0f, 1.0f, 1.0f);
+    backend.playEffect(3, fixture("beep.ogg"), true, 2.0f, 0.0f, 1.0f);  // resampled copies
+    backend.playEffect(4, fixture("beep.ogg"), true, 0.5f, 0.0f, 1.0f);
+    backend.playEffect(5, fixture("beep.ogg"), true, 2.0f, 0.0f, 1.0f);
+    EXPECT_EQ(backend.getPlayingEffectCount(), 5);
+    for (unsigned int handle : {3u, 4u, 5u}) {
+        backend.stopEffect(handle);
+    }
     EXPECT_EQ(backend.getPlayingEffectCount(), 2);
     backend.stopEffect(1);
     backend.stopEffect(1);
