@@ -86,11 +86,10 @@ std::string& KelString::replace(std::string& text, const std::string& from, cons
     if (from.empty()) {
         return text;
     }
-    const bool resumeAfterInsert = to.find(from, 1) != std::string::npos;
     std::size_t position = 0;
     while ((position = text.find(from, position)) != std::string::npos) {
         text.replace(position, from.size(), to);
-        position += resumeAfterInsert ? to.size() : 1;
+        position += to.size();
     }
     return text;
 }

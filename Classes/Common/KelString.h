@@ -28,10 +28,10 @@ public:
     static std::string trim(const std::string& text);
     static std::string& trim(std::string& text);
 
-    // Replaces every occurrence of `from` by `to`. Each search resumes one past the start
-    // of the occurrence just replaced. When `to` holds `from` past its first character that
-    // would never end, so the search then resumes after the inserted text. An empty `from`
-    // leaves the text as it is.
+    // Replaces every occurrence of `from` by `to`, left to right. Each search resumes after
+    // the inserted text, so the replacement is never searched again (replacing "a" by "ba"
+    // ends) and an occurrence right after a removed one is still found ("aab" without "a"
+    // is "b"). An empty `from` leaves the text as it is.
     static std::string& replace(std::string& text, const std::string& from, const std::string& to);
     static std::string& replace(std::string& text, const char* from, const char* to);
     static std::string replace(const std::string& text, const std::string& from, const std::string& to);

@@ -70,10 +70,11 @@ TEST(KelStringTest, ReplaceEveryOccurrence) {
         {"a-b-c", "-", "+", "a+b+c"},
         {"a-b-c", "#", "+", "a-b-c"},
         {"Unlock {0} now", "{0}", "Neike", "Unlock Neike now"},
-        {"aaa", "aa", "b", "ba"},     // the search resumes one past the replaced start
-        {"xaab", "a", "", "xab"},     // so an adjacent occurrence after a removal is skipped
-        {"aa", "a", "ab", "abab"},    // the replacement may start with the search text
-        {"aa", "a", "ba", "baba"},    // holding it later would never end: resume after it
+        {"aaa", "aa", "b", "ba"},     // left to right, without overlaps
+        {"xaab", "a", "", "xb"},      // an occurrence right after a removed one
+        {"abb", "ab", "xa", "xab"},   // the replacement is not searched again...
+        {"aa", "a", "ba", "baba"},    // ...so one that holds the search text ends
+        {"aa", "a", "ab", "abab"},
         {"abc", "", "x", "abc"},      // an empty search text changes nothing
         {"", "a", "b", ""},
     };
