@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/Log.h"
+#include "render/SpriteFrameCache.h"
+
 namespace {
 
 // Configuration lists are short; longer inner parts are cut as the old data files expect.
@@ -49,4 +52,17 @@ std::vector<int> Utils::SplitStringToInt(const std::string& text, const std::str
         numbers.push_back(static_cast<int>(value));
     }
     return numbers;
+}
+
+eng::SpriteFrame* Utils::getSpriteFrame(const std::string& name) {
+    static const char* const kFallback = "chuangketie_bg_01.png";
+    eng::SpriteFrameCache* cache = eng::SpriteFrameCache::getInstance();
+    if (eng::SpriteFrame* frame = cache->findSpriteFrame(name)) return frame;
+    eng::SpriteFrame* fallback = cache->findSpriteFrame(kFallback);
+    if (fallback) {
+        eng::logWarning("Utils::getSpriteFrame: no frame \"%s\"; showing \"%s\"", name.c_str(), kFallback);
+    } else {
+        eng::logError("Utils::getSpriteFrame: neither \"%s\" nor \"%s\" is loaded", name.c_str(), kFallback);
+    }
+    return fallback;
 }

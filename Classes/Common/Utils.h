@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class SpriteFrame;
+}
+
 // Game helpers for configuration texts.
 class Utils {
 public:
@@ -15,4 +19,7 @@ public:
     // SplitString, then each piece's leading decimal number ("%d"); a piece that is not a
     // number gives 0.
     static std::vector<int> SplitStringToInt(const std::string& text, const std::string& separator);
+    // The frame of that name from the sprite-frame cache, else the cache's
+    // "chuangketie_bg_01.png", else nullptr; a miss logs one line.
+    static eng::SpriteFrame* getSpriteFrame(const std::string& name);
 };
