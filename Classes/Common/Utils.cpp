@@ -6,13 +6,6 @@
 #include "core/Log.h"
 #include "render/SpriteFrameCache.h"
 
-namespace {
-
-// Configuration lists are short; longer inner parts are cut as the old data files expect.
-const std::size_t kMaxInnerLength = 127;
-
-}  // namespace
-
 std::vector<std::string> Utils::SplitString(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
     if (text.empty() || text[0] != '{') {
@@ -20,9 +13,6 @@ std::vector<std::string> Utils::SplitString(const std::string& text, const std::
     }
     std::size_t close = text.find('}', 1);
     std::string inner = text.substr(1, (close == std::string::npos ? text.size() : close) - 1);
-    if (inner.size() > kMaxInnerLength) {
-        inner.resize(kMaxInnerLength);
-    }
     if (inner.empty()) {
         return pieces;
     }

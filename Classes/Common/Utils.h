@@ -11,7 +11,7 @@ class SpriteFrame;
 class Utils {
 public:
     // Splits the braced list "{a,b,c}" at `separator`: the part between the opening '{'
-    // and the first '}' (at most 127 characters) is cut into pieces, empty ones kept
+    // and the first '}', however long, is cut into pieces, empty ones kept
     // ("{a,,b}" gives "a", "", "b"). A text that does not begin with '{', or has nothing
     // inside the braces, gives an empty list; an empty separator gives the inner part as
     // one piece.

@@ -37,11 +37,15 @@ TEST(UtilsTest, SplitStringReadsTheBracedList) {
     }
 }
 
-TEST(UtilsTest, SplitStringReadsAtMost127InnerCharacters) {
-    const std::string inner = std::string(126, 'a') + ",bcd";
-    const Pieces pieces = Utils::SplitString("{" + inner + "}", ",");
-    ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(pieces[1], "");  // 126 a's and the comma are the 127 characters kept
+TEST(UtilsTest, SplitStringKeepsLongListsWhole) {
+    std::string text = "{";
+    for (int i = 0; i < 100; ++i) {
+        text += std::to_string(i) + ",";
+    }
+    text.back() = '}';
+    const std::vector<int> numbers = Utils::SplitStringToInt(text, ",");
+    ASSERT_EQ(numbers.size(), 100u);
+    EXPECT_EQ(numbers.back(), 99);
 }
 
 TEST(UtilsTest, SplitStringToIntTakesEachLeadingNumber) {
