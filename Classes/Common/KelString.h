@@ -11,8 +11,7 @@ class KelString {
 public:
     static bool isDigit(const std::string& text);  // true for ""
 
-    // Formatted into 16 bytes as the old save files expect: longer results are cut to 15
-    // characters.
+    // Formatted into a 16-byte buffer: a result longer than 15 characters is cut.
     static std::string int2String(long long value);
     static std::string double2String(double value);  // "%f"
 
