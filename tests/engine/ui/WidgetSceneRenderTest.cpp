@@ -1,0 +1,78 @@
+#include "../render/RenderTestSupport.h"
+
+#include "anim/Armature.h"
+#include "anim/ArmatureAnimation.h"
+#include "anim/ArmatureDataManager.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/Scene.h"
+#include "particles/ParticleSystem.h"
+#include "render/SpriteFrameCache.h"
+#include "ui/Button.h"
+#include "ui/LayoutLoader.h"
+#include "ui/LoadingBar.h"
+
+namespace eng {
+namespace {
+
+using test::near;
+using test::rgbaAt;
+using test::Rgba;
+
+class WidgetSceneRender : public test::GLTest {
+protected:
+    void TearDown() override {
+        ArmatureDataManager::destroyInstance();
+        SpriteFrameCache::destroyInstance();
+        FileUtils::destroyInstance();
+        GLTest::TearDown();
+    }
+};
+
+// The whole widget set with an armature and particles, as a screen puts them together, drawn to a
+// picture (written next to the build for a look). Rows of the picture count from the top.
+TEST_F(WidgetSceneRender, ALayoutWithAnArmatureAndParticlesDraws) {
+    FileUtils::getInstance()->addSearchPath(POMERLE_FIXTURES_DIR "/ui");
+    FileUtils::getInstance()->addSearchPath(POMERLE_FIXTURES_DIR "/anim");
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+
+    Widget* root = LayoutLoader::load("UI_Test.json");
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Puppet.json"));
+    Armature* puppet = Armature::create("Puppet");
+    ASSERT_NE(puppet, nullptr);
+    puppet->setPosition(480, 180);
+    puppet->setScale(2);
+    scene->addChild(puppet, 5);
+    puppet->getAnimation()->play("wave");
+    ParticleSystem* stars = ParticleSystem::create(POMERLE_FIXTURES_DIR "/particles/stars.plist");
+    ASSERT_NE(stars, nullptr);
+    stars->setSeed(7);
+    stars->setPosition(150, 160);
+    scene->addChild(stars, 6);
+
+    auto* button = Widget::seekByName<Button>(root, "Button_start");
+    button->setPositionX(button->getPositionX() - 150);  // as a screen moves its widgets
+    for (int i = 0; i < 15; ++i) {
+        Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
+
+    Image shot = renderToImage(scene, 640, 960);
+    shot.saveToPng(test::outputPath("widget_scene.png"), false);
+
+    EXPECT_TRUE(near(rgbaAt(shot, 20, 20), {250, 240, 220, 255}));          // panel background
+    EXPECT_TRUE(near(rgbaAt(shot, 170, 430), {0x3a, 0x7b, 0xd5, 255}, 4));  // button, normal look
+    EXPECT_TRUE(near(rgbaAt(shot, 320, 200), {0xf5, 0xb6, 0x42, 255}, 4));  // the star's centre
+    // Bar at x 220..420, y 300..324 (rows 636..660): 60 % filled with green, the rest the panel's grey.
+    const Rgba filled = rgbaAt(shot, 300, 648);
+    EXPECT_GT(filled.g, filled.r + 40);
+    EXPECT_TRUE(near(rgbaAt(shot, 400, 648), {0x86, 0x81, 0x78, 255}, 6));
+    // The puppet's body (64 x 64 scaled by 2, its box 96 wide) is around (448, 180).
+    EXPECT_TRUE(near(rgbaAt(shot, 440, 780), {0xe8, 0xa8, 0x7c, 255}, 4));
+    EXPECT_GT(stars->getParticleCount(), 0u);
+}
+
+}  // namespace
+}  // namespace eng
