@@ -10,8 +10,9 @@ class AudioBackend;
 // One background-music channel and any number of effects addressed by handles.
 //
 // File names are resolved through FileUtils. A missing or undecodable file logs one line
-// and plays nothing, but playEffect still returns a fresh handle, and stopping a handle
-// that finished, was never valid or was already stopped does nothing.
+// (the recording backend opens no file, so it only records the call) and plays nothing,
+// but playEffect still returns a fresh handle, and stopping a handle that finished, was
+// never valid or was already stopped does nothing.
 //
 // The backend is chosen by the host (SDL2_mixer) or a test (RecordingAudioBackend); when
 // none was set, the SDL2_mixer one is made on first use. Process-wide singleton; main
