@@ -88,9 +88,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         }
     }
     needsSweep_ = true;
-    if (!updating_) {
-        sweep();
-    }
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -107,9 +104,6 @@ void ActionManager::removeAction(Action* action) {
     }
     dropAt(entry->actions, static_cast<std::size_t>(it - entry->actions.begin()));
     needsSweep_ = true;
-    if (!updating_) {
-        sweep();
-    }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -124,9 +118,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         }
     }
     needsSweep_ = true;
-    if (!updating_) {
-        sweep();
-    }
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
@@ -140,9 +131,6 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         }
     }
     needsSweep_ = true;
-    if (!updating_) {
-        sweep();
-    }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -185,6 +173,10 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+    // Removals outside the update are swept here, once, so that tearing down a big scene stays linear.
+    if (needsSweep_) {
+        sweep();
+    }
     updating_ = true;
     // Targets and actions added during this pass start stepping next frame.
     const std::size_t targetCount = targets_.size();

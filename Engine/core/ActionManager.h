@@ -48,6 +48,7 @@ private:
 
     std::vector<std::unique_ptr<detail::ActionTargetEntry>> targets_;
     std::unordered_map<const Node*, detail::ActionTargetEntry*> index_;
+    // Emptied entries stay (and are reused) until the next update sweeps them.
     bool updating_ = false;
     bool needsSweep_ = false;
 };

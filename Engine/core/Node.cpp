@@ -362,9 +362,13 @@ const Mat4& Node::getNodeToParentTransform() const {
         if (ignoreAnchorPointForPosition_) {
             origin += anchorPointInPoints_;
         }
-        const float radians = rotation_ * 3.14159265358979f / 180.0f;
-        const float c = std::cos(radians);
-        const float s = std::sin(radians);
+        float c = 1.0f;
+        float s = 0.0f;
+        if (rotation_ != 0.0f) {
+            const float radians = rotation_ * 3.14159265358979f / 180.0f;
+            c = std::cos(radians);
+            s = std::sin(radians);
+        }
         const float a = scaleX_ * c;
         const float b = -scaleX_ * s;
         const float cc = scaleY_ * s;

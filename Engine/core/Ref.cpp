@@ -7,8 +7,6 @@ namespace eng {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
-
 void Ref::release() {
     if (referenceCount_ == 0) {
         logError("Ref::release on an object that has no reference left");

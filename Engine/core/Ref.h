@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 namespace eng {
 
 // Base of every reference-counted engine object. An object starts with one
@@ -11,7 +13,7 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    void retain() { ++referenceCount_; }
     // Drops one reference; the object deletes itself when the last one goes.
     void release();
     // Releases the object when the current pool is drained (the end of the frame).
@@ -33,6 +35,19 @@ void safeRelease(T*& ref) {
         ref->release();
         ref = nullptr;
     }
+}
+
+// The usual create(): constructs T, runs init() and hands the object to the autorelease pool;
+// nullptr, with the object destroyed, when init() fails.
+template <typename T, typename... Args>
+T* createInitialized(Args&&... args) {
+    T* object = new T(std::forward<Args>(args)...);
+    if (!object->init()) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
 }
 
 }  // namespace eng

@@ -66,6 +66,12 @@ TimerTarget* Scheduler::findTarget(const void* target) const {
 
 TimerTarget& Scheduler::targetFor(void* target, bool paused) {
     if (TimerTarget* existing = findTarget(target)) {
+        const bool live = std::any_of(existing->timers.begin(), existing->timers.end(),
+                                      [](const std::shared_ptr<Timer>& t) { return !t->removed; });
+        if (!live) {
+            // Left over from an earlier target at the same address.
+            existing->paused = paused;
+        }
         return *existing;
     }
     auto entry = std::make_unique<TimerTarget>();
@@ -171,9 +177,6 @@ void Scheduler::removeTimerIf(void* target, const std::function<bool(const Timer
             needsSweep_ = true;
         }
     }
-    if (!updating_) {
-        sweep();
-    }
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -190,9 +193,6 @@ void Scheduler::unscheduleUpdate(void* target) {
             entry->removed = true;
             needsSweep_ = true;
         }
-    }
-    if (!updating_) {
-        sweep();
     }
 }
 
@@ -211,9 +211,6 @@ void Scheduler::unscheduleAll() {
         entry->removed = true;
     }
     needsSweep_ = true;
-    if (!updating_) {
-        sweep();
-    }
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -272,6 +269,10 @@ bool Scheduler::isTargetPaused(const void* target) const {
 
 void Scheduler::update(float dt) {
     dt *= timeScale_;
+    // Removals since the last update are swept once here, so that tearing down a big scene stays linear.
+    if (needsSweep_) {
+        sweep();
+    }
     updating_ = true;
 
     // Entries appended during this pass (new updates, targets, timers) wait for the next frame.
