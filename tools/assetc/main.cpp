@@ -5,6 +5,10 @@
 #include <iostream>
 #include <string>
 
+// Fontconfig, reached through the SVG renderer for text, keeps its caches until exit; that is not
+// a leak of ours, and the sanitizer build must not fail the asset build on it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 int main(int argc, char** argv) {
     tools::AssetBuildOptions options;
     for (int i = 1; i < argc; ++i) {

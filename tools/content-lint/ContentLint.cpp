@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace tools {
@@ -30,6 +31,11 @@ struct Movement {
 
 struct Armature {
     std::map<std::string, Movement> movements;
+};
+
+struct Ailment {
+    std::string file, at;
+    int role, scene, type;
 };
 
 struct AniRecord {
@@ -478,7 +484,7 @@ private:
             }
             for (const char* key : {"ItemID", "ItemID_Neike", "ItemID_Heci"}) {
                 if (!intList(roleFile, at, o, key, list)) continue;
-                roleLists_[id][key] = list.size();
+                roleTools_[id][key] = list;
                 if (items_.empty()) continue;
                 for (int item : list)
                     if (!items_.count(item))
@@ -491,18 +497,22 @@ private:
             std::set<std::tuple<int, int, int>> seen;
             forRecords(file, [&](const Json& o, const std::string& at) {
                 const int scene = intOf(o, "SceneID"), type = intOf(o, "Type"), id = intOf(o, "ID");
-                picture(file, at, o, "Picture", false);
+                std::string pic;
+                // "null": an ailment without a picture (an armature or a hit area only).
+                if (text(file, at, o, "Picture", pic) && pic != "null" && !frames_.count(pic))
+                    problem(file, at + ".Picture: sprite frame " + quote(pic) + " not found");
                 animationId(file, at + ".AniID", intOf(o, "AniID"));
                 if (!seen.insert({scene, type, id}).second)
                     problem(file, at + ": ailment ID " + std::to_string(id) + " used twice in scene " +
                                       std::to_string(scene) + ", type " + std::to_string(type));
                 if (items_.empty()) return;
-                const bool reachable = std::any_of(items_.begin(), items_.end(), [&](const auto& it) {
-                    return it.second.first == scene && it.second.second == type;
-                });
-                if (!reachable)
-                    problem(file, at + ".Type: no tool treats type " + std::to_string(type) + " in scene " +
-                                      std::to_string(scene));
+                // The screens hand an ailment to the tool whose id is its type.
+                auto tool = items_.find(type);
+                if (tool == items_.end() || tool->second.second != type) {
+                    problem(file, at + ".Type: no tool treats type " + std::to_string(type));
+                    return;
+                }
+                ailments_.push_back({file, at, role, scene, type});
             });
         }
 
@@ -651,7 +661,37 @@ private:
             if (!messages_.count(id)) need("Config/messageBox.json", "text " + quote(id) + " not found");
     }
 
+    // "reach": per ailment scene, the tools that screen puts in play: the first `count` of a role
+    // list and fixed `tools` (devices, a second tray). An ailment whose tool is not among them can
+    // never be treated.
+    void applyReachRules(const Json& reach) {
+        for (const Ailment& a : ailments_) {
+            auto rule = reach.FindMember(std::to_string(a.scene).c_str());
+            if (rule == reach.MemberEnd() || !rule->value.IsObject()) continue;
+            const Json& r = rule->value;
+            std::vector<int> tools;
+            if (r.HasMember("tools") && r["tools"].IsArray())
+                for (const auto& t : r["tools"].GetArray())
+                    if (t.IsInt()) tools.push_back(t.GetInt());
+            std::string list;
+            if (r.HasMember("roleList") && r["roleList"].IsString()) {
+                list = r["roleList"].GetString();
+                const size_t count = r.HasMember("count") && r["count"].IsUint() ? r["count"].GetUint() : SIZE_MAX;
+                auto role = roleTools_.find(a.role);
+                if (role != roleTools_.end() && role->second.count(list)) {
+                    const auto& tray = role->second.at(list);
+                    tools.insert(tools.end(), tray.begin(), tray.begin() + static_cast<long>(std::min(count, tray.size())));
+                }
+            }
+            if (std::find(tools.begin(), tools.end(), a.type) == tools.end())
+                need(a.file, a.at + ".Type: tool " + std::to_string(a.type) + " is not in play in scene " +
+                                 std::to_string(a.scene) + " for role " + std::to_string(a.role) +
+                                 (list.empty() ? "" : " (" + list + " and the screen's own tools)"));
+        }
+    }
+
     void applyConfigRules(const Json& c) {
+        if (c.HasMember("reach") && c["reach"].IsObject()) applyReachRules(c["reach"]);
         auto range = [&](const char* key, const std::string& file, const auto& ids) {
             if (!c.HasMember(key) || !c[key].IsArray() || c[key].Size() != 2) return;
             const int lo = c[key][0].GetInt(), hi = c[key][1].GetInt();
@@ -664,9 +704,9 @@ private:
             for (auto m = c["roleToolLists"].MemberBegin(); m != c["roleToolLists"].MemberEnd(); ++m) {
                 const std::string key = m->name.GetString();
                 const size_t least = m->value.IsUint() ? m->value.GetUint() : 0;
-                for (const auto& [role, lists] : roleLists_) {
+                for (const auto& [role, lists] : roleTools_) {
                     auto it = lists.find(key);
-                    const size_t have = it == lists.end() ? 0 : it->second;
+                    const size_t have = it == lists.end() ? 0 : it->second.size();
                     if (have < least)
                         need("Config/Role.json", "role " + std::to_string(role) + " " + key + " has " +
                                                      std::to_string(have) + " tools, needs at least " +
@@ -688,7 +728,8 @@ private:
     std::map<int, std::pair<int, int>> items_;  // tool id -> (scene, monster type)
     std::set<int> roleIds_;
     std::set<std::string> messages_;
-    std::map<int, std::map<std::string, size_t>> roleLists_;
+    std::map<int, std::map<std::string, std::vector<int>>> roleTools_;
+    std::vector<Ailment> ailments_;
 };
 
 }  // namespace
