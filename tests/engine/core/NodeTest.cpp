@@ -39,7 +39,11 @@ private:
     std::vector<std::string>* log_ = nullptr;
 };
 
-using NodeTest = CoreTest;
+class NodeTest : public CoreTest {
+protected:
+    // Outlives the probes, which still write to it while the director tears the scene down.
+    std::vector<std::string> log;
+};
 
 std::vector<std::string> names(const Node* parent) {
     std::vector<std::string> out;
@@ -50,7 +54,6 @@ std::vector<std::string> names(const Node* parent) {
 }
 
 TEST_F(NodeTest, ChildrenAreOrderedByZThenArrivalAndDrawnAroundTheParent) {
-    std::vector<std::string> log;
     Probe* parent = Probe::create("parent", &log);
     scene->addChild(parent);
     parent->addChild(Probe::create("a0", &log), 0);
@@ -110,7 +113,6 @@ TEST_F(NodeTest, MisuseLogsTheAssertionLineAndChangesNothing) {
 }
 
 TEST_F(NodeTest, RunningStateFollowsTheSceneAndEnterExitReachTheSubtree) {
-    std::vector<std::string> log;
     Probe* parent = Probe::create("p", &log);
     parent->addChild(Probe::create("c", &log));
     EXPECT_FALSE(parent->isRunning());
