@@ -5,8 +5,6 @@
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 
-#include <cmath>
-
 namespace eng {
 
 Bone* Bone::create(Armature* armature, const BoneData& data, Bone* parent) {

@@ -2,23 +2,18 @@
 
 namespace eng {
 
-Text* Text::create() {
+Text* Text::create() { return create("", 24); }
+
+Text* Text::create(const std::string& string, float fontSize) {
     auto* text = new Text();
     if (!text->init()) {
         delete text;
         return nullptr;
     }
     text->autorelease();
+    text->text_ = string;
+    text->fontSize_ = fontSize;
     text->rebuild();
-    return text;
-}
-
-Text* Text::create(const std::string& string, float fontSize) {
-    Text* text = create();
-    if (text) {
-        text->fontSize_ = fontSize;
-        text->setString(string);
-    }
     return text;
 }
 

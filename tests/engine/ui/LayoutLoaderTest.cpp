@@ -65,7 +65,7 @@ TEST_F(LayoutLoaderTest, BuildsTheWidgetTreeFromAGoodFile) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "Hello doctor");
     EXPECT_EQ(text->getColor(), Color3B(90, 50, 30));
-    EXPECT_GT(text->getContentSize().width, 0);
+    EXPECT_GT(text->getContentSize().height, Text::create("Hello doctor", 24)->getContentSize().height);
 
     auto* bar = Widget::seekByName<LoadingBar>(root, "ProgressBar_jindu");
     ASSERT_NE(bar, nullptr);
