@@ -74,5 +74,26 @@ TEST_F(WidgetSceneRender, ALayoutWithAnArmatureAndParticlesDraws) {
     EXPECT_GT(stars->getParticleCount(), 0u);
 }
 
+TEST_F(WidgetSceneRender, ALoadingBarShowsItsShareFromEitherEdge) {
+    FileUtils::getInstance()->addSearchPath(POMERLE_FIXTURES_DIR "/ui");
+    // bar.png runs from dark green on the left to light green on the right.
+    LoadingBar* bar = LoadingBar::create("bar.png", 25);
+    ASSERT_NE(bar, nullptr);
+    bar->setAnchorPoint(Vec2(0, 0));
+
+    Image fromLeft = renderToImage(bar, 200, 24);
+    EXPECT_GT(rgbaAt(fromLeft, 10, 12).a, 200);
+    EXPECT_LT(rgbaAt(fromLeft, 10, 12).g, 0xb0);  // the dark end
+    EXPECT_EQ(rgbaAt(fromLeft, 60, 12).a, 0);
+    EXPECT_EQ(rgbaAt(fromLeft, 190, 12).a, 0);
+
+    bar->setDirection(LoadingBar::Direction::Right);
+    Image fromRight = renderToImage(bar, 200, 24);
+    EXPECT_EQ(rgbaAt(fromRight, 10, 12).a, 0);
+    EXPECT_EQ(rgbaAt(fromRight, 140, 12).a, 0);
+    EXPECT_GT(rgbaAt(fromRight, 190, 12).a, 200);
+    EXPECT_GT(rgbaAt(fromRight, 190, 12).g, 0xd0);  // the light end, not a squeezed copy of the left
+}
+
 }  // namespace
 }  // namespace eng

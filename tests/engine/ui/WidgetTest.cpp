@@ -1,9 +1,13 @@
+#include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Widget.h"
 
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +156,36 @@ TEST_F(WidgetTouch, ACallbackMayRemoveTheWidget) {
     dispatcher()->dispatchTouchEnded(1, Vec2(200, 300));
     Director::getInstance()->mainLoop(kFrame);
     EXPECT_EQ(events, std::vector<TouchEventType>{T::Began});
+}
+
+TEST_F(WidgetTouch, AButtonShowsItsPressedLookWhileHeldOverItAndItsDisabledLook) {
+    const unsigned char pixels[16] = {};
+    Texture2D* texture = Texture2D::createWithData(pixels, PixelFormat::RGBA8888, 2, 2);
+    SpriteFrame* normal = SpriteFrame::create(texture, Rect(0, 0, 80, 40));
+    SpriteFrame* pressed = SpriteFrame::create(texture, Rect(0, 0, 80, 40));
+    SpriteFrame* disabled = SpriteFrame::create(texture, Rect(0, 0, 80, 40));
+    Button* button = Button::create();
+    button->setPictures(normal, pressed, nullptr);
+    button->setPosition(400, 400);
+    scene->addChild(button);
+    EXPECT_EQ(button->getContentSize(), Size(80, 40));
+    EXPECT_TRUE(button->isTouchEnabled());
+
+    auto shown = [&] { return button->getShownSprite()->getSpriteFrame(); };
+    EXPECT_EQ(shown(), normal);
+    dispatcher()->dispatchTouchBegan(1, Vec2(400, 400));
+    EXPECT_EQ(shown(), pressed);
+    dispatcher()->dispatchTouchMoved(1, Vec2(500, 400));
+    EXPECT_EQ(shown(), normal);
+    dispatcher()->dispatchTouchMoved(1, Vec2(410, 400));
+    EXPECT_EQ(shown(), pressed);
+    dispatcher()->dispatchTouchEnded(1, Vec2(410, 400));
+    EXPECT_EQ(shown(), normal);
+
+    button->setEnabled(false);
+    EXPECT_EQ(shown(), normal);  // no disabled picture: the normal one
+    button->setPictures(normal, pressed, disabled);
+    EXPECT_EQ(shown(), disabled);
 }
 
 TEST(WidgetHitTest, FollowsRotationScaleAndParents) {
