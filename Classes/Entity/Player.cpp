@@ -10,6 +10,9 @@
 #include "Entity/MonsterList.h"
 #include "Entity/RoleList.h"
 #include "GUI/NotifyName.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureDataManager.h"
+#include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Settings.h"
 
@@ -62,6 +65,19 @@ bool Player::init() {
     roleList = new RoleList(config->role());
     monsterList = new MonsterList();
     return true;
+}
+
+eng::Armature* Player::getAnimationArmature(int aniID) {
+    const Ani* ani = aniList ? aniList->getAniByID(aniID) : nullptr;
+    if (!ani) {
+        return nullptr;
+    }
+    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(ani->FilePath);
+    eng::Armature* armature = eng::Armature::create(ani->FileName);
+    if (!armature) {
+        eng::assertLine("Classes/Entity/Player", "getAnimationArmature", 102);
+    }
+    return armature;
 }
 
 std::string Player::getAnimationName(int aniID) const {

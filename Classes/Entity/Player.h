@@ -6,6 +6,10 @@
 #include "core/Ref.h"
 #include "core/Vec2.h"
 
+namespace eng {
+class Armature;
+}
+
 class AniList;
 class ItemList;
 class MonsterList;
@@ -32,6 +36,9 @@ public:
     RoleList* getRoleList() const { return roleList; }
     MonsterList* getMonsterList() const { return monsterList; }
 
+    // A new (autoreleased) armature of a configured animation, its file registered
+    // first; none when the ID is not configured or the armature can't be made.
+    eng::Armature* getAnimationArmature(int aniID);
     // The movement name of a configured animation; empty when it is not configured.
     std::string getAnimationName(int aniID) const;
     // The Role of the current role ID; none when it is not configured.

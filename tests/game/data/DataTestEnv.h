@@ -13,6 +13,7 @@
 #include "Common/SaveManage.h"
 #include "Common/SoundManage.h"
 #include "Entity/EntityMgr.h"
+#include "anim/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
@@ -49,6 +50,7 @@ protected:
         SaveManage::destroyInstance();
         JsonReader::destroyInstance();
         eng::AudioEngine::destroyInstance();
+        eng::ArmatureDataManager::destroyInstance();
         eng::Settings::destroyInstance();
     }
 

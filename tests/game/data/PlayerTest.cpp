@@ -6,6 +6,9 @@
 #include "Entity/Player.h"
 #include "Entity/RoleList.h"
 #include "GUI/NotifyName.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureDataManager.h"
+#include "core/AutoreleasePool.h"
 #include "core/NotificationCenter.h"
 
 namespace {
@@ -213,6 +216,21 @@ TEST_F(PlayerTest, AilmentListFollowsTheCurrentRole) {
     p->setCurrRoleID(7);
     p->getMonsterList()->initMonsterList();
     EXPECT_NE(p->getMonsterList()->getMonsterType(EGameMonsterScene_XrayBone), nullptr);
+}
+
+TEST_F(PlayerTest, ArmaturesAreMadeFromTheAnimationTable) {
+    Player* p = player();
+    eng::Armature* armature = p->getAnimationArmature(8);
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(armature->getArmatureData().name, "tool_a");
+    EXPECT_TRUE(eng::ArmatureDataManager::getInstance()->isFileRegistered("Ani/tool_a.json"));
+
+    EXPECT_EQ(p->getAnimationArmature(99), nullptr);
+    EXPECT_EQ(countLogs("getAnimationArmature"), 0);
+    // Configured, but its file is not there.
+    EXPECT_EQ(p->getAnimationArmature(11), nullptr);
+    EXPECT_EQ(countLogs("Classes/Entity/Player function:getAnimationArmature line:102"), 1);
+    eng::AutoreleasePool::current().drain();
 }
 
 TEST_F(PlayerTest, SavedSettingsSurviveARestart) {
