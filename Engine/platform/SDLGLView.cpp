@@ -121,6 +121,10 @@ void SDLGLView::swapBuffers() {
     if (window_ && context_) SDL_GL_SwapWindow(window_);
 }
 
+void SDLGLView::makeCurrent() {
+    if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
 void SDLGLView::end() {
     GLView::end();
     if (window_) SDL_HideWindow(window_);

@@ -28,6 +28,8 @@ public:
     // window ends the director.
     void pollEvents() override;
     void end() override;
+    // Makes this view's context current again (after other GL code used its own).
+    void makeCurrent();
 
     GLRenderBackend* getRenderBackend() const { return backend_.get(); }
     // True under SDL's offscreen driver (no display).
