@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "AssetBuild.h"
 #include "Plist.h"
 #include "ToolTestSupport.h"
-
-#include <gtest/gtest.h>
 
 using namespace tools;
 using namespace tooltest;
@@ -16,7 +16,8 @@ struct BuildRun {
 
     bool said(const std::vector<std::string>& lines, const std::string& text) const {
         for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
+            if (l.find(text) != std::string::npos)
+                return true;
         return false;
     }
     bool reported(const std::string& text) const { return said(errors, text); }
@@ -37,9 +38,7 @@ BuildRun build(const fs::path& src, const fs::path& out) {
 
 class AssetBuild : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::copy(fixtures() / "assets-good", src(), fs::copy_options::recursive);
-    }
+    void SetUp() override { fs::copy(fixtures() / "assets-good", src(), fs::copy_options::recursive); }
     fs::path src() const { return scratch.path() / "assets"; }
     fs::path out() const { return scratch.path() / "Resources"; }
 
@@ -51,8 +50,8 @@ protected:
 TEST_F(AssetBuild, BuildsSheetsGatherListCopiesAndSounds) {
     const BuildRun run = build(src(), out());
     ASSERT_TRUE(run.result.ok()) << (run.errors.empty() ? "" : run.errors[0]);
-    for (const char* f : {"Ani/buttons.plist", "Ani/buttons.png", "Ani/background.plist", "Ani/background.png",
-                          "Config/Example.json", "Sound/android/button.ogg"})
+    for (const char* f : {"Ani/buttons.plist", "Ani/buttons.png", "Ani/background.plist",
+                          "Ani/background.png", "Config/Example.json", "Sound/android/button.ogg"})
         EXPECT_TRUE(fs::exists(out() / f)) << f;
     EXPECT_EQ(slurp(out() / "Config/Example.json"), slurp(src() / "Config/Example.json"));
 
@@ -116,11 +115,14 @@ TEST_F(AssetBuild, FailuresNameTheSourceFile) {
         {"SVG without a size", "Art/buttons/nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
          "nosize.svg: the SVG has no size"},
         {"frame name made twice", "Art/other/btn_start.svg",
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>", "frame \"btn_start.png\" is also made by"},
-        {"JSON typo in a copied file", "Config/Bad.json", "[\n  {\"ID\": 1,}\n]", "Bad.json: not valid JSON at line 2"},
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>",
+         "frame \"btn_start.png\" is also made by"},
+        {"JSON typo in a copied file", "Config/Bad.json", "[\n  {\"ID\": 1,}\n]",
+         "Bad.json: not valid JSON at line 2"},
         {"damaged property list", "Particles/bad.plist", "<plist><dict><key>a</key></dict></plist>",
          "bad.plist: line 1: key \"a\" has no value"},
-        {"authored gather list", "Config/gather.json", "[]", "gather.json: the gather list is made from the sheets"},
+        {"authored gather list", "Config/gather.json", "[]",
+         "gather.json: the gather list is made from the sheets"},
         {"bad sheet options", "Art/buttons/sheet.json", "{\"scale\": 0}", "sheet.json: \"scale\" must be"},
         {"loud sound", "sounds/loud.json", "{\"peak\": -1, \"voices\": [{\"freq\": 440, \"length\": 0.1}]}",
          "loud.json: \"peak\""},

@@ -1,10 +1,10 @@
-#include "ContentLint.h"
-#include "ToolTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "ContentLint.h"
+#include "ToolTestSupport.h"
 
 using namespace tools;
 using namespace tooltest;
@@ -41,14 +41,18 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
          "UI/UI_Test.json: root.children[0].normal: picture \"btn_gone.png\" not found"},
         {"UI/UI_Test.json", "\"type\": \"Button\"", "\"type\": \"ImageView\"",
          "UI_Test.json: widget \"Button_go\" has type ImageView, not Button (needed by test.json)"},
-        {"UI/UI_Test.json", "Image_pic", "Image_other", "UI_Test.json: widget \"Image_pic\" not found (needed by test.json)"},
-        {"UI/UI_Test.json", "\"Text\"", "\"Label\"", "UI/UI_Test.json: root.children[2]: unknown widget type \"Label\""},
+        {"UI/UI_Test.json", "Image_pic", "Image_other",
+         "UI_Test.json: widget \"Image_pic\" not found (needed by test.json)"},
+        {"UI/UI_Test.json", "\"Text\"", "\"Label\"",
+         "UI/UI_Test.json: root.children[2]: unknown widget type \"Label\""},
         {"Ani/Hero.json", "\"display\": \"pic.png\"", "\"display\": \"nope.png\"",
-         "Ani/Hero.json: armatures[0].movements[0].bones.arm[1].display: sprite frame \"nope.png\" not found"},
+         "Ani/Hero.json: armatures[0].movements[0].bones.arm[1].display: sprite frame \"nope.png\" not "
+         "found"},
         {"Ani/Hero.json", "\"parent\": \"body\"", "\"parent\": \"leg\"",
          "Ani/Hero.json: armatures[0].bones[1].parent: bone \"leg\" is not defined before it"},
         {"Ani/Hero.json", "\"name\": \"w_stop\"", "\"name\": \"w_go\"",
-         "Ani/Hero.json: animation 1: movement \"Ani_wave\" has no frame event \"w_stop\" (needed by test.json)"},
+         "Ani/Hero.json: animation 1: movement \"Ani_wave\" has no frame event \"w_stop\" (needed by "
+         "test.json)"},
         {"Ani/Hero.json", "\"loop\": false", "\"loop\": true",
          "Ani/Hero.json: animation 1: movement \"Ani_wave\" must end, not loop (needed by test.json)"},
         {"Ani/Hero.json", "\"Ani/ui.plist\"", "\"Ani/old.plist\"",
@@ -58,29 +62,38 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         {"Config/Ani.json", "\"FilePath\": \"Hero.json\"", "\"FilePath\": \"Villain.json\"",
          "Config/Ani.json: [1].FilePath: armature file \"Villain.json\" not found"},
         {"Config/Ani.json", "\"ID\": 2", "\"ID\": 1", "Config/Ani.json: [1]: ID 1 used twice"},
-        {"Config/Item.json", "{1,-1,3}", "{1,-1,57}", "Config/Item.json: [0].SoundID: sound 57 does not exist"},
-        {"Config/Item.json", "{1,0,2,0}", "{1,0,9,0}", "Config/Item.json: [0].AniID: animation 9 not in Config/Ani.json"},
-        {"Config/Item.json", "\"Image\": \"btn.png\", ", "", "Config/Item.json: [0].Image: missing (a text is required)"},
-        {"Config/Item.json", "\"ID\": 0", "\"ID\": 3", "Config/Item.json: ID 0 missing (needed by test.json)"},
+        {"Config/Item.json", "{1,-1,3}", "{1,-1,57}",
+         "Config/Item.json: [0].SoundID: sound 57 does not exist"},
+        {"Config/Item.json", "{1,0,2,0}", "{1,0,9,0}",
+         "Config/Item.json: [0].AniID: animation 9 not in Config/Ani.json"},
+        {"Config/Item.json", "\"Image\": \"btn.png\", ", "",
+         "Config/Item.json: [0].Image: missing (a text is required)"},
+        {"Config/Item.json", "\"ID\": 0", "\"ID\": 3",
+         "Config/Item.json: ID 0 missing (needed by test.json)"},
         {"Config/Monster0.json", "\"Type\": 0, \"ID\": 1", "\"Type\": 6, \"ID\": 1",
          "Config/Monster0.json: [0].Type: no tool treats type 6"},
-        {"Config/Monster0.json", "\"ID\": 2", "\"ID\": 1", "Config/Monster0.json: [1]: ailment ID 1 used twice in scene 2, type 0"},
+        {"Config/Monster0.json", "\"ID\": 2", "\"ID\": 1",
+         "Config/Monster0.json: [1]: ailment ID 1 used twice in scene 2, type 0"},
         {"Config/Monster0.json", "\"pic.png\"", "\"Particles/star.png\"",
          "Config/Monster0.json: [0].Picture: sprite frame \"Particles/star.png\" not found"},
         {"Config/Role.json", "\"ItemID\": \"{0}\"", "\"ItemID\": \"{}\"",
-         "Config/Monster0.json: [0].Type: tool 0 is not in play in scene 2 for role 0 (ItemID and the screen's own "
+         "Config/Monster0.json: [0].Type: tool 0 is not in play in scene 2 for role 0 (ItemID and the "
+         "screen's own "
          "tools) (needed by test.json)"},
         {"Config/Role.json", "\"ItemID\": \"{0}\"", "\"ItemID\": \"{3,0}\"",
-         "Config/Monster0.json: [1].Type: tool 0 is not in play in scene 2 for role 0 (ItemID and the screen's own "
+         "Config/Monster0.json: [1].Type: tool 0 is not in play in scene 2 for role 0 (ItemID and the "
+         "screen's own "
          "tools) (needed by test.json)"},
         {"Config/Role.json", "\"ItemID\": \"{0}\"", "\"ItemID\": \"{0,12}\"",
          "Config/Role.json: [0].ItemID: tool 12 not in Config/Item.json"},
         {"Config/Role.json", "\"ItemID\": \"{0}\"", "\"ItemID\": \"{}\"",
          "Config/Role.json: role 0 ItemID has 0 tools, needs at least 1 (needed by test.json)"},
-        {"Config/Role.json", "{1,2,1,1,1}", "{1,2,1,1}", "Config/Role.json: [0].Ani: needs 5 expressions, has 4"},
+        {"Config/Role.json", "{1,2,1,1,1}", "{1,2,1,1}",
+         "Config/Role.json: [0].Ani: needs 5 expressions, has 4"},
         {"Config/gather.json", "Ani/ui.plist", "Ani/gone.plist",
          "Config/gather.json: [0].File: sprite sheet \"Ani/gone.plist\" not found"},
-        {"Config/messageBox.json", "Item1", "Item9", "Config/messageBox.json: text \"Item1\" not found (needed by test.json)"},
+        {"Config/messageBox.json", "Item1", "Item9",
+         "Config/messageBox.json: text \"Item1\" not found (needed by test.json)"},
         {"Particles/star.plist", "star.png", "nostar.png",
          "Particles/star.plist: textureFileName \"nostar.png\" not found"},
         {"Ani/ui.png", "", "", "Ani/ui.plist: page picture \"ui.png\" not found"},
@@ -102,7 +115,8 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         }
         const LintReport report = lintResources(res.string(), kRules.string());
         EXPECT_FALSE(report.clean());
-        EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), c.expected), report.problems.end())
+        EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), c.expected),
+                  report.problems.end())
             << joined(report.problems);
     }
 }

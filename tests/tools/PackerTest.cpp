@@ -1,22 +1,26 @@
-#include "Packer.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "Packer.h"
 
 using namespace tools;
 
 namespace {
 
-bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool isPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 // Checks what every packing must hold: each frame placed once, inside its page with room for the
 // extrusion, pages powers of two within the limit, and at least `padding` pixels between frames.
-void expectValidPacking(const std::vector<IntRect>& sizes, const PackOptions& o, const std::vector<PackedPage>& pages) {
+void expectValidPacking(const std::vector<IntRect>& sizes, const PackOptions& o,
+                        const std::vector<PackedPage>& pages) {
     std::vector<int> seen(sizes.size(), 0);
     const int half = o.padding / 2;
     for (const auto& page : pages) {
-        EXPECT_TRUE(isPowerOfTwo(page.width) && isPowerOfTwo(page.height)) << page.width << "x" << page.height;
+        EXPECT_TRUE(isPowerOfTwo(page.width) && isPowerOfTwo(page.height))
+            << page.width << "x" << page.height;
         EXPECT_LE(page.width, o.maxSide);
         EXPECT_LE(page.height, o.maxSide);
         for (size_t i = 0; i < page.placements.size(); ++i) {
@@ -32,7 +36,8 @@ void expectValidPacking(const std::vector<IntRect>& sizes, const PackOptions& o,
                 const IntRect& sb = sizes[b.index];
                 const bool apart = a.x + sa.w + o.padding <= b.x || b.x + sb.w + o.padding <= a.x ||
                                    a.y + sa.h + o.padding <= b.y || b.y + sb.h + o.padding <= a.y;
-                EXPECT_TRUE(apart) << "frames " << a.index << " and " << b.index << " closer than the padding";
+                EXPECT_TRUE(apart) << "frames " << a.index << " and " << b.index
+                                   << " closer than the padding";
             }
         }
     }
@@ -58,11 +63,13 @@ TEST(Packer, PacksWithoutOverlapOnPowerOfTwoPages) {
     const Case cases[] = {
         {"one small frame", {{0, 0, 30, 30}}, 1},
         {"many small frames", randomSizes(1, 200, 4, 60), 1},
-        {"mixed with a full-screen picture", [] {
+        {"mixed with a full-screen picture",
+         [] {
              auto s = randomSizes(2, 60, 10, 200);
              s.push_back({0, 0, 640, 960});
              return s;
-         }(), 1},
+         }(),
+         1},
         {"a frame as large as a page allows", {{0, 0, 2046, 2046}, {0, 0, 10, 10}}, 2},
         {"more than one page holds", randomSizes(3, 40, 500, 700), 0},
         {"long thin frames", {{0, 0, 1900, 8}, {0, 0, 8, 1900}, {0, 0, 1900, 8}, {0, 0, 8, 1900}}, 1},
@@ -73,8 +80,10 @@ TEST(Packer, PacksWithoutOverlapOnPowerOfTwoPages) {
         std::vector<PackedPage> pages;
         ASSERT_TRUE(packFrames(c.sizes, o, pages));
         expectValidPacking(c.sizes, o, pages);
-        if (c.pages) EXPECT_EQ(pages.size(), c.pages);
-        else EXPECT_GT(pages.size(), 1u);
+        if (c.pages)
+            EXPECT_EQ(pages.size(), c.pages);
+        else
+            EXPECT_GT(pages.size(), 1u);
     }
 }
 

@@ -1,10 +1,10 @@
-#include "Plist.h"
-#include "SpriteSheet.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "Plist.h"
+#include "SpriteSheet.h"
 
 using namespace tools;
 

@@ -1,15 +1,15 @@
-#include "Synth.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "Synth.h"
 
 using namespace tools;
 
 TEST(Synth, NoteNames) {
     const std::pair<const char*, double> cases[] = {
-        {"A4", 440.0}, {"C4", 261.626}, {"A5", 880.0}, {"F#4", 369.994}, {"Bb3", 233.082}, {"C0", 16.352},
-        {"H4", 0}, {"C", 0}, {"C#", 0}, {"C44", 0},
+        {"A4", 440.0},  {"C4", 261.626}, {"A5", 880.0}, {"F#4", 369.994}, {"Bb3", 233.082},
+        {"C0", 16.352}, {"H4", 0},       {"C", 0},      {"C#", 0},        {"C44", 0},
     };
     for (const auto& [name, hz] : cases) EXPECT_NEAR(noteFrequency(name), hz, 0.01) << name;
 }
@@ -38,14 +38,16 @@ TEST(Synth, LevelsAreEvenedOutUnderThePeakCeiling) {
     // Sparse clicks would need a loud peak to reach the loudness target; the ceiling wins.
     SynthResult tick;
     std::string error;
-    ASSERT_TRUE(synthesize(R"({"length": 1, "voices": [{"freq": 2000, "length": 0.01}]})", tick, error)) << error;
+    ASSERT_TRUE(synthesize(R"({"length": 1, "voices": [{"freq": 2000, "length": 0.01}]})", tick, error))
+        << error;
     EXPECT_NEAR(peakDb(tick.samples), -10, 0.05);
     EXPECT_LT(rmsDb(tick.samples), -24);
 }
 
 TEST(Synth, SoundsStartAndEndInSilence) {
-    for (const char* recipe : {R"({"voices": [{"wave": "soft-square", "freq": 300, "length": 0.3, "attack": 0}]})",
-                               R"({"loop": true, "voices": [{"notes": "C5 D5", "beat": 0.25}]})"}) {
+    for (const char* recipe :
+         {R"({"voices": [{"wave": "soft-square", "freq": 300, "length": 0.3, "attack": 0}]})",
+          R"({"loop": true, "voices": [{"notes": "C5 D5", "beat": 0.25}]})"}) {
         SCOPED_TRACE(recipe);
         SynthResult r;
         std::string error;
@@ -59,7 +61,8 @@ TEST(Synth, SoundsStartAndEndInSilence) {
 TEST(Synth, TuneLengthFollowsBeatsRestsAndRepeats) {
     SynthResult r;
     std::string error;
-    ASSERT_TRUE(synthesize(R"({"voices": [{"notes": "C5 -*2 E5/2", "beat": 0.2, "repeat": 2}]})", r, error)) << error;
+    ASSERT_TRUE(synthesize(R"({"voices": [{"notes": "C5 -*2 E5/2", "beat": 0.2, "repeat": 2}]})", r, error))
+        << error;
     EXPECT_EQ(r.samples.size(), static_cast<size_t>(std::ceil(2 * 3.5 * 0.2 * kSampleRate)));
 }
 

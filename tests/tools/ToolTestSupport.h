@@ -1,18 +1,20 @@
 #pragma once
 // Scratch folders for the tool tests: a fresh one per test, removed afterwards.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace tooltest {
 
 namespace fs = std::filesystem;
 
-inline fs::path fixtures() { return fs::path(POMERLE_FIXTURES_DIR) / "tools"; }
+inline fs::path fixtures() {
+    return fs::path(POMERLE_FIXTURES_DIR) / "tools";
+}
 
 class ScratchDir {
 public:
@@ -20,7 +22,8 @@ public:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
-            if (c == '/') c = '_';
+            if (c == '/')
+                c = '_';
         path_ = fs::temp_directory_path() / ("pomerle_tools_" + name + "_" + std::to_string(::getpid()));
         fs::remove_all(path_);
         fs::create_directories(path_);

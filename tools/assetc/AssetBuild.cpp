@@ -1,11 +1,5 @@
 #include "AssetBuild.h"
 
-#include "Files.h"
-#include "Plist.h"
-#include "Raster.h"
-#include "SpriteSheet.h"
-#include "Synth.h"
-
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -18,6 +12,12 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include "Files.h"
+#include "Plist.h"
+#include "Raster.h"
+#include "SpriteSheet.h"
+#include "Synth.h"
 
 namespace tools {
 
@@ -56,18 +56,21 @@ bool endsWith(const std::string& s, const std::string& tail) {
 std::map<std::string, Stamp> loadStamps(const fs::path& file) {
     std::map<std::string, Stamp> stamps;
     std::string text;
-    if (!readFile(file, text)) return stamps;
+    if (!readFile(file, text))
+        return stamps;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        if (a == std::string::npos || b == std::string::npos) continue;
+        if (a == std::string::npos || b == std::string::npos)
+            continue;
         Stamp s;
         s.hash = line.substr(a + 1, b - a - 1);
         std::istringstream outs(line.substr(b + 1));
         std::string o;
         while (std::getline(outs, o, '|'))
-            if (!o.empty()) s.outputs.push_back(o);
+            if (!o.empty())
+                s.outputs.push_back(o);
         stamps[line.substr(0, a)] = s;
     }
     return stamps;
@@ -86,7 +89,8 @@ std::string stampText(const std::map<std::string, Stamp>& stamps) {
 bool checkJson(const std::string& text, std::string& error) {
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
-    if (!doc.HasParseError()) return true;
+    if (!doc.HasParseError())
+        return true;
     // Line and column read better than a byte offset when fixing a file by hand.
     const size_t offset = doc.GetErrorOffset();
     int line = 1, column = 1;
@@ -108,12 +112,14 @@ bool readSheetOptions(const fs::path& file, bool& gather, double& scale, std::st
     gather = true;
     scale = 1.0;
     std::string text;
-    if (!fs::exists(file)) return true;
+    if (!fs::exists(file))
+        return true;
     if (!readFile(file, text)) {
         error = "cannot be read";
         return false;
     }
-    if (!checkJson(text, error)) return false;
+    if (!checkJson(text, error))
+        return false;
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
     if (!doc.IsObject()) {
@@ -151,27 +157,33 @@ public:
         writeGather();
         removeStale(old);
         std::string err;
-        if (!writeFile(out_ / kStampFile, stampText(stamps_), err)) fail(err);
+        if (!writeFile(out_ / kStampFile, stampText(stamps_), err))
+            fail(err);
         return result_;
     }
 
 private:
     void progress(const std::string& line) {
         std::lock_guard<std::mutex> lock(printMutex_);
-        if (opt_.progress) opt_.progress(line);
-        else std::cout << line << std::endl;
+        if (opt_.progress)
+            opt_.progress(line);
+        else
+            std::cout << line << std::endl;
     }
     void fail(const std::string& line) {
         std::lock_guard<std::mutex> lock(printMutex_);
         ++result_.failed;
-        if (opt_.error) opt_.error("[assetc] error: " + line);
-        else std::cerr << "[assetc] error: " << line << std::endl;
+        if (opt_.error)
+            opt_.error("[assetc] error: " + line);
+        else
+            std::cerr << "[assetc] error: " << line << std::endl;
     }
 
     void scanSheets() {
         const fs::path art = src_ / "Art";
         std::error_code ec;
-        if (!fs::is_directory(art, ec)) return;
+        if (!fs::is_directory(art, ec))
+            return;
         std::vector<fs::path> entries;
         for (const auto& e : fs::directory_iterator(art, ec)) entries.push_back(e.path());
         std::sort(entries.begin(), entries.end());
@@ -194,7 +206,8 @@ private:
             bool clash = false;
             for (const fs::path& f : listFiles(dir)) {
                 const std::string name = frameNameFor(f.filename().string());
-                if (name.empty()) continue;
+                if (name.empty())
+                    continue;
                 auto [it, fresh] = frameOwner.emplace(name, f.string());
                 if (!fresh) {
                     fail(f.string() + ": frame \"" + name + "\" is also made by " + it->second);
@@ -203,7 +216,8 @@ private:
                 }
                 frames.emplace_back(name, f);
             }
-            if (clash) continue;
+            if (clash)
+                continue;
             if (frames.empty()) {
                 progress("[assetc] warning: " + dir.string() + ": sheet folder without pictures, skipped");
                 continue;
@@ -237,9 +251,11 @@ private:
                     const fs::path png = out_ / "Ani" / p.pngName;
                     std::error_code ec2;
                     fs::create_directories(png.parent_path(), ec2);
-                    if (!writePng((png.string() + ".tmp"), p.picture, error)) return false;
+                    if (!writePng((png.string() + ".tmp"), p.picture, error))
+                        return false;
                     fs::rename(png.string() + ".tmp", png, ec2);
-                    if (!writeFile(out_ / "Ani" / p.plistName, writePlistText(p.plist), error)) return false;
+                    if (!writeFile(out_ / "Ani" / p.plistName, writePlistText(p.plist), error))
+                        return false;
                     r.outputs.push_back("Ani/" + p.plistName);
                     r.outputs.push_back("Ani/" + p.pngName);
                 }
@@ -260,7 +276,8 @@ private:
         for (const fs::path& f : listFiles(images)) {
             const std::string file = f.filename().string();
             const std::string name = frameNameFor(file);
-            if (name.empty()) continue;
+            if (name.empty())
+                continue;
             const std::string rel = relativeName(f.parent_path() / name, images);
             Step step;
             step.kind = "image";
@@ -276,7 +293,8 @@ private:
                 const fs::path target = out_ / rel;
                 std::error_code ec;
                 fs::create_directories(target.parent_path(), ec);
-                if (!writePng(target.string() + ".tmp", img, error)) return false;
+                if (!writePng(target.string() + ".tmp", img, error))
+                    return false;
                 fs::rename(target.string() + ".tmp", target, ec);
                 r.outputs.push_back(rel);
                 r.summary = std::to_string(img.width) + "x" + std::to_string(img.height);
@@ -316,7 +334,8 @@ private:
                             return false;
                         }
                     }
-                    if (!writeFile(out_ / rel, bytes, error)) return false;
+                    if (!writeFile(out_ / rel, bytes, error))
+                        return false;
                     r.outputs.push_back(rel);
                     return true;
                 };
@@ -327,7 +346,8 @@ private:
 
     void scanSounds() {
         for (const fs::path& f : listFiles(src_ / "sounds")) {
-            if (f.extension() != ".json" || f.parent_path() != src_ / "sounds") continue;
+            if (f.extension() != ".json" || f.parent_path() != src_ / "sounds")
+                continue;
             const std::string rel = "Sound/android/" + f.stem().string() + ".ogg";
             Step step;
             step.kind = "sound";
@@ -354,8 +374,8 @@ private:
                 }
                 char buf[128];
                 std::snprintf(buf, sizeof buf, "%.2f s%s, peak %.1f dBFS, RMS %.1f dBFS",
-                              static_cast<double>(sound.samples.size()) / kSampleRate, sound.loop ? ", loop" : "",
-                              peakDb(sound.samples), rmsDb(sound.samples));
+                              static_cast<double>(sound.samples.size()) / kSampleRate,
+                              sound.loop ? ", loop" : "", peakDb(sound.samples), rmsDb(sound.samples));
                 r.summary = buf;
                 r.outputs.push_back(rel);
                 return true;
@@ -394,10 +414,12 @@ private:
                     stamps_[s.key] = Stamp{s.hash, r.outputs};
                     ++result_.built;
                 }
-                progress("[assetc] " + s.kind + " " + s.label + (r.summary.empty() ? "" : " (" + r.summary + ")"));
+                progress("[assetc] " + s.kind + " " + s.label +
+                         (r.summary.empty() ? "" : " (" + r.summary + ")"));
             }
         };
-        unsigned n = opt_.jobs > 0 ? static_cast<unsigned>(opt_.jobs) : std::max(1u, std::thread::hardware_concurrency());
+        unsigned n = opt_.jobs > 0 ? static_cast<unsigned>(opt_.jobs)
+                                   : std::max(1u, std::thread::hardware_concurrency());
         n = std::min<unsigned>(n, static_cast<unsigned>(std::max<size_t>(1, todo.size())));
         std::vector<std::thread> threads;
         for (unsigned t = 1; t < n; ++t) threads.emplace_back(worker);
@@ -408,11 +430,14 @@ private:
     void writeGather() {
         std::vector<std::string> files;
         for (const Step& s : steps_) {
-            if (s.kind != "sheet" || !s.gather) continue;
+            if (s.kind != "sheet" || !s.gather)
+                continue;
             auto it = stamps_.find(s.key);
-            if (it == stamps_.end()) continue;  // failed this time; reported already
+            if (it == stamps_.end())
+                continue;  // failed this time; reported already
             for (const auto& o : it->second.outputs)
-                if (endsWith(o, ".plist")) files.push_back(o);
+                if (endsWith(o, ".plist"))
+                    files.push_back(o);
         }
         std::sort(files.begin(), files.end());
         std::string text = "[\n";
@@ -421,7 +446,8 @@ private:
         text += "]\n";
         const fs::path target = out_ / "Config" / "gather.json";
         std::string current;
-        if (readFile(target, current) && current == text) return;
+        if (readFile(target, current) && current == text)
+            return;
         std::string err;
         if (!writeFile(target, text, err)) {
             fail(err);
@@ -446,9 +472,11 @@ private:
         }
         for (const auto& [key, s] : old) {
             for (const auto& o : s.outputs) {
-                if (live.count(o)) continue;
+                if (live.count(o))
+                    continue;
                 std::error_code ec;
-                if (fs::remove(out_ / o, ec)) progress("[assetc] remove " + o);
+                if (fs::remove(out_ / o, ec))
+                    progress("[assetc] remove " + o);
             }
         }
     }
@@ -468,8 +496,10 @@ AssetBuildResult buildAssets(const AssetBuildOptions& options) {
     std::error_code ec;
     if (!fs::is_directory(options.sourceDir, ec)) {
         const std::string line = "[assetc] error: " + options.sourceDir + ": no such source folder";
-        if (options.error) options.error(line);
-        else std::cerr << line << std::endl;
+        if (options.error)
+            options.error(line);
+        else
+            std::cerr << line << std::endl;
         result.failed = 1;
         return result;
     }

@@ -21,34 +21,40 @@ std::vector<std::pair<int, int>> pageSizes(const PackOptions& o) {
     std::vector<std::pair<int, int>> sizes;
     for (int s = o.minSide; s <= o.maxSide; s *= 2) {
         sizes.emplace_back(s, s);
-        if (s * 2 <= o.maxSide) sizes.emplace_back(s * 2, s);
+        if (s * 2 <= o.maxSide)
+            sizes.emplace_back(s * 2, s);
     }
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](auto a, auto b) { return static_cast<long>(a.first) * a.second < static_cast<long>(b.first) * b.second; });
+    std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
+        return static_cast<long>(a.first) * a.second < static_cast<long>(b.first) * b.second;
+    });
     return sizes;
 }
 
 // Places as many of `order` (boxes already padded) as fit on a w x h page; returns the placed ones.
-std::vector<std::pair<size_t, IntRect>> fill(const std::vector<size_t>& order, const std::vector<IntRect>& boxes,
-                                             int w, int h) {
+std::vector<std::pair<size_t, IntRect>> fill(const std::vector<size_t>& order,
+                                             const std::vector<IntRect>& boxes, int w, int h) {
     MaxRectsBin bin(w, h);
     std::vector<std::pair<size_t, IntRect>> placed;
     for (size_t i : order) {
         IntRect r;
-        if (bin.insert(boxes[i].w, boxes[i].h, r)) placed.emplace_back(i, r);
+        if (bin.insert(boxes[i].w, boxes[i].h, r))
+            placed.emplace_back(i, r);
     }
     return placed;
 }
 
 }  // namespace
 
-MaxRectsBin::MaxRectsBin(int width, int height) { free_.push_back({0, 0, width, height}); }
+MaxRectsBin::MaxRectsBin(int width, int height) {
+    free_.push_back({0, 0, width, height});
+}
 
 bool MaxRectsBin::insert(int w, int h, IntRect& placed) {
     int bestShort = INT_MAX, bestLong = INT_MAX;
     const IntRect* best = nullptr;
     for (const auto& f : free_) {
-        if (f.w < w || f.h < h) continue;
+        if (f.w < w || f.h < h)
+            continue;
         const int dw = f.w - w, dh = f.h - h;
         const int s = std::min(dw, dh), l = std::max(dw, dh);
         if (s < bestShort || (s == bestShort && l < bestLong)) {
@@ -57,7 +63,8 @@ bool MaxRectsBin::insert(int w, int h, IntRect& placed) {
             best = &f;
         }
     }
-    if (!best) return false;
+    if (!best)
+        return false;
     placed = {best->x, best->y, w, h};
     split(placed);
     prune();
@@ -71,10 +78,14 @@ void MaxRectsBin::split(const IntRect& used) {
             next.push_back(f);
             continue;
         }
-        if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
-        if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
-        if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
-        if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+        if (used.x > f.x)
+            next.push_back({f.x, f.y, used.x - f.x, f.h});
+        if (used.x + used.w < f.x + f.w)
+            next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+        if (used.y > f.y)
+            next.push_back({f.x, f.y, f.w, used.y - f.y});
+        if (used.y + used.h < f.y + f.h)
+            next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
     }
     free_ = std::move(next);
 }
@@ -82,7 +93,8 @@ void MaxRectsBin::split(const IntRect& used) {
 void MaxRectsBin::prune() {
     for (size_t i = 0; i < free_.size(); ++i) {
         for (size_t j = 0; j < free_.size(); ++j) {
-            if (i == j) continue;
+            if (i == j)
+                continue;
             if (contains(free_[j], free_[i])) {
                 free_.erase(free_.begin() + static_cast<long>(i));
                 --i;
@@ -99,14 +111,16 @@ bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& o, std::ve
     std::vector<IntRect> boxes;
     for (const auto& s : sizes) {
         boxes.push_back({0, 0, s.w + o.padding, s.h + o.padding});
-        if (boxes.back().w > o.maxSide || boxes.back().h > o.maxSide) return false;
+        if (boxes.back().w > o.maxSide || boxes.back().h > o.maxSide)
+            return false;
     }
     // Largest first: the usual order for MaxRects, tall-and-wide boxes are hard to place late.
     std::vector<size_t> remaining(sizes.size());
     std::iota(remaining.begin(), remaining.end(), 0);
     std::stable_sort(remaining.begin(), remaining.end(), [&](size_t a, size_t b) {
         const int ma = std::max(boxes[a].w, boxes[a].h), mb = std::max(boxes[b].w, boxes[b].h);
-        if (ma != mb) return ma > mb;
+        if (ma != mb)
+            return ma > mb;
         return boxes[a].w * boxes[a].h > boxes[b].w * boxes[b].h;
     });
 
@@ -118,7 +132,8 @@ bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& o, std::ve
         int pw = o.maxSide, ph = o.maxSide;
         bool all = false;
         for (auto [w, h] : candidates) {
-            if (static_cast<long>(w) * h < area) continue;
+            if (static_cast<long>(w) * h < area)
+                continue;
             placed = fill(remaining, boxes, w, h);
             if (placed.size() == remaining.size()) {
                 pw = w;
@@ -127,8 +142,10 @@ bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& o, std::ve
                 break;
             }
         }
-        if (!all) placed = fill(remaining, boxes, pw, ph);
-        if (placed.empty()) return false;
+        if (!all)
+            placed = fill(remaining, boxes, pw, ph);
+        if (placed.empty())
+            return false;
 
         PackedPage page;
         page.width = pw;

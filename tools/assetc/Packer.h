@@ -1,8 +1,8 @@
 #pragma once
 // MaxRects bin packing of sprite frames onto power-of-two pages.
-#include "Image.h"
-
 #include <vector>
+
+#include "Image.h"
 
 namespace tools {
 
@@ -27,7 +27,8 @@ struct PackedPage {
 // Packs frames of the given sizes. Every size must fit on a maxSide page with its padding;
 // returns false (and packs nothing) otherwise. Pages are filled in order; each page takes the
 // smallest power-of-two size that still holds what was put on it.
-bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& options, std::vector<PackedPage>& pages);
+bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& options,
+                std::vector<PackedPage>& pages);
 
 // The MaxRects free-rectangle bin; exposed for tests.
 class MaxRectsBin {

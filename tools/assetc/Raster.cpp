@@ -26,12 +26,14 @@ struct CairoDeleter {
 };
 
 bool documentSize(RsvgHandle* handle, double& w, double& h) {
-    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) return w > 0 && h > 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h))
+        return w > 0 && h > 0;
     gboolean hasW = FALSE, hasH = FALSE, hasBox = FALSE;
     RsvgLength lw, lh;
     RsvgRectangle box;
     rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
-    if (!hasBox) return false;
+    if (!hasBox)
+        return false;
     w = box.width;
     h = box.height;
     return w > 0 && h > 0;
@@ -51,7 +53,8 @@ bool rasterize(const std::string& path, double scale, Image& out, std::string& e
     std::unique_ptr<RsvgHandle, GObjectDeleter> handle(rsvg_handle_new_from_file(path.c_str(), &gerr));
     if (!handle) {
         error = std::string("not a readable SVG: ") + (gerr ? gerr->message : "unknown error");
-        if (gerr) g_error_free(gerr);
+        if (gerr)
+            g_error_free(gerr);
         return false;
     }
     double dw = 0, dh = 0;
@@ -65,12 +68,14 @@ bool rasterize(const std::string& path, double scale, Image& out, std::string& e
         error = "picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
         return false;
     }
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
     const RsvgRectangle viewport{0, 0, dw * scale, dh * scale};
     if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &gerr)) {
         error = std::string("the SVG cannot be drawn: ") + (gerr ? gerr->message : "unknown error");
-        if (gerr) g_error_free(gerr);
+        if (gerr)
+            g_error_free(gerr);
         return false;
     }
     cairo_surface_flush(surface.get());

@@ -1,8 +1,8 @@
 #pragma once
 // SVG (and PNG) sources to pictures.
-#include "Image.h"
-
 #include <string>
+
+#include "Image.h"
 
 namespace tools {
 

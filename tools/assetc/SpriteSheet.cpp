@@ -25,16 +25,20 @@ std::string fmtRect(int x, int y, int w, int h) {
 }  // namespace
 
 std::string frameNameFor(const std::string& fileName) {
-    if (endsWith(fileName, ".png")) return fileName;
-    if (!endsWith(fileName, ".svg")) return "";
+    if (endsWith(fileName, ".png"))
+        return fileName;
+    if (!endsWith(fileName, ".svg"))
+        return "";
     const std::string stem = fileName.substr(0, fileName.size() - 4);
-    if (stem.empty()) return "";
-    if (endsWith(stem, ".png") || endsWith(stem, ".jpg")) return stem;
+    if (stem.empty())
+        return "";
+    if (endsWith(stem, ".png") || endsWith(stem, ".jpg"))
+        return stem;
     return stem + ".png";
 }
 
-bool buildSheet(const std::string& sheetName, const std::vector<SheetFrame>& frames, const SheetOptions& options,
-                std::vector<SheetPage>& pages, std::string& error) {
+bool buildSheet(const std::string& sheetName, const std::vector<SheetFrame>& frames,
+                const SheetOptions& options, std::vector<SheetPage>& pages, std::string& error) {
     std::vector<IntRect> trims;
     for (const auto& f : frames) {
         trims.push_back(opaqueBounds(f.image));

@@ -1,11 +1,11 @@
 #pragma once
 // A folder of pictures to sprite-sheet pages: trimming, packing, extrusion and the sheet files.
+#include <string>
+#include <vector>
+
 #include "Image.h"
 #include "Packer.h"
 #include "Plist.h"
-
-#include <string>
-#include <vector>
 
 namespace tools {
 
@@ -31,7 +31,7 @@ struct SheetOptions {
 std::string frameNameFor(const std::string& fileName);
 
 // Packs the frames into pages; false when a frame is too large for a page (error names it).
-bool buildSheet(const std::string& sheetName, const std::vector<SheetFrame>& frames, const SheetOptions& options,
-                std::vector<SheetPage>& pages, std::string& error);
+bool buildSheet(const std::string& sheetName, const std::vector<SheetFrame>& frames,
+                const SheetOptions& options, std::vector<SheetPage>& pages, std::string& error);
 
 }  // namespace tools

@@ -1,7 +1,5 @@
 #include "Synth.h"
 
-#include "Files.h"
-
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <spawn.h>
@@ -13,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+
+#include "Files.h"
 
 extern char** environ;
 
@@ -32,7 +32,8 @@ double num(const Json& o, const char* key, double fallback) {
 
 bool pair(const Json& o, const char* key, double& a, double& b) {
     auto it = o.FindMember(key);
-    if (it == o.MemberEnd()) return false;
+    if (it == o.MemberEnd())
+        return false;
     if (it->value.IsNumber()) {
         a = b = it->value.GetDouble();
         return true;
@@ -62,10 +63,14 @@ struct Voice {
 
 double waveSample(Wave w, double phase) {
     switch (w) {
-        case Wave::Sine: return std::sin(phase);
-        case Wave::Triangle: return 2.0 / kPi * std::asin(std::sin(phase));
-        case Wave::SoftSquare: return std::tanh(3.0 * std::sin(phase)) / std::tanh(3.0);
-        case Wave::Noise: return 0;
+        case Wave::Sine:
+            return std::sin(phase);
+        case Wave::Triangle:
+            return 2.0 / kPi * std::asin(std::sin(phase));
+        case Wave::SoftSquare:
+            return std::tanh(3.0 * std::sin(phase)) / std::tanh(3.0);
+        case Wave::Noise:
+            return 0;
     }
     return 0;
 }
@@ -74,19 +79,24 @@ double waveSample(Wave w, double phase) {
 double envelope(double t, double length, double attack, double release) {
     attack = std::min(attack, length / 2);
     release = std::min(release, length - attack);
-    if (t < 0 || t >= length) return 0;
-    if (attack > 0 && t < attack) return 0.5 - 0.5 * std::cos(kPi * t / attack);
-    if (release > 0 && t > length - release) return 0.5 - 0.5 * std::cos(kPi * (length - t) / release);
+    if (t < 0 || t >= length)
+        return 0;
+    if (attack > 0 && t < attack)
+        return 0.5 - 0.5 * std::cos(kPi * t / attack);
+    if (release > 0 && t > length - release)
+        return 0.5 - 0.5 * std::cos(kPi * (length - t) / release);
     return 1;
 }
 
 // Notes: "C5 E5*2 G5/2 - C4+E4+G4".
-bool parseNotes(const std::string& text, double beat, double start, std::vector<Tone>& tones, std::string& error) {
+bool parseNotes(const std::string& text, double beat, double start, std::vector<Tone>& tones,
+                std::string& error) {
     size_t i = 0;
     double t = start;
     while (i < text.size()) {
         while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        if (i >= text.size()) break;
+        if (i >= text.size())
+            break;
         size_t j = i;
         while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
         std::string token = text.substr(i, j - i);
@@ -142,10 +152,14 @@ bool parseVoice(const Json& v, size_t index, Voice& voice, double& end, std::str
     const auto wave = v.FindMember("wave");
     if (wave != v.MemberEnd()) {
         const std::string w = wave->value.IsString() ? wave->value.GetString() : "";
-        if (w == "sine") voice.wave = Wave::Sine;
-        else if (w == "triangle") voice.wave = Wave::Triangle;
-        else if (w == "soft-square") voice.wave = Wave::SoftSquare;
-        else if (w == "noise") voice.wave = Wave::Noise;
+        if (w == "sine")
+            voice.wave = Wave::Sine;
+        else if (w == "triangle")
+            voice.wave = Wave::Triangle;
+        else if (w == "soft-square")
+            voice.wave = Wave::SoftSquare;
+        else if (w == "noise")
+            voice.wave = Wave::Noise;
         else {
             error = where + "unknown wave \"" + w + "\"";
             return false;
@@ -198,7 +212,8 @@ bool parseVoice(const Json& v, size_t index, Voice& voice, double& end, std::str
     const double span = once.back().start;
     for (int r = 0; r < repeat; ++r) {
         for (const Tone& t : once) {
-            if (t.freqFrom.empty()) continue;
+            if (t.freqFrom.empty())
+                continue;
             Tone copy = t;
             copy.start += start + r * span;
             voice.tones.push_back(copy);
@@ -233,9 +248,10 @@ void renderVoice(const Voice& voice, std::vector<float>& mix, std::mt19937& rng)
                 prevIn2 = hp1;
                 s = hp2 * 3.0;
             } else {
-                const double vib = voice.vibDepth > 0 ? std::pow(2.0, voice.vibDepth / 12.0 *
-                                                                           std::sin(2 * kPi * voice.vibRate * t))
-                                                      : 1.0;
+                const double vib =
+                    voice.vibDepth > 0
+                        ? std::pow(2.0, voice.vibDepth / 12.0 * std::sin(2 * kPi * voice.vibRate * t))
+                        : 1.0;
                 for (size_t k = 0; k < phases.size(); ++k) {
                     const double f0 = tone.freqFrom[k], f1 = tone.freqTo[k];
                     const double f = (f0 == f1 ? f0 : f0 * std::pow(f1 / f0, t / tone.length)) * vib;
@@ -254,9 +270,11 @@ void renderVoice(const Voice& voice, std::vector<float>& mix, std::mt19937& rng)
 
 double noteFrequency(const std::string& name) {
     static const int semis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-    if (name.size() < 2) return 0;
+    if (name.size() < 2)
+        return 0;
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (letter < 'A' || letter > 'G') return 0;
+    if (letter < 'A' || letter > 'G')
+        return 0;
     int semi = semis[letter - 'A'];
     size_t i = 1;
     if (name[i] == '#') {
@@ -266,7 +284,8 @@ double noteFrequency(const std::string& name) {
         --semi;
         ++i;
     }
-    if (i >= name.size() || !std::isdigit(static_cast<unsigned char>(name[i])) || i + 1 != name.size()) return 0;
+    if (i >= name.size() || !std::isdigit(static_cast<unsigned char>(name[i])) || i + 1 != name.size())
+        return 0;
     const int octave = name[i] - '0';
     const int midi = 12 * (octave + 1) + semi;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -301,7 +320,8 @@ bool synthesize(const std::string& recipeJson, SynthResult& out, std::string& er
     const double peak = num(doc, "peak", -10);
     const double rms = num(doc, "rms", -24);
     if (peak > kLoudestPeak) {
-        error = "\"peak\" " + std::to_string(peak) + " dBFS is too loud (at most " + std::to_string(kLoudestPeak) + ")";
+        error = "\"peak\" " + std::to_string(peak) + " dBFS is too loud (at most " +
+                std::to_string(kLoudestPeak) + ")";
         return false;
     }
     const auto loopIt = doc.FindMember("loop");
@@ -314,7 +334,8 @@ bool synthesize(const std::string& recipeJson, SynthResult& out, std::string& er
     for (rapidjson::SizeType i = 0; i < doc["voices"].Size(); ++i) {
         Voice voice;
         double voiceEnd = 0;
-        if (!parseVoice(doc["voices"][i], i, voice, voiceEnd, error)) return false;
+        if (!parseVoice(doc["voices"][i], i, voice, voiceEnd, error))
+            return false;
         end = std::max(end, voiceEnd);
         voices.push_back(std::move(voice));
     }
@@ -336,11 +357,14 @@ bool synthesize(const std::string& recipeJson, SynthResult& out, std::string& er
     const double peakGain = std::pow(10.0, peak / 20.0) / maxAbs;
     const double rmsGain = std::pow(10.0, (rms - rmsDb(mix)) / 20.0);
     const float gain = static_cast<float>(std::min(peakGain, rmsGain));
-    const size_t inN = static_cast<size_t>(fadeIn * kSampleRate), outN = static_cast<size_t>(fadeOut * kSampleRate);
+    const size_t inN = static_cast<size_t>(fadeIn * kSampleRate),
+                 outN = static_cast<size_t>(fadeOut * kSampleRate);
     for (size_t n = 0; n < mix.size(); ++n) {
         double f = 1;
-        if (n < inN) f = static_cast<double>(n) / inN;
-        if (mix.size() - n <= outN) f = std::min(f, static_cast<double>(mix.size() - n - 1) / outN);
+        if (n < inN)
+            f = static_cast<double>(n) / inN;
+        if (mix.size() - n <= outN)
+            f = std::min(f, static_cast<double>(mix.size() - n - 1) / outN);
         mix[n] = static_cast<float>(mix[n] * gain * f);
     }
     out.samples = std::move(mix);
@@ -371,7 +395,8 @@ bool encodeOgg(const std::vector<float>& samples, const std::string& path, std::
     }
     const std::string wavPath = path + ".wav";
     const std::string oggTmp = path + ".part.ogg";
-    if (!writeFile(wavPath, wav, error)) return false;
+    if (!writeFile(wavPath, wav, error))
+        return false;
 
     std::vector<std::string> args = {"sox", "-q", wavPath, "-C", "4", oggTmp};
     std::vector<char*> argv;
@@ -380,7 +405,8 @@ bool encodeOgg(const std::vector<float>& samples, const std::string& path, std::
     pid_t pid = 0;
     int status = 0;
     const int rc = posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ);
-    if (rc == 0) waitpid(pid, &status, 0);
+    if (rc == 0)
+        waitpid(pid, &status, 0);
     std::remove(wavPath.c_str());
     if (rc != 0) {
         error = std::string("cannot run sox: ") + std::strerror(rc);

@@ -1,13 +1,15 @@
 // assetc SOURCE_DIR OUTPUT_DIR [-j N]: builds the runtime resources from the content sources.
-#include "AssetBuild.h"
-
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "AssetBuild.h"
+
 // Fontconfig, reached through the SVG renderer for text, keeps its caches until exit; that is not
 // a leak of ours, and the sanitizer build must not fail the asset build on it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 int main(int argc, char** argv) {
     tools::AssetBuildOptions options;
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
     }
     const tools::AssetBuildResult result = tools::buildAssets(options);
     std::cout << "[assetc] " << result.built << " built, " << result.upToDate << " up to date";
-    if (result.failed) std::cout << ", " << result.failed << " failed";
+    if (result.failed)
+        std::cout << ", " << result.failed << " failed";
     std::cout << std::endl;
     return result.ok() ? 0 : 1;
 }

@@ -9,7 +9,8 @@ namespace tools {
 
 bool readFile(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
@@ -18,7 +19,8 @@ bool readFile(const fs::path& path, std::string& out) {
 
 bool writeFile(const fs::path& path, const std::string& data, std::string& error) {
     std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path(), ec);
     const fs::path tmp = path.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -39,10 +41,12 @@ bool writeFile(const fs::path& path, const std::string& data, std::string& error
 std::vector<fs::path> listFiles(const fs::path& dir) {
     std::vector<fs::path> files;
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
+    if (!fs::is_directory(dir, ec))
+        return files;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+        if (it->is_regular_file(ec))
+            files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -65,7 +69,8 @@ Hasher& Hasher::add(const std::string& s) {
 
 Hasher& Hasher::addFile(const fs::path& path) {
     std::string bytes;
-    if (!readFile(path, bytes)) bytes = "<unreadable>";
+    if (!readFile(path, bytes))
+        bytes = "<unreadable>";
     return add(bytes);
 }
 

@@ -44,25 +44,29 @@ IntRect opaqueBounds(const Image& image) {
     int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if (image.at(x, y)[3] == 0) continue;
+            if (image.at(x, y)[3] == 0)
+                continue;
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
         }
     }
-    if (maxX < 0) return {image.width / 2, image.height / 2, image.width > 0 ? 1 : 0, image.height > 0 ? 1 : 0};
+    if (maxX < 0)
+        return {image.width / 2, image.height / 2, image.width > 0 ? 1 : 0, image.height > 0 ? 1 : 0};
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
 void blitExtruded(const Image& src, const IntRect& from, Image& dst, int x, int y, int extrude) {
     for (int dy = -extrude; dy < from.h + extrude; ++dy) {
         const int ty = y + dy;
-        if (ty < 0 || ty >= dst.height) continue;
+        if (ty < 0 || ty >= dst.height)
+            continue;
         const int sy = from.y + std::clamp(dy, 0, from.h - 1);
         for (int dx = -extrude; dx < from.w + extrude; ++dx) {
             const int tx = x + dx;
-            if (tx < 0 || tx >= dst.width) continue;
+            if (tx < 0 || tx >= dst.width)
+                continue;
             const int sx = from.x + std::clamp(dx, 0, from.w - 1);
             std::memcpy(dst.at(tx, ty), src.at(sx, sy), 4);
         }

@@ -45,7 +45,8 @@ PlistValue PlistValue::makeArray() {
 
 const PlistValue* PlistValue::find(const std::string& key) const {
     for (const auto& [k, v] : dict)
-        if (k == key) return &v;
+        if (k == key)
+            return &v;
     return nullptr;
 }
 
@@ -76,7 +77,8 @@ bool parseElement(const tinyxml2::XMLElement* e, PlistValue& out, std::string& e
         out = PlistValue::makeArray();
         for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
             PlistValue item;
-            if (!parseElement(c, item, error)) return false;
+            if (!parseElement(c, item, error))
+                return false;
             out.array.push_back(std::move(item));
         }
     } else if (tag == "dict") {
@@ -94,7 +96,8 @@ bool parseElement(const tinyxml2::XMLElement* e, PlistValue& out, std::string& e
                 return false;
             }
             PlistValue item;
-            if (!parseElement(valueElement, item, error)) return false;
+            if (!parseElement(valueElement, item, error))
+                return false;
             out.set(key ? key : "", std::move(item));
             c = valueElement;
         }
@@ -108,10 +111,17 @@ bool parseElement(const tinyxml2::XMLElement* e, PlistValue& out, std::string& e
 void escapeInto(std::ostringstream& os, const std::string& s) {
     for (char c : s) {
         switch (c) {
-            case '&': os << "&amp;"; break;
-            case '<': os << "&lt;"; break;
-            case '>': os << "&gt;"; break;
-            default: os << c;
+            case '&':
+                os << "&amp;";
+                break;
+            case '<':
+                os << "&lt;";
+                break;
+            case '>':
+                os << "&gt;";
+                break;
+            default:
+                os << c;
         }
     }
 }

@@ -11,9 +11,9 @@ struct PlistValue {
     enum class Kind { String, Integer, Real, Bool, Dict, Array };
 
     Kind kind = Kind::String;
-    std::string text;      // String
-    double number = 0;     // Integer, Real
-    bool flag = false;     // Bool
+    std::string text;                                      // String
+    double number = 0;                                     // Integer, Real
+    bool flag = false;                                     // Bool
     std::vector<std::pair<std::string, PlistValue>> dict;  // Dict, in file order
     std::vector<PlistValue> array;                         // Array
 

@@ -1,14 +1,14 @@
 #include "ContentLint.h"
 
-#include "Files.h"
-#include "Plist.h"
-
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+
+#include "Files.h"
+#include "Plist.h"
 
 namespace tools {
 
@@ -21,8 +21,12 @@ const char* const kSearchPaths[] = {"", "UI/", "Ani/", "Config/"};
 const char* const kWidgetTypes[] = {"Widget", "Layout", "ImageView", "Button", "Text", "LoadingBar"};
 constexpr int kSoundCount = 57;
 
-bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+bool startsWith(const std::string& s, const std::string& head) {
+    return s.compare(0, head.size(), head) == 0;
+}
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 struct Movement {
     bool loop = false;
@@ -45,20 +49,24 @@ struct AniRecord {
 // Integer list written as "{a,b,c}", split on commas as the game does.
 bool parseIntList(const std::string& text, std::vector<int>& out) {
     std::string body = text;
-    if (!body.empty() && body.front() == '{') body.erase(0, 1);
-    if (!body.empty() && body.back() == '}') body.pop_back();
+    if (!body.empty() && body.front() == '{')
+        body.erase(0, 1);
+    if (!body.empty() && body.back() == '}')
+        body.pop_back();
     out.clear();
     size_t p = 0;
     while (p <= body.size()) {
         const size_t q = std::min(body.find(',', p), body.size());
         const std::string part = body.substr(p, q - p);
         if (part.find_first_not_of(" ") == std::string::npos) {
-            if (!body.empty()) return false;
+            if (!body.empty())
+                return false;
         } else {
             char* end = nullptr;
             const long v = std::strtol(part.c_str(), &end, 10);
             while (end && *end == ' ') ++end;
-            if (!end || *end != '\0') return false;
+            if (!end || *end != '\0')
+                return false;
             out.push_back(static_cast<int>(v));
         }
         p = q + 1;
@@ -88,19 +96,24 @@ public:
 private:
     void problem(const std::string& file, const std::string& what) {
         const std::string line = file + ": " + what;
-        if (std::find(sink_->begin(), sink_->end(), line) == sink_->end()) sink_->push_back(line);
+        if (std::find(sink_->begin(), sink_->end(), line) == sink_->end())
+            sink_->push_back(line);
     }
 
     std::string resolve(const std::string& name) const {
-        if (name.empty()) return "";
+        if (name.empty())
+            return "";
         std::error_code ec;
         for (const char* p : kSearchPaths) {
             const std::string rel = std::string(p) + name;
-            if (fs::is_regular_file(root_ / rel, ec)) return rel;
+            if (fs::is_regular_file(root_ / rel, ec))
+                return rel;
         }
         return "";
     }
-    bool pictureExists(const std::string& name) const { return frames_.count(name) || !resolve(name).empty(); }
+    bool pictureExists(const std::string& name) const {
+        return frames_.count(name) || !resolve(name).empty();
+    }
 
     bool loadJson(const std::string& rel, rapidjson::Document& doc) {
         std::string text;
@@ -120,7 +133,8 @@ private:
     std::vector<std::string> filesIn(const std::string& folder, const std::string& extension) const {
         std::vector<std::string> out;
         for (const fs::path& f : listFiles(root_ / folder))
-            if (f.extension() == extension) out.push_back(relativeName(f, root_));
+            if (f.extension() == extension)
+                out.push_back(relativeName(f, root_));
         return out;
     }
 
@@ -128,7 +142,8 @@ private:
 
     void loadSheets() {
         for (const std::string& rel : filesIn("", ".plist")) {
-            if (startsWith(rel, "Particles/")) continue;
+            if (startsWith(rel, "Particles/"))
+                continue;
             PlistValue plist;
             std::string error;
             if (!parsePlistFile((root_ / rel).string(), plist, error)) {
@@ -147,7 +162,8 @@ private:
                 problem(rel, "metadata.textureFileName missing");
             } else {
                 const fs::path page = fs::path(rel).parent_path() / texture->text;
-                if (!fs::exists(root_ / page)) problem(rel, "page picture " + quote(texture->text) + " not found");
+                if (!fs::exists(root_ / page))
+                    problem(rel, "page picture " + quote(texture->text) + " not found");
             }
             for (const auto& [name, frame] : frames->dict) {
                 const PlistValue* rect = frame.isDict() ? frame.find("frame") : nullptr;
@@ -156,7 +172,8 @@ private:
                     continue;
                 }
                 auto [it, fresh] = frames_.emplace(name, rel);
-                if (!fresh) problem(rel, "frame " + quote(name) + " is also in " + it->second);
+                if (!fresh)
+                    problem(rel, "frame " + quote(name) + " is also in " + it->second);
             }
         }
     }
@@ -176,13 +193,15 @@ private:
                 continue;
             }
             const PlistValue* texture = plist.find("textureFileName");
-            if (!texture) continue;
+            if (!texture)
+                continue;
             if (texture->kind != PlistValue::Kind::String) {
                 problem(rel, "textureFileName must be a string");
                 continue;
             }
             const fs::path beside = fs::path(rel).parent_path() / texture->text;
-            if (texture->text.empty() || (!fs::is_regular_file(root_ / beside) && resolve(texture->text).empty()))
+            if (texture->text.empty() ||
+                (!fs::is_regular_file(root_ / beside) && resolve(texture->text).empty()))
                 problem(rel, "textureFileName " + quote(texture->text) + " not found");
         }
     }
@@ -192,11 +211,13 @@ private:
     void loadLayouts() {
         std::vector<std::string> files = filesIn("UI", ".json");
         for (const fs::path& f : listFiles(root_))
-            if (f.parent_path() == root_ && startsWith(f.filename().string(), "UI_") && f.extension() == ".json")
+            if (f.parent_path() == root_ && startsWith(f.filename().string(), "UI_") &&
+                f.extension() == ".json")
                 files.push_back(relativeName(f, root_));
         for (const std::string& rel : files) {
             rapidjson::Document doc;
-            if (!loadJson(rel, doc)) continue;
+            if (!loadJson(rel, doc))
+                continue;
             if (!doc.IsObject() || !doc.HasMember("root") || !doc["root"].IsObject()) {
                 problem(rel, "a layout needs a \"root\" widget");
                 continue;
@@ -213,9 +234,11 @@ private:
             problem(rel, path + ": unknown widget type " + quote(type));
             return;
         }
-        if (w.HasMember("name") && w["name"].IsString()) names.emplace(w["name"].GetString(), type);
+        if (w.HasMember("name") && w["name"].IsString())
+            names.emplace(w["name"].GetString(), type);
         for (const char* key : {"image", "normal", "pressed", "disabled"}) {
-            if (!w.HasMember(key)) continue;
+            if (!w.HasMember(key))
+                continue;
             const Json& v = w[key];
             if (!v.IsString()) {
                 problem(rel, path + "." + key + ": must be a string");
@@ -223,7 +246,8 @@ private:
                 problem(rel, path + "." + key + ": picture " + quote(v.GetString()) + " not found");
             }
         }
-        if (!w.HasMember("children")) return;
+        if (!w.HasMember("children"))
+            return;
         if (!w["children"].IsArray()) {
             problem(rel, path + ".children: must be an array");
             return;
@@ -245,7 +269,8 @@ private:
         std::map<std::string, std::string> owner;  // armature name -> file
         for (const std::string& rel : filesIn("Ani", ".json")) {
             rapidjson::Document doc;
-            if (!loadJson(rel, doc)) continue;
+            if (!loadJson(rel, doc))
+                continue;
             if (!doc.IsObject() || !doc.HasMember("armatures") || !doc["armatures"].IsArray()) {
                 problem(rel, "an armature file needs an \"armatures\" array");
                 continue;
@@ -256,7 +281,8 @@ private:
                 for (rapidjson::SizeType i = 0; i < sheets.Size(); ++i) {
                     const std::string sheet = sheets[i].IsString() ? sheets[i].GetString() : "";
                     if (!sheets_.count(resolve(sheet)))
-                        problem(rel, "sheets[" + std::to_string(i) + "]: sprite sheet " + quote(sheet) + " not found");
+                        problem(rel, "sheets[" + std::to_string(i) + "]: sprite sheet " + quote(sheet) +
+                                         " not found");
                 }
             }
             const Json& list = doc["armatures"];
@@ -279,7 +305,8 @@ private:
     }
 
     void checkDisplay(const std::string& rel, const std::string& path, const Json& obj) {
-        if (!obj.HasMember("display")) return;
+        if (!obj.HasMember("display"))
+            return;
         const Json& d = obj["display"];
         if (!d.IsString()) {
             problem(rel, path + ".display: must be a string");
@@ -302,7 +329,8 @@ private:
                     continue;
                 }
                 const std::string name = bone["name"].GetString();
-                if (!bones.insert(name).second) problem(rel, bp + ": bone " + quote(name) + " defined twice");
+                if (!bones.insert(name).second)
+                    problem(rel, bp + ": bone " + quote(name) + " defined twice");
                 boneOrder.push_back(name);
                 if (bone.HasMember("parent") && bone["parent"].IsString()) {
                     const std::string parent = bone["parent"].GetString();
@@ -312,7 +340,8 @@ private:
                 checkDisplay(rel, bp, bone);
             }
         }
-        if (!arm.HasMember("movements") || !arm["movements"].IsArray()) return out;
+        if (!arm.HasMember("movements") || !arm["movements"].IsArray())
+            return out;
         const Json& moves = arm["movements"];
         for (rapidjson::SizeType m = 0; m < moves.Size(); ++m) {
             const std::string mp = path + ".movements[" + std::to_string(m) + "]";
@@ -334,10 +363,13 @@ private:
                 for (auto it = mv["bones"].MemberBegin(); it != mv["bones"].MemberEnd(); ++it) {
                     const std::string bone = it->name.GetString();
                     const std::string kp = mp + ".bones." + bone;
-                    if (!bones.count(bone)) problem(rel, kp + ": bone " + quote(bone) + " not in the armature");
-                    if (!it->value.IsArray()) continue;
+                    if (!bones.count(bone))
+                        problem(rel, kp + ": bone " + quote(bone) + " not in the armature");
+                    if (!it->value.IsArray())
+                        continue;
                     for (rapidjson::SizeType k = 0; k < it->value.Size(); ++k)
-                        if (it->value[k].IsObject()) checkDisplay(rel, kp + "[" + std::to_string(k) + "]", it->value[k]);
+                        if (it->value[k].IsObject())
+                            checkDisplay(rel, kp + "[" + std::to_string(k) + "]", it->value[k]);
                 }
             }
             if (mv.HasMember("events") && mv["events"].IsArray()) {
@@ -351,7 +383,8 @@ private:
                     }
                     movement.events.insert(ev["name"].GetString());
                     if (ev.HasMember("bone") && ev["bone"].IsString() && !bones.count(ev["bone"].GetString()))
-                        problem(rel, ep + ".bone: bone " + quote(ev["bone"].GetString()) + " not in the armature");
+                        problem(rel,
+                                ep + ".bone: bone " + quote(ev["bone"].GetString()) + " not in the armature");
                 }
             }
             out.movements[name] = movement;
@@ -361,7 +394,8 @@ private:
 
     const Armature* findArmature(const std::string& file, const std::string& name) const {
         auto f = armatures_.find(resolve(file));
-        if (f == armatures_.end()) return nullptr;
+        if (f == armatures_.end())
+            return nullptr;
         auto a = f->second.find(name);
         return a == f->second.end() ? nullptr : &a->second;
     }
@@ -371,9 +405,11 @@ private:
     // Array-of-records files: calls `fn(element, "[i]")` for each object; false if not there.
     template <typename Fn>
     bool forRecords(const std::string& rel, Fn fn) {
-        if (!fs::exists(root_ / rel)) return false;
+        if (!fs::exists(root_ / rel))
+            return false;
         rapidjson::Document doc;
-        if (!loadJson(rel, doc)) return true;
+        if (!loadJson(rel, doc))
+            return true;
         if (!doc.IsArray()) {
             problem(rel, "the root must be an array of records");
             return true;
@@ -393,7 +429,8 @@ private:
         return o.HasMember(key) && o[key].IsNumber() ? static_cast<int>(o[key].GetDouble()) : 0;
     }
 
-    bool text(const std::string& rel, const std::string& at, const Json& o, const char* key, std::string& out) {
+    bool text(const std::string& rel, const std::string& at, const Json& o, const char* key,
+              std::string& out) {
         if (!o.HasMember(key) || !o[key].IsString()) {
             problem(rel, at + "." + key + ": missing (a text is required)");
             return false;
@@ -402,16 +439,22 @@ private:
         return true;
     }
 
-    void picture(const std::string& rel, const std::string& at, const Json& o, const char* key, bool naAllowed) {
+    void picture(const std::string& rel, const std::string& at, const Json& o, const char* key,
+                 bool naAllowed) {
         std::string p;
-        if (!text(rel, at, o, key, p)) return;
-        if (naAllowed && p == "NA") return;
-        if (!pictureExists(p)) problem(rel, at + "." + key + ": picture " + quote(p) + " not found");
+        if (!text(rel, at, o, key, p))
+            return;
+        if (naAllowed && p == "NA")
+            return;
+        if (!pictureExists(p))
+            problem(rel, at + "." + key + ": picture " + quote(p) + " not found");
     }
 
-    bool intList(const std::string& rel, const std::string& at, const Json& o, const char* key, std::vector<int>& out) {
+    bool intList(const std::string& rel, const std::string& at, const Json& o, const char* key,
+                 std::vector<int>& out) {
         std::string t;
-        if (!text(rel, at, o, key, t)) return false;
+        if (!text(rel, at, o, key, t))
+            return false;
         if (!parseIntList(t, out)) {
             problem(rel, at + "." + key + ": " + quote(t) + " is not a list like \"{1,2,3}\"");
             return false;
@@ -420,7 +463,8 @@ private:
     }
 
     void animationId(const std::string& rel, const std::string& at, int id) {
-        if (id != 0 && !ani_.count(id)) problem(rel, at + ": animation " + std::to_string(id) + " not in Config/Ani.json");
+        if (id != 0 && !ani_.count(id))
+            problem(rel, at + ": animation " + std::to_string(id) + " not in Config/Ani.json");
     }
 
     void checkConfiguration() {
@@ -428,8 +472,8 @@ private:
         forRecords(aniFile, [&](const Json& o, const std::string& at) {
             const int id = intOf(o, "ID");
             AniRecord r;
-            if (!text(aniFile, at, o, "FilePath", r.filePath) | !text(aniFile, at, o, "FileName", r.fileName) |
-                !text(aniFile, at, o, "AniName", r.aniName))
+            if (!text(aniFile, at, o, "FilePath", r.filePath) |
+                !text(aniFile, at, o, "FileName", r.fileName) | !text(aniFile, at, o, "AniName", r.aniName))
                 return;
             if (!ani_.emplace(id, r).second) {
                 problem(aniFile, at + ": ID " + std::to_string(id) + " used twice");
@@ -443,7 +487,8 @@ private:
             if (!arm) {
                 problem(aniFile, at + ".FileName: armature " + quote(r.fileName) + " not in " + r.filePath);
             } else if (!arm->movements.count(r.aniName)) {
-                problem(aniFile, at + ".AniName: movement " + quote(r.aniName) + " not in armature " + r.fileName);
+                problem(aniFile,
+                        at + ".AniName: movement " + quote(r.aniName) + " not in armature " + r.fileName);
             }
         });
 
@@ -479,16 +524,20 @@ private:
                 picture(roleFile, at, o, key, false);
             std::vector<int> list;
             if (intList(roleFile, at, o, "Ani", list)) {
-                if (list.size() != 5) problem(roleFile, at + ".Ani: needs 5 expressions, has " + std::to_string(list.size()));
+                if (list.size() != 5)
+                    problem(roleFile, at + ".Ani: needs 5 expressions, has " + std::to_string(list.size()));
                 for (int a : list) animationId(roleFile, at + ".Ani", a);
             }
             for (const char* key : {"ItemID", "ItemID_Neike", "ItemID_Heci"}) {
-                if (!intList(roleFile, at, o, key, list)) continue;
+                if (!intList(roleFile, at, o, key, list))
+                    continue;
                 roleTools_[id][key] = list;
-                if (items_.empty()) continue;
+                if (items_.empty())
+                    continue;
                 for (int item : list)
                     if (!items_.count(item))
-                        problem(roleFile, at + "." + key + ": tool " + std::to_string(item) + " not in Config/Item.json");
+                        problem(roleFile, at + "." + key + ": tool " + std::to_string(item) +
+                                              " not in Config/Item.json");
             }
         });
 
@@ -505,7 +554,8 @@ private:
                 if (!seen.insert({scene, type, id}).second)
                     problem(file, at + ": ailment ID " + std::to_string(id) + " used twice in scene " +
                                       std::to_string(scene) + ", type " + std::to_string(type));
-                if (items_.empty()) return;
+                if (items_.empty())
+                    return;
                 // The screens hand an ailment to the tool whose id is its type.
                 auto tool = items_.find(type);
                 if (tool == items_.end() || tool->second.second != type) {
@@ -520,11 +570,14 @@ private:
         if (fs::exists(root_ / messageFile)) {
             rapidjson::Document doc;
             if (loadJson(messageFile, doc)) {
-                if (!doc.IsObject()) problem(messageFile, "the root must be an object of texts");
+                if (!doc.IsObject())
+                    problem(messageFile, "the root must be an object of texts");
                 else
                     for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
-                        if (m->value.IsString()) messages_.insert(m->name.GetString());
-                        else problem(messageFile, quote(m->name.GetString()) + ": a text must be a string");
+                        if (m->value.IsString())
+                            messages_.insert(m->name.GetString());
+                        else
+                            problem(messageFile, quote(m->name.GetString()) + ": a text must be a string");
                     }
             }
         }
@@ -532,8 +585,10 @@ private:
         const std::string gatherFile = "Config/gather.json";
         forRecords(gatherFile, [&](const Json& o, const std::string& at) {
             std::string sheet;
-            if (!text(gatherFile, at, o, "File", sheet)) return;
-            if (!sheets_.count(resolve(sheet))) problem(gatherFile, at + ".File: sprite sheet " + quote(sheet) + " not found");
+            if (!text(gatherFile, at, o, "File", sheet))
+                return;
+            if (!sheets_.count(resolve(sheet)))
+                problem(gatherFile, at + ".File: sprite sheet " + quote(sheet) + " not found");
         });
     }
 
@@ -541,16 +596,18 @@ private:
 
     void applyRules() {
         for (const fs::path& f : listFiles(rulesDir_)) {
-            if (f.extension() != ".json") continue;
+            if (f.extension() != ".json")
+                continue;
             const std::string table = f.filename().string();
             std::string textBytes;
             rapidjson::Document doc;
-            if (!readFile(f, textBytes) || (doc.Parse(textBytes.c_str(), textBytes.size()), doc.HasParseError()) ||
-                !doc.IsObject()) {
+            if (!readFile(f, textBytes) ||
+                (doc.Parse(textBytes.c_str(), textBytes.size()), doc.HasParseError()) || !doc.IsObject()) {
                 report_.problems.push_back(f.string() + ": rule table is not a JSON object");
                 continue;
             }
-            const bool pending = doc.HasMember("pending") && doc["pending"].IsBool() && doc["pending"].GetBool();
+            const bool pending =
+                doc.HasMember("pending") && doc["pending"].IsBool() && doc["pending"].GetBool();
             sink_ = pending ? &report_.warnings : &report_.problems;
             ruleTable_ = table;
             applyTable(doc);
@@ -560,47 +617,58 @@ private:
 
     // A problem found by a rule names the rule table, so that a missing widget reads as what
     // the screen needs, not as a damaged layout.
-    void need(const std::string& file, const std::string& what) { problem(file, what + " (needed by " + ruleTable_ + ")"); }
+    void need(const std::string& file, const std::string& what) {
+        problem(file, what + " (needed by " + ruleTable_ + ")");
+    }
 
     static std::vector<std::string> strings(const Json& doc, const char* key) {
         std::vector<std::string> out;
         if (doc.HasMember(key) && doc[key].IsArray())
             for (const auto& v : doc[key].GetArray())
-                if (v.IsString()) out.push_back(v.GetString());
+                if (v.IsString())
+                    out.push_back(v.GetString());
         return out;
     }
 
     void applyTable(const Json& doc) {
         for (const std::string& file : strings(doc, "files"))
-            if (resolve(file).empty()) need(file, "file not found");
+            if (resolve(file).empty())
+                need(file, "file not found");
         for (const std::string& frame : strings(doc, "frames"))
-            if (!frames_.count(frame)) need("sprite frames", "frame " + quote(frame) + " not found");
+            if (!frames_.count(frame))
+                need("sprite frames", "frame " + quote(frame) + " not found");
         for (const std::string& pic : strings(doc, "pictures"))
-            if (!pictureExists(pic)) need("pictures", "picture " + quote(pic) + " not found");
+            if (!pictureExists(pic))
+                need("pictures", "picture " + quote(pic) + " not found");
 
         if (doc.HasMember("layouts") && doc["layouts"].IsObject()) {
             for (auto l = doc["layouts"].MemberBegin(); l != doc["layouts"].MemberEnd(); ++l) {
                 const std::string layout = l->name.GetString();
                 auto it = layouts_.find(layout);
                 if (it == layouts_.end()) {
-                    if (resolve(layout).empty()) need(layout, "file not found");
+                    if (resolve(layout).empty())
+                        need(layout, "file not found");
                     continue;  // a layout that is there but broken is reported by the general checks
                 }
-                if (!l->value.IsObject()) continue;
+                if (!l->value.IsObject())
+                    continue;
                 for (auto w = l->value.MemberBegin(); w != l->value.MemberEnd(); ++w) {
                     const std::string name = w->name.GetString();
                     const std::string type = w->value.IsString() ? w->value.GetString() : "*";
                     auto found = it->second.find(name);
-                    if (found == it->second.end()) need(layout, "widget " + quote(name) + " not found");
+                    if (found == it->second.end())
+                        need(layout, "widget " + quote(name) + " not found");
                     else if (type != "*" && found->second != type)
-                        need(layout, "widget " + quote(name) + " has type " + found->second + ", not " + type);
+                        need(layout,
+                             "widget " + quote(name) + " has type " + found->second + ", not " + type);
                 }
             }
         }
 
         if (doc.HasMember("animations") && doc["animations"].IsArray()) {
             for (const auto& a : doc["animations"].GetArray()) {
-                if (!a.IsObject() || !a.HasMember("id") || !a["id"].IsInt()) continue;
+                if (!a.IsObject() || !a.HasMember("id") || !a["id"].IsInt())
+                    continue;
                 const int id = a["id"].GetInt();
                 auto rec = ani_.find(id);
                 if (rec == ani_.end()) {
@@ -609,7 +677,8 @@ private:
                 }
                 const std::string where = "animation " + std::to_string(id);
                 const AniRecord& r = rec->second;
-                if (a.HasMember("movement") && a["movement"].IsString() && r.aniName != a["movement"].GetString())
+                if (a.HasMember("movement") && a["movement"].IsString() &&
+                    r.aniName != a["movement"].GetString())
                     need("Config/Ani.json", where + ": movement is " + quote(r.aniName) + ", must be " +
                                                 quote(a["movement"].GetString()));
                 if (a.HasMember("movementPrefix") && a["movementPrefix"].IsString() &&
@@ -618,22 +687,26 @@ private:
                                                 quote(a["movementPrefix"].GetString()));
                 const Armature* arm = findArmature(r.filePath, r.fileName);
                 auto mv = arm ? arm->movements.find(r.aniName) : decltype(arm->movements.end()){};
-                if (!arm || mv == arm->movements.end()) continue;  // reported by the general checks
+                if (!arm || mv == arm->movements.end())
+                    continue;  // reported by the general checks
                 if (a.HasMember("loop") && a["loop"].IsBool() && mv->second.loop != a["loop"].GetBool())
                     need(r.filePath, where + ": movement " + quote(r.aniName) +
                                          (a["loop"].GetBool() ? " must loop" : " must end, not loop"));
                 for (const std::string& e : strings(a, "events"))
                     if (!mv->second.events.count(e))
-                        need(r.filePath, where + ": movement " + quote(r.aniName) + " has no frame event " + quote(e));
+                        need(r.filePath,
+                             where + ": movement " + quote(r.aniName) + " has no frame event " + quote(e));
             }
         }
 
         if (doc.HasMember("armatures") && doc["armatures"].IsArray()) {
             for (const auto& a : doc["armatures"].GetArray()) {
-                if (!a.IsObject() || !a.HasMember("file") || !a.HasMember("name")) continue;
+                if (!a.IsObject() || !a.HasMember("file") || !a.HasMember("name"))
+                    continue;
                 const std::string file = a["file"].GetString(), name = a["name"].GetString();
                 if (!armatures_.count(resolve(file))) {
-                    if (resolve(file).empty()) need(file, "file not found");
+                    if (resolve(file).empty())
+                        need(file, "file not found");
                     continue;
                 }
                 const Armature* arm = findArmature(file, name);
@@ -642,23 +715,28 @@ private:
                     continue;
                 }
                 for (const std::string& m : strings(a, "movements"))
-                    if (!arm->movements.count(m)) need(file, "armature " + quote(name) + " has no movement " + quote(m));
+                    if (!arm->movements.count(m))
+                        need(file, "armature " + quote(name) + " has no movement " + quote(m));
                 for (const std::string& p : strings(a, "movementPrefixes")) {
                     const bool any = std::any_of(arm->movements.begin(), arm->movements.end(),
                                                  [&](const auto& m) { return startsWith(m.first, p); });
-                    if (!any) need(file, "armature " + quote(name) + " has no movement starting with " + quote(p));
+                    if (!any)
+                        need(file, "armature " + quote(name) + " has no movement starting with " + quote(p));
                 }
                 for (const std::string& e : strings(a, "events")) {
                     const bool any = std::any_of(arm->movements.begin(), arm->movements.end(),
                                                  [&](const auto& m) { return m.second.events.count(e) > 0; });
-                    if (!any) need(file, "armature " + quote(name) + " has no frame event " + quote(e));
+                    if (!any)
+                        need(file, "armature " + quote(name) + " has no frame event " + quote(e));
                 }
             }
         }
 
-        if (doc.HasMember("config") && doc["config"].IsObject()) applyConfigRules(doc["config"]);
+        if (doc.HasMember("config") && doc["config"].IsObject())
+            applyConfigRules(doc["config"]);
         for (const std::string& id : strings(doc, "messages"))
-            if (!messages_.count(id)) need("Config/messageBox.json", "text " + quote(id) + " not found");
+            if (!messages_.count(id))
+                need("Config/messageBox.json", "text " + quote(id) + " not found");
     }
 
     // "reach": per ailment scene, the tools that screen puts in play: the first `count` of a role
@@ -667,20 +745,24 @@ private:
     void applyReachRules(const Json& reach) {
         for (const Ailment& a : ailments_) {
             auto rule = reach.FindMember(std::to_string(a.scene).c_str());
-            if (rule == reach.MemberEnd() || !rule->value.IsObject()) continue;
+            if (rule == reach.MemberEnd() || !rule->value.IsObject())
+                continue;
             const Json& r = rule->value;
             std::vector<int> tools;
             if (r.HasMember("tools") && r["tools"].IsArray())
                 for (const auto& t : r["tools"].GetArray())
-                    if (t.IsInt()) tools.push_back(t.GetInt());
+                    if (t.IsInt())
+                        tools.push_back(t.GetInt());
             std::string list;
             if (r.HasMember("roleList") && r["roleList"].IsString()) {
                 list = r["roleList"].GetString();
-                const size_t count = r.HasMember("count") && r["count"].IsUint() ? r["count"].GetUint() : SIZE_MAX;
+                const size_t count =
+                    r.HasMember("count") && r["count"].IsUint() ? r["count"].GetUint() : SIZE_MAX;
                 auto role = roleTools_.find(a.role);
                 if (role != roleTools_.end() && role->second.count(list)) {
                     const auto& tray = role->second.at(list);
-                    tools.insert(tools.end(), tray.begin(), tray.begin() + static_cast<long>(std::min(count, tray.size())));
+                    tools.insert(tools.end(), tray.begin(),
+                                 tray.begin() + static_cast<long>(std::min(count, tray.size())));
                 }
             }
             if (std::find(tools.begin(), tools.end(), a.type) == tools.end())
@@ -691,12 +773,15 @@ private:
     }
 
     void applyConfigRules(const Json& c) {
-        if (c.HasMember("reach") && c["reach"].IsObject()) applyReachRules(c["reach"]);
+        if (c.HasMember("reach") && c["reach"].IsObject())
+            applyReachRules(c["reach"]);
         auto range = [&](const char* key, const std::string& file, const auto& ids) {
-            if (!c.HasMember(key) || !c[key].IsArray() || c[key].Size() != 2) return;
+            if (!c.HasMember(key) || !c[key].IsArray() || c[key].Size() != 2)
+                return;
             const int lo = c[key][0].GetInt(), hi = c[key][1].GetInt();
             for (int id = lo; id <= hi; ++id)
-                if (!ids.count(id)) need(file, "ID " + std::to_string(id) + " missing");
+                if (!ids.count(id))
+                    need(file, "ID " + std::to_string(id) + " missing");
         };
         range("itemIds", "Config/Item.json", items_);
         range("roleIds", "Config/Role.json", roleIds_);
@@ -723,7 +808,7 @@ private:
     std::map<std::string, std::string> frames_;  // frame name -> sheet file
     std::set<std::string> sheets_;
     std::map<std::string, std::map<std::string, std::string>> layouts_;  // file name -> widget name -> type
-    std::map<std::string, std::map<std::string, Armature>> armatures_;  // file -> armature name -> data
+    std::map<std::string, std::map<std::string, Armature>> armatures_;   // file -> armature name -> data
     std::map<int, AniRecord> ani_;
     std::map<int, std::pair<int, int>> items_;  // tool id -> (scene, monster type)
     std::set<int> roleIds_;

@@ -1,9 +1,9 @@
 // content-lint RESOURCES_DIR [--rules DIR]: exit 0 when every reference holds, 1 otherwise,
 // with one line per problem.
-#include "ContentLint.h"
-
 #include <iostream>
 #include <string>
+
+#include "ContentLint.h"
 
 #ifndef CONTENT_LINT_RULES_DIR
 #define CONTENT_LINT_RULES_DIR ""
@@ -13,9 +13,12 @@ int main(int argc, char** argv) {
     std::string dir, rules = CONTENT_LINT_RULES_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--rules" && i + 1 < argc) rules = argv[++i];
-        else if (dir.empty()) dir = arg;
-        else dir.clear(), i = argc;
+        if (arg == "--rules" && i + 1 < argc)
+            rules = argv[++i];
+        else if (dir.empty())
+            dir = arg;
+        else
+            dir.clear(), i = argc;
     }
     if (dir.empty()) {
         std::cerr << "usage: content-lint RESOURCES_DIR [--rules DIR]\n";
@@ -28,7 +31,7 @@ int main(int argc, char** argv) {
         std::cerr << "[content-lint] " << report.problems.size() << " problem(s) in " << dir << std::endl;
         return 1;
     }
-    std::cout << "[content-lint] " << dir << ": clean" << (report.warnings.empty() ? "" : " (pending screens have warnings)")
-              << std::endl;
+    std::cout << "[content-lint] " << dir << ": clean"
+              << (report.warnings.empty() ? "" : " (pending screens have warnings)") << std::endl;
     return 0;
 }

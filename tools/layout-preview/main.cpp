@@ -5,6 +5,17 @@
 //   layout-preview RESOURCES OUT.png --ani 300 [--frame N]
 //   layout-preview RESOURCES OUT.png --armature Ani/GameAnimation.json GameAnimation Ani_load [--frame N]
 //   options: --size WxH (default 640x960), --background RRGGBB (default: transparent), --scale S
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "anim/ArmatureDataManager.h"
@@ -19,17 +30,6 @@
 #include "render/SpriteFrameCache.h"
 #include "ui/LayoutLoader.h"
 #include "ui/Widget.h"
-
-#include <rapidjson/document.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
-#include <string>
 
 namespace fs = std::filesystem;
 
@@ -46,7 +46,8 @@ struct Options {
 };
 
 int usage() {
-    std::cerr << "usage: layout-preview RESOURCES OUT.png (--layout FILE | --ani ID | --armature FILE NAME MOVEMENT)\n"
+    std::cerr << "usage: layout-preview RESOURCES OUT.png (--layout FILE | --ani ID | --armature FILE NAME "
+                 "MOVEMENT)\n"
                  "                      [--frame N] [--size WxH] [--scale S] [--background RRGGBB]\n";
     return 2;
 }
@@ -56,19 +57,25 @@ bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto more = [&](int n) { return i + n < argc; };
-        if (a == "--layout" && more(1)) o.layout = argv[++i];
-        else if (a == "--ani" && more(1)) o.aniId = std::atoi(argv[++i]);
+        if (a == "--layout" && more(1))
+            o.layout = argv[++i];
+        else if (a == "--ani" && more(1))
+            o.aniId = std::atoi(argv[++i]);
         else if (a == "--armature" && more(3)) {
             o.armatureFile = argv[++i];
             o.armature = argv[++i];
             o.movement = argv[++i];
-        } else if (a == "--frame" && more(1)) o.frame = std::atoi(argv[++i]);
-        else if (a == "--scale" && more(1)) o.scale = static_cast<float>(std::atof(argv[++i]));
+        } else if (a == "--frame" && more(1))
+            o.frame = std::atoi(argv[++i]);
+        else if (a == "--scale" && more(1))
+            o.scale = static_cast<float>(std::atof(argv[++i]));
         else if (a == "--size" && more(1)) {
-            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) return false;
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0)
+                return false;
         } else if (a == "--background" && more(1)) {
             unsigned rgb = 0;
-            if (std::sscanf(argv[++i], "%6x", &rgb) != 1) return false;
+            if (std::sscanf(argv[++i], "%6x", &rgb) != 1)
+                return false;
             o.background = true;
             o.bg[0] = ((rgb >> 16) & 0xff) / 255.0f;
             o.bg[1] = ((rgb >> 8) & 0xff) / 255.0f;
@@ -99,7 +106,8 @@ bool lookUpAnimation(const std::string& resources, int id, Options& o) {
         return false;
     }
     for (const auto& r : doc.GetArray()) {
-        if (!r.IsObject() || !r.HasMember("ID") || !r["ID"].IsInt() || r["ID"].GetInt() != id) continue;
+        if (!r.IsObject() || !r.HasMember("ID") || !r["ID"].IsInt() || r["ID"].GetInt() != id)
+            continue;
         for (const char* k : {"FilePath", "FileName", "AniName"})
             if (!r.HasMember(k) || !r[k].IsString()) {
                 std::cerr << "layout-preview: animation " << id << " lacks " << k << "\n";
@@ -118,9 +126,11 @@ bool lookUpAnimation(const std::string& resources, int id, Options& o) {
 void loadAllSheets(const std::string& resources) {
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(resources, ec)) {
-        if (e.path().extension() != ".plist") continue;
+        if (e.path().extension() != ".plist")
+            continue;
         const std::string rel = e.path().lexically_relative(resources).generic_string();
-        if (rel.rfind("Particles/", 0) == 0) continue;
+        if (rel.rfind("Particles/", 0) == 0)
+            continue;
         eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(rel);
     }
 }
@@ -137,7 +147,8 @@ eng::Node* buildArmature(const Options& o) {
     }
     const eng::MovementData* movement = nullptr;
     for (const auto& m : arm->getArmatureData().movements)
-        if (m.name == o.movement) movement = &m;
+        if (m.name == o.movement)
+            movement = &m;
     if (!movement) {
         std::cerr << "layout-preview: armature " << o.armature << " has no movement " << o.movement << "\n";
         return nullptr;
@@ -156,8 +167,10 @@ eng::Node* buildArmature(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parseArgs(argc, argv, o)) return usage();
-    if (o.aniId >= 0 && !lookUpAnimation(o.resources, o.aniId, o)) return 1;
+    if (!parseArgs(argc, argv, o))
+        return usage();
+    if (o.aniId >= 0 && !lookUpAnimation(o.resources, o.aniId, o))
+        return 1;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -165,7 +178,8 @@ int main(int argc, char** argv) {
     files->setResourceRoot(fs::absolute(o.resources).string());
     for (const char* p : {"UI", "Ani", "Config"}) files->addSearchPath(p);
 
-    eng::SDLGLView* view = eng::SDLGLView::create("layout-preview", eng::Size(static_cast<float>(o.width), static_cast<float>(o.height)));
+    eng::SDLGLView* view = eng::SDLGLView::create(
+        "layout-preview", eng::Size(static_cast<float>(o.width), static_cast<float>(o.height)));
     if (!view) {
         std::cerr << "layout-preview: no GL context\n";
         return 1;
@@ -187,7 +201,8 @@ int main(int argc, char** argv) {
         content = root;
     } else {
         content = buildArmature(o);
-        if (!content) return 1;
+        if (!content)
+            return 1;
     }
 
     int rc = 0;
