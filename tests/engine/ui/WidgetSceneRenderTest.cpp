@@ -95,5 +95,26 @@ TEST_F(WidgetSceneRender, ALoadingBarShowsItsShareFromEitherEdge) {
     EXPECT_GT(rgbaAt(fromRight, 190, 12).g, 0xd0);  // the light end, not a squeezed copy of the left
 }
 
+TEST_F(WidgetSceneRender, ALoadingBarCropsATurnedSheetFrameAlongItsUprightWidth) {
+    // turned.png is a 4 x 8 picture stored a quarter turn clockwise in its sheet: red top-left,
+    // green top-right, blue bottom-left, white bottom-right once upright.
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(test::fixture("sheet.plist")));
+    LoadingBar* bar = LoadingBar::create("turned.png", 50);
+    ASSERT_NE(bar, nullptr);
+    bar->setAnchorPoint(Vec2(0, 0));
+    EXPECT_EQ(bar->getContentSize(), Size(4, 8));
+
+    Image left = renderToImage(bar, 4, 8);
+    EXPECT_TRUE(near(rgbaAt(left, 0, 1), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(rgbaAt(left, 1, 6), {0, 0, 255, 255}));
+    EXPECT_EQ(rgbaAt(left, 3, 1).a, 0);
+
+    bar->setDirection(LoadingBar::Direction::Right);
+    Image right = renderToImage(bar, 4, 8);
+    EXPECT_EQ(rgbaAt(right, 0, 1).a, 0);
+    EXPECT_TRUE(near(rgbaAt(right, 3, 1), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(rgbaAt(right, 2, 6), {255, 255, 255, 255}));
+}
+
 }  // namespace
 }  // namespace eng
