@@ -1,0 +1,207 @@
+#include "GUI/Form.h"
+
+#include "GUI/UIManager.h"
+#include "Scene/Pomerle.h"
+#include "core/ActionEase.h"
+#include "core/ActionInstant.h"
+#include "core/ActionInterval.h"
+#include "core/KeyCode.h"
+
+#include <memory>
+
+using namespace eng;
+
+Form::Form(WINDOW_ID id) : identity(id) {
+    UIManager::getInstance()->createForm(id, this);
+    setKeyboardEnabled(true);
+}
+
+Form::~Form() {
+    UIManager::getInstance()->releaseForm(identity);
+    setKeyboardEnabled(false);
+}
+
+bool Form::init() { return Layer::init(); }
+
+void Form::onEnter() { Layer::onEnter(); }
+
+void Form::onExit() { Layer::onExit(); }
+
+void Form::onKeyPressed(KeyCode, Event*) {}
+
+void Form::onKeyReleased(KeyCode key, Event*) {
+    if (key != KeyCode::Back) {
+        return;
+    }
+    switch (Pomerle::getInstance()->getCurrentSceneID()) {
+        case SCENE_SELECT_ROLE: Pomerle::getInstance()->onStatusChanged(SCENE_HOME); break;
+        case SCENE_SELECT_KESHI: Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_ROLE); break;
+        default: break;
+    }
+}
+
+RenderTexture* Form::getPictureRender() { return nullptr; }
+
+void Form::runWithCallback(Node* node, FiniteTimeAction* animation, FormCallback cb) {
+    if (cb == nullptr) {
+        node->runAction(animation);
+        return;
+    }
+    // The callback keeps the form alive for as long as the action exists, finished or stopped.
+    retain();
+    std::shared_ptr<Form> keep(this, [](Form* form) { form->release(); });
+    auto* done = CallFunc::create([keep, cb] { (keep.get()->*cb)(); });
+    node->runAction(Sequence::create(animation, done));
+}
+
+void Form::BulgeNode(Node* node, float from, float to, FormCallback cb) {
+    BulgeNode(node, Vec2(from, from), Vec2(to, to), cb);
+}
+
+void Form::BulgeNode(Node* node, const Vec2& from, const Vec2& to, FormCallback cb) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->setScale(from.x, from.y);
+    runWithCallback(node, EaseBackOut::create(ScaleTo::create(0.3f, to.x, to.y)), cb);
+}
+
+void Form::BulgeNodeReverse(Node* node, float a, float b, FormCallback cb) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->setScale(b);
+    runWithCallback(node, EaseBackIn::create(ScaleTo::create(0.4f, a)), cb);
+}
+
+void Form::BulgeNode_Bingliben(Node* node, const Vec2& p0, const Vec2& p1, float s0, float s1,
+                               FormCallback cb) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->setScale(s0);
+    node->setPosition(p0);
+    auto* grow = Spawn::create(EaseBackOut::create(ScaleTo::create(0.5f, s1)),
+                               EaseBackOut::create(eng::MoveTo::create(0.5f, p1)));
+    runWithCallback(node, grow, cb);
+}
+
+void Form::BulgeNodeReverse_Bingliben(Node* node, const Vec2& p0, const Vec2& p1, float s0, float s1,
+                                      FormCallback cb) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->setScale(s1);
+    node->setPosition(p1);
+    runWithCallback(node, Spawn::create(ScaleTo::create(0.5f, s0), eng::MoveTo::create(0.5f, p0)), cb);
+}
+
+namespace {
+
+// wait, rise, fall back: once or forever.
+void runJete(Node* node, float delay, ActionInterval* rise, ActionInterval* fall, bool repeat) {
+    auto* jete = Sequence::create(DelayTime::create(delay), EaseExponentialIn::create(rise),
+                                  EaseBounceOut::create(fall));
+    if (repeat) {
+        node->runAction(RepeatForever::create(jete));
+    } else {
+        node->runAction(jete);
+    }
+}
+
+}  // namespace
+
+void Form::JeteNode3(Node* node, float height, float time, bool repeat, float delay) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    runJete(node, delay, MoveBy::create(time, Vec2(0, height)), MoveBy::create(time, Vec2(0, -height)),
+            repeat);
+}
+
+void Form::JeteNode3Scale(Node* node, float base, float peak, float time, bool repeat, float delay) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->setScale(base);
+    runJete(node, delay, ScaleTo::create(time, peak), ScaleTo::create(time, base), repeat);
+}
+
+void Form::FadeInNode(Node* node, bool fromClear, float time) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->setVisible(true);
+    if (fromClear) {
+        node->setOpacity(0);
+    }
+    node->runAction(FadeIn::create(time));
+}
+
+void Form::FadeOutNode(Node* node, float time, FormCallback cb) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    runWithCallback(node, FadeOut::create(time), cb);
+}
+
+void Form::MoveTo(Node* node, const Vec2& target, float delay) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->runAction(
+        Sequence::create(DelayTime::create(delay), EaseBackIn::create(eng::MoveTo::create(0.5f, target))));
+}
+
+void Form::MoveTo2(Node* node, const Vec2& target, float delay) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->runAction(Sequence::create(DelayTime::create(delay),
+                                     EaseExponentialOut::create(eng::MoveTo::create(0.5f, target))));
+}
+
+void Form::MoveTo3(Node* node, const Vec2& target, float delay) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->runAction(
+        Sequence::create(DelayTime::create(delay), EaseBackOut::create(eng::MoveTo::create(0.5f, target))));
+}
+
+void Form::NodeIn(Node* node, const Vec2& from, const Vec2& to, float delay) {
+    if (node == nullptr) {
+        return;
+    }
+    node->runAction(Sequence::create(DelayTime::create(delay), Place::create(from),
+                                     EaseExponentialOut::create(eng::MoveTo::create(0.5f, to))));
+}
+
+void Form::NodeOut(Node* node, const Vec2& to) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->runAction(EaseExponentialIn::create(eng::MoveTo::create(0.5f, to)));
+}
+
+void Form::ButtonAction(Node* node, FormCallback cb) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    auto* squash = Sequence::create(ScaleTo::create(0.1f, 1.3f, 0.7f), ScaleTo::create(0.1f, 0.7f, 1.3f),
+                                    ScaleTo::create(0.1f, 1.0f, 1.0f));
+    runWithCallback(node, squash, cb);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <utility>
+
+#include "Common/Singleton.h"
+#include "GUI/UIManager.h"
+#include "core/Ref.h"
+
+// The one place forms are made: it refuses a second live form of an identity.
+class UIFactory : public kel::Singleton<UIFactory, eng::Ref> {
+public:
+    // The refusal rule every show operation goes through. Constructs and initialises F (whose constructor registers it); hands it to the autorelease
+    // pool on success. None when a form of that identity is alive or init() fails.
+    template <typename F, typename... Args>
+    F* showForm(WINDOW_ID id, Args&&... args) {
+        if (UIManager::getInstance()->findForm(id) != nullptr) {
+            return nullptr;
+        }
+        return eng::createInitialized<F>(std::forward<Args>(args)...);
+    }
+};

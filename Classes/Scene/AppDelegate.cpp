@@ -1,0 +1,72 @@
+#include "Scene/AppDelegate.h"
+
+#include "Scene/Pomerle.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "core/Log.h"
+
+float DESIGN_W = 540;
+float DESIGN_H = 960;
+float SCALE_W = 0;
+float SCALE_H = 0;
+
+DesignResolution computeDesignResolution(float w, float h) {
+    const float ratio = w / h;
+    DesignResolution design{};
+    // Wider than 2:3: keep the height and widen; 2:3 itself and taller: keep the width.
+    if (ratio > 640.0f / 960.0f) {
+        design.width = ratio * 960.0f;
+        design.height = 960.0f;
+    } else {
+        design.width = 640.0f;
+        design.height = (h / w) * 640.0f;
+    }
+    design.scaleW = design.width / 640.0f;
+    design.scaleH = design.height / 960.0f;
+    return design;
+}
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    // Runs the shutdown order even when launching never got as far as making the controller.
+    Pomerle::getInstance();
+    Pomerle::destroyInstance();
+}
+
+void AppDelegate::initGLContextAttrs() {
+    eng::GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    eng::GLView* view = director->getOpenGLView();
+    if (view == nullptr) {
+        view = createView("Pomerle", eng::Rect(0, 0, DESIGN_W, DESIGN_H), 1.0f);
+        if (view == nullptr) {
+            eng::logError("AppDelegate: no view could be made; the game cannot start");
+            return false;
+        }
+    }
+    director->setAnimationInterval(1.0f / 60.0f);
+
+    const eng::Size frame = view->getFrameSize();
+    const DesignResolution design = computeDesignResolution(frame.width, frame.height);
+    DESIGN_W = design.width;
+    DESIGN_H = design.height;
+    SCALE_W = design.scaleW;
+    SCALE_H = design.scaleH;
+    view->setDesignResolutionSize(DESIGN_W, DESIGN_H, eng::ResolutionPolicy::ExactFit);
+
+    Pomerle::getInstance()->onGameInit();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }

@@ -1,0 +1,83 @@
+#include "Scene/Pomerle.h"
+
+#include "Common/ConfigDataCenter.h"
+#include "Common/JsonReader.h"
+#include "Common/SaveManage.h"
+#include "Common/SoundManage.h"
+#include "Entity/EntityMgr.h"
+#include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "Scene/GameScene.h"
+#include "Scene/HomeScene.h"
+#include "Scene/LogoScene.h"
+#include "Scene/SelectKeshiScene.h"
+#include "Scene/SelectRoleScene.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/Log.h"
+
+using eng::Director;
+
+Pomerle::~Pomerle() {
+    EntityMgr::destroyInstance();
+    ConfigDataCenter::destroyInstance();
+    // A session that ended on the last role starts the carousel at the first one next time.
+    SaveManage* save = SaveManage::getInstance();
+    if (save->getIntSave(CURR_ROLE, 0) == 5) {
+        save->setIntSave(SEL_ROLE, 0);
+    }
+    SoundManage::destroyInstance();
+    SaveManage::destroyInstance();
+    UIFactory::destroyInstance();
+    JsonReader::destroyInstance();
+    UIManager::destroyInstance();
+}
+
+void Pomerle::onGameInit() {
+    auto* files = eng::FileUtils::getInstance();
+    for (const char* path : {"UI", "Ani", "Config"}) {
+        files->addSearchPath(path);
+    }
+    onStartGame();
+}
+
+void Pomerle::onStartGame() {
+    currentSceneID = SCENE_LOGO;
+    runLogoScene();
+}
+
+void Pomerle::runLogoScene() {
+    eng::Scene* scene = LogoScene::create();
+    if (scene == nullptr) {
+        eng::logError("Pomerle: the logo scene could not be created");
+        return;
+    }
+    Director* director = Director::getInstance();
+    if (director->getRunningScene() == nullptr) {
+        director->runWithScene(scene);
+    } else {
+        director->replaceScene(scene);
+    }
+    currentScene = scene;
+}
+
+void Pomerle::onStatusChanged(ESceneID id) {
+    currentSceneID = id;
+    switch (id) {
+        case SCENE_LOGO: runLogoScene(); break;
+        case SCENE_HOME: replaceWith(HomeScene::create()); break;
+        case SCENE_SELECT_ROLE: replaceWith(SelectRoleScene::create()); break;
+        case SCENE_SELECT_KESHI: replaceWith(SelectKeshiScene::create()); break;
+        case SCENE_GAME: replaceWith(GameScene::create()); break;
+        default: break;
+    }
+}
+
+void Pomerle::replaceWith(eng::Scene* scene) {
+    if (scene == nullptr) {
+        eng::logError("Pomerle: scene %d could not be created; the running scene stays", currentSceneID);
+        return;
+    }
+    Director::getInstance()->replaceScene(scene);
+    currentScene = scene;
+}

@@ -1,0 +1,5 @@
+#include "Scene/SelectKeshiScene.h"
+
+SelectKeshiScene* SelectKeshiScene::create() { return eng::createInitialized<SelectKeshiScene>(); }
+
+bool SelectKeshiScene::init() { return Scene::init(); }

@@ -1,0 +1,156 @@
+#include "SpineTestEnv.h"
+
+#include "Scene/AppDelegate.h"
+#include "Scene/GameScene.h"
+#include "Scene/HomeScene.h"
+#include "Scene/LogoScene.h"
+#include "Scene/SelectKeshiScene.h"
+#include "Scene/SelectRoleScene.h"
+
+namespace {
+
+struct DesignCase {
+    float frameW, frameH;
+    float designW, designH, scaleW, scaleH;
+};
+
+TEST(DesignResolution, WidensOrHeightensTheLayoutSpace) {
+    const DesignCase cases[] = {
+        {640, 960, 640, 960, 1, 1},                         // exactly 2:3 is not wider than 2:3
+        {1536, 2048, 720, 960, 1.125f, 1},                  // 3:4 tablet
+        {1080, 1920, 640, 1137.7778f, 1, 1.1851852f},       // 9:16 phone
+        {1080, 2340, 640, 1386.6667f, 1, 1.4444444f},       // 9:19.5 phone
+    };
+    for (const DesignCase& c : cases) {
+        const DesignResolution d = computeDesignResolution(c.frameW, c.frameH);
+        EXPECT_FLOAT_EQ(d.width, c.designW) << c.frameW << "x" << c.frameH;
+        EXPECT_FLOAT_EQ(d.height, c.designH) << c.frameW << "x" << c.frameH;
+        EXPECT_FLOAT_EQ(d.scaleW, c.scaleW) << c.frameW << "x" << c.frameH;
+        EXPECT_FLOAT_EQ(d.scaleH, c.scaleH) << c.frameW << "x" << c.frameH;
+    }
+}
+
+class StartupTest : public SpineTest {};
+
+TEST_F(StartupTest, LaunchFixesTheDesignSpaceAndRunsTheLogoScene) {
+    installView(1080, 1920);
+    AppDelegate app;
+    app.setBackend(eng::Application::Backend::None);
+    ASSERT_TRUE(app.launch());
+
+    EXPECT_FLOAT_EQ(DESIGN_W, 640);
+    EXPECT_FLOAT_EQ(DESIGN_H, 1137.7778f);
+    EXPECT_FLOAT_EQ(SCALE_H, 1.1851852f);
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, DESIGN_H);
+    EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::ExactFit);
+    EXPECT_FLOAT_EQ(eng::Director::getInstance()->getAnimationInterval(), 1.0f / 60.0f);
+
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_LOGO);
+    EXPECT_NE(dynamic_cast<LogoScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentScene(), eng::Director::getInstance()->getRunningScene());
+
+    // The asset folders come after the paths already there, in this order.
+    const std::vector<std::string> paths = eng::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_GE(paths.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(paths.end() - 3, paths.end()),
+              (std::vector<std::string>{"UI", "Ani", "Config"}));
+}
+
+TEST_F(StartupTest, BackgroundStopsAndForegroundRestartsTheLoop) {
+    installView(640, 960);
+    AppDelegate app;
+    app.setBackend(eng::Application::Backend::None);
+    ASSERT_TRUE(app.launch());
+    app.enterBackground();
+    EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
+    app.enterForeground();
+    EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
+}
+
+class SceneFlowTest : public SpineTest {
+protected:
+    void SetUp() override {
+        SpineTest::SetUp();
+        installView(640, 960);
+        EntityMgr::getInstance()->createPlayer();
+        Pomerle::getInstance()->onStartGame();
+        step();
+    }
+
+    static eng::Scene* running() { return eng::Director::getInstance()->getRunningScene(); }
+};
+
+TEST_F(SceneFlowTest, EachIdReplacesTheRunningSceneWithItsScene) {
+    auto check = [&](ESceneID id, auto* typeTag) {
+        Pomerle::getInstance()->onStatusChanged(id);
+        step();
+        using Expected = std::remove_pointer_t<decltype(typeTag)>;
+        EXPECT_NE(dynamic_cast<Expected*>(running()), nullptr) << id;
+        EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), id);
+        EXPECT_EQ(Pomerle::getInstance()->getCurrentScene(), running());
+    };
+    check(SCENE_HOME, static_cast<HomeScene*>(nullptr));
+    check(SCENE_SELECT_ROLE, static_cast<SelectRoleScene*>(nullptr));
+    check(SCENE_SELECT_KESHI, static_cast<SelectKeshiScene*>(nullptr));
+    check(SCENE_GAME, static_cast<GameScene*>(nullptr));
+    check(SCENE_HOME, static_cast<HomeScene*>(nullptr));
+}
+
+TEST_F(SceneFlowTest, UnknownIdsAreRecordedAndChangeNothing) {
+    eng::Scene* before = running();
+    for (int id : {0, 6}) {
+        Pomerle::getInstance()->onStatusChanged(ESceneID(id));
+        step();
+        EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), id);
+        EXPECT_EQ(running(), before);
+    }
+}
+
+TEST_F(SceneFlowTest, TheGameSceneSwitchesTheMusicBothWays) {
+    recorder->clear();
+    Pomerle::getInstance()->onStatusChanged(SCENE_GAME);
+    step();
+    EXPECT_TRUE(recorder->isMusicPlaying());
+    EXPECT_NE(recorder->currentMusic().find("music-play.ogg"), std::string::npos);
+
+    Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+    step(2);
+    EXPECT_TRUE(recorder->isMusicPlaying());
+    EXPECT_NE(recorder->currentMusic().find("music-mian.ogg"), std::string::npos);
+}
+
+class ShutdownTest : public SpineTest {};
+
+TEST_F(ShutdownTest, EndingOnTheLastRoleResetsTheCarousel) {
+    struct Case {
+        int currRole, selRole, expectedSelRole;
+    };
+    for (const Case& c : {Case{5, 3, 0}, Case{2, 3, 3}, Case{0, 4, 4}}) {
+        SaveManage::getInstance()->setIntSave(CURR_ROLE, c.currRole);
+        SaveManage::getInstance()->setIntSave(SEL_ROLE, c.selRole);
+        SaveManage::destroyInstance();  // the controller's teardown must make it again
+        Pomerle::getInstance();
+        Pomerle::destroyInstance();
+        EXPECT_EQ(SaveManage::getInstance()->getIntSave(SEL_ROLE, -1), c.expectedSelRole) << c.currRole;
+        SaveManage::destroyInstance();
+    }
+}
+
+TEST_F(ShutdownTest, TheControllerTakesEveryGameSingletonWithIt) {
+    EntityMgr::getInstance()->createPlayer();
+    SoundManage::getInstance();
+    UIFactory::getInstance();
+    UIManager::getInstance();
+    Pomerle::getInstance();
+    Pomerle::destroyInstance();
+    EXPECT_FALSE(EntityMgr::hasInstance());
+    EXPECT_FALSE(ConfigDataCenter::hasInstance());
+    EXPECT_FALSE(SoundManage::hasInstance());
+    EXPECT_FALSE(SaveManage::hasInstance());
+    EXPECT_FALSE(UIFactory::hasInstance());
+    EXPECT_FALSE(JsonReader::hasInstance());
+    EXPECT_FALSE(UIManager::hasInstance());
+}
+
+}  // namespace
