@@ -273,11 +273,6 @@ void Node::setScaleY(float scaleY) {
     markTransformDirty();
 }
 
-float Node::getScale() const {
-    ENG_ASSERT(scaleX_ == scaleY_);
-    return scaleX_;
-}
-
 void Node::setRotation(float degrees) {
     if (rotation_ != degrees) {
         rotation_ = degrees;

@@ -110,8 +110,8 @@ public:
     void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);
-    // The x scale (logs the assertion line when x and y differ).
-    float getScale() const;
+    // The uniform scale; with different x and y scales, the x scale.
+    float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
