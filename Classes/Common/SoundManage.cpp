@@ -87,10 +87,15 @@ void SoundManage::playSound(RES_SOUND_ID id, bool track, bool loop) {
 }
 
 void SoundManage::stopSound() {
-    if (soundOn && trackedHandle != 0) {
-        audio()->stopEffect(trackedHandle);
-        trackedHandle = 0;
+    if (trackedHandle == 0) {
+        return;
     }
+    // While sound is off the effect was already stopped by the switch; the handle
+    // still goes, or switching on would restart a loop whose action has ended.
+    if (soundOn) {
+        audio()->stopEffect(trackedHandle);
+    }
+    trackedHandle = 0;
 }
 
 void SoundManage::stopSound_Special(RES_SOUND_ID id) {

@@ -29,7 +29,8 @@ public:
     // With `track`, the effect becomes the tracked one; while sound is off only its
     // ID and looping are remembered.
     void playSound(RES_SOUND_ID id, bool track = false, bool loop = false);
-    // Stops the tracked effect.
+    // Stops the tracked effect and forgets it (also while sound is off, so that it
+    // is not restarted when sound comes back).
     void stopSound();
     // Stops the tracked effect only when it is `id`, so that a tool stops its own
     // loop without cutting another's.

@@ -152,6 +152,29 @@ TEST_F(SoundManageTest, ALoopTrackedWhileOffIsNotStartedBySwitchingOn) {
     EXPECT_TRUE(recorder->callsOf("playEffect").empty());
 }
 
+TEST_F(SoundManageTest, ALoopStoppedWhileOffStaysStopped) {
+    SoundManage* s = freshSound(true);
+    s->playSound(RES_SOUND_ID_TIME, true, true);
+    s->setSoundOn(false);
+    s->stopSound_Special(RES_SOUND_ID_TIME);  // the action ends during the silence
+    recorder->clear();
+    s->setSoundOn(true);
+    EXPECT_TRUE(recorder->callsOf("playEffect").empty());
+    EXPECT_TRUE(recorder->callsOf("stopEffect").empty());
+}
+
+TEST_F(SoundManageTest, ALoopStartedWhileOffTakesOverTheInterruptedOne) {
+    SoundManage* s = freshSound(true);
+    s->playSound(RES_SOUND_ID_TIME, true, true);
+    s->setSoundOn(false);
+    s->playSound(RES_SOUND_ID_SWITCHBUTTON, true, true);
+    recorder->clear();
+    s->setSoundOn(true);
+    const auto effects = recorder->callsOf("playEffect");
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0].path, path(RES_SOUND_ID_SWITCHBUTTON));
+}
+
 TEST_F(SoundManageTest, SettingTheSameValueOnlyStoresIt) {
     SoundManage* s = freshSound(true);
     s->playMusic(RES_SOUND_ID_MUSIC_MIAN);
