@@ -291,8 +291,9 @@ def write_art(wr):
             + ellipse(100, 108, 26, 20, "#e4c3a4", 4) + face_dots(100, 92, 1.4) + ellipse(100, 180, 34, 40, "#e4c3a4", 0)
             + ellipse(64, 232, 24, 16, PAL["brown"]) + ellipse(136, 232, 24, 16, PAL["brown"])
             + path("M70 150 Q100 190 130 150", sw=5, stroke=PAL["blue"]) + circle(100, 192, 9, PAL["metal"], 4))
-    wr.art(a, "ani_bear.png", 200, 250, bear)
-    wr.art(a, "ani_bear_arm.png", 60, 120, ellipse(30, 60, 20, 44, PAL["brown"]) + ellipse(30, 96, 14, 12, "#e4c3a4", 0))
+    wr.art(a, "ani_bear.png", 130, 162, group(bear, "scale(0.65)"))
+    wr.art(a, "ani_bear_arm.png", 40, 78, group(ellipse(30, 60, 20, 44, PAL["brown"]) + ellipse(30, 96, 14, 12, "#e4c3a4", 0),
+                                                 "scale(0.65)"))
     for col, name in ((PAL["green"], "green"), (PAL["yellow"], "yellow"), (PAL["coral"], "red")):
         wr.art(a, "ani_door_%s.png" % name, 220, 320, rect(10, 10, 200, 300, col, r=40) + rect(34, 40, 152, 110, "#ffffff", r=26, sw=4, opacity=0.6)
                + circle(170, 190, 12, PAL["white"], 4) + rect(34, 176, 152, 110, "none", r=26, sw=4))
@@ -360,9 +361,9 @@ def shared(table):
                                                 "b2": [k(0), k(120, position=(0, -12), rotation=-5), k(240)],
                                                 "b3": [k(0, position=(0, 8)), k(120, rotation=3), k(240, position=(0, 8))]})]))
     add(314, "Home_balloon", "Ani_balloon")
-    A.append(arm("Home_bear", [bone("bear", "ani_bear.png"), bone("arm", "ani_bear_arm.png", pos=(66, -10), z=1)],
-                 [mv("Ani_bear", 120, True, {"arm": [k(0), k(20, rotation=-70, position=(6, 30)), k(35, rotation=-40, position=(6, 30)),
-                                                      k(50, rotation=-70, position=(6, 30)), k(70), k(120)],
+    A.append(arm("Home_bear", [bone("bear", "ani_bear.png"), bone("arm", "ani_bear_arm.png", pos=(43, -6), z=1)],
+                 [mv("Ani_bear", 120, True, {"arm": [k(0), k(20, rotation=-70, position=(4, 20)), k(35, rotation=-40, position=(4, 20)),
+                                                      k(50, rotation=-70, position=(4, 20)), k(70), k(120)],
                                               "bear": [k(0), k(60, scale=(1.02, 0.98)), k(120)]})]))
     add(315, "Home_bear", "Ani_bear")
 

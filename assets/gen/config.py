@@ -72,11 +72,12 @@ def monsters(role):
     return out
 
 
+# Read aloud by a parent; explicit line breaks keep every line inside the message box.
 MESSAGES = {
-    "Item1": "Your photo is saved in the gallery. Well done, little doctor!",
-    "Item2": "Shall we leave the hospital and go back to the start?",
-    "Item3": "Go back to the start? Your patient will wait for you.",
-    "Item4": "The video stopped before the end, so nothing new this time. You can try again later.",
+    "Item1": "Your photo is saved!\nWell done, little doctor!",
+    "Item2": "Leave the hospital and\ngo back to the start?",
+    "Item3": "Go back to the start?\nYour patient will wait.",
+    "Item4": "The video stopped early,\nso nothing new this time.\nPlease try again later.",
 }
 
 

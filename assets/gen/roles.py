@@ -46,7 +46,7 @@ def body(role):
     s = role["skin"]
     out = rect(180, 245, 40, 45, s)
     out += path("M125 292 Q200 268 275 292 L284 470 Q200 492 116 470 Z", s)
-    out += rect(120, 440, 62, 250, s, r=28) + rect(218, 440, 62, 250, s, r=28)
+    out += rect(120, 456, 62, 234, s, r=28) + rect(218, 456, 62, 234, s, r=28)
     shoe = darker(role["pants"], 0.9)
     out += ellipse(146, 694, 44, 19, shoe) + ellipse(254, 694, 44, 19, shoe)
     out += shine(136, 688, 14, 5, 0, 0.35) + shine(244, 688, 14, 5, 0, 0.35)

@@ -25,14 +25,14 @@ def backgrounds(wr):
     wr.art("background", "bg_640x960.jpg", 640, 960, out)
     # home: sky, hills, a little hospital
     out = _grad("sky", "#aee0f7", "#fff6e6") + rect(0, 0, 640, 960, "url(#sky)", sw=0)
-    out += circle(540, 120, 56, "#fff1b3", 0) + _cloud(120, 180, 1.0) + _cloud(470, 300, 0.8) + _cloud(300, 90, 0.6)
+    out += circle(86, 86, 50, "#fff1b3", 0) + _cloud(150, 200, 0.9) + _cloud(520, 360, 0.7) + _cloud(330, 60, 0.6)
     out += path("M0 700 Q160 600 330 680 Q480 620 640 690 L640 960 L0 960 Z", "#bfe8c8", 0)
     out += path("M0 790 Q200 720 400 790 Q540 750 640 780 L640 960 L0 960 Z", "#a6dcb3", 0)
-    out += rect(392, 520, 180, 200, PAL["white"], r=18, sw=4) + rect(444, 470, 76, 60, PAL["white"], r=12, sw=4)
-    out += rect(474, 480, 16, 40, PAL["coral"], r=4, sw=0) + rect(462, 492, 40, 16, PAL["coral"], r=4, sw=0)
-    for x in (414, 504):
-        out += rect(x, 560, 48, 44, PAL["sky"], r=10, sw=3) + rect(x, 630, 48, 44, PAL["sky"], r=10, sw=3)
-    out += rect(462, 650, 40, 70, PAL["butter"], r=12, sw=3)
+    out += group(rect(392, 520, 180, 200, PAL["white"], r=18, sw=4) + rect(444, 470, 76, 60, PAL["white"], r=12, sw=4)
+                 + rect(474, 480, 16, 40, PAL["coral"], r=4, sw=0) + rect(462, 492, 40, 16, PAL["coral"], r=4, sw=0)
+                 + rect(414, 560, 48, 44, PAL["sky"], r=10, sw=3) + rect(414, 630, 48, 44, PAL["sky"], r=10, sw=3)
+                 + rect(504, 560, 48, 44, PAL["sky"], r=10, sw=3) + rect(504, 630, 48, 44, PAL["sky"], r=10, sw=3)
+                 + rect(462, 650, 40, 70, PAL["butter"], r=12, sw=3), "translate(548 720) scale(0.72) translate(-482 -720)")
     for x, y, c in ((70, 760, PAL["pink"]), (130, 800, PAL["yellow"]), (590, 820, PAL["lilac"]), (280, 840, PAL["coral"])):
         out += circle(x, y, 9, c, 3) + line(x, y + 9, x, y + 30, 3, stroke="#7bbf8a")
     wr.art("background1", "ZhuJieMian_640X960_DiMian.jpg", 640, 960, out)
@@ -136,7 +136,7 @@ def layouts(root):
     panel = {"type": "ImageView", "name": "Image_messagebg", "image": "msg_bg.png", "position": [320, 480],
              "touchEnabled": True, "children": [
                  {"type": "Text", "name": "Label_text", "text": "", "fontSize": 34, "align": "center",
-                  "size": [440, 190], "color": [107, 74, 110], "position": [260, 210]},
+                  "size": [480, 190], "color": [107, 74, 110], "position": [260, 210]},
                  _btn("Button_yes", "yes", (150, 74)),
                  _btn("Button_no", "no", (370, 74)),
              ]}
