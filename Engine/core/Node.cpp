@@ -72,12 +72,10 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) {
-        ENG_ASSERT(child);
-        return;
+    addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
+    if (child && child->parent_ == this) {
+        child->name_ = name;
     }
-    child->name_ = name;
-    addChild(child, localZOrder, child->tag_);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -280,12 +278,7 @@ void Node::setRotation(float degrees) {
     }
 }
 
-void Node::setVisible(bool visible) {
-    if (visible_ != visible) {
-        visible_ = visible;
-        markTransformDirty();
-    }
-}
+void Node::setVisible(bool visible) { visible_ = visible; }
 
 // --- colour and opacity ---
 

@@ -216,6 +216,23 @@ TEST_F(ActionTest, CallbackThatRemovesItsNodeStopsTheRestSafely) {
     EXPECT_EQ(later, 1) << "only the other node's callback";
 }
 
+TEST_F(ActionTest, CallbackCanReplaceTheActionsOfItsNode) {
+    int rounds = 0;
+    node->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(0.1f), CallFuncN::create([&](Node* n) {
+            ++rounds;
+            n->stopAllActions();
+            n->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+        }),
+        MoveBy::create(0.1f, Vec2(0, 99)))));
+    step(6);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    step(30);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(node->getPosition(), Vec2(30, 0));
+}
+
 TEST_F(ActionTest, CloneRunsIndependently) {
     Node* twin = Node::create();
     scene->addChild(twin);
