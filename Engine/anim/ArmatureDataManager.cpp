@@ -7,8 +7,34 @@
 
 namespace eng {
 namespace {
+
 ArmatureDataManager* instance = nullptr;
+
+// Pictures are looked up when bones show them; a name the sheets lack is a content fault, reported
+// once here rather than every time an armature is made.
+void reportMissingFrames(const ArmatureData& armature, const std::string& file) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    auto check = [&](const std::string& frame, const std::string& where) {
+        if (!frame.empty() && !frames->findSpriteFrame(frame)) {
+            logWarning("%s: armature \"%s\", %s: no sprite frame \"%s\" in its sheets", file.c_str(),
+                       armature.name.c_str(), where.c_str(), frame.c_str());
+        }
+    };
+    for (const BoneData& bone : armature.bones) {
+        check(bone.display, "bone \"" + bone.name + "\"");
+    }
+    for (const MovementData& movement : armature.movements) {
+        for (const BoneTimeline& timeline : movement.timelines) {
+            for (const KeyFrame& key : timeline.keys) {
+                if (key.hasDisplay) {
+                    check(key.display, "movement \"" + movement.name + "\" frame " + std::to_string(key.frame));
+                }
+            }
+        }
+    }
 }
+
+}  // namespace
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {
     if (!instance) {
@@ -41,6 +67,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
     for (const ArmatureData& armature : data.armatures) {
+        reportMissingFrames(armature, file);
         addArmatureData(armature, file);
     }
     return true;

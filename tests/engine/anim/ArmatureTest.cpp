@@ -205,8 +205,17 @@ TEST_F(ArmatureTest, RegistersAFileOnceAndRejectsBrokenOnes) {
     EXPECT_TRUE(lines.empty());  // not read again, so no duplicate warnings
     EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Missing.json"));
     EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Truncated.json"));
-    setLogSink(nullptr);
     EXPECT_EQ(lines.size(), 2u);
+    // Registered, but its pictures are not in its sheet: one line for each.
+    lines.clear();
+    EXPECT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("NoPictures.json"));
+    setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("bone \"hat\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("movement \"swap\" frame 3"), std::string::npos) << lines[1];
+    Armature* hatless = Armature::create("Hatless");
+    ASSERT_NE(hatless, nullptr);
+    EXPECT_EQ(hatless->getBone("hat")->getDisplaySprite(), nullptr);
     EXPECT_TRUE(ArmatureDataManager::getInstance()->isFileRegistered("Puppet.json"));
     EXPECT_FALSE(ArmatureDataManager::getInstance()->isFileRegistered("Truncated.json"));
 }
