@@ -97,6 +97,15 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         {"Particles/star.plist", "star.png", "nostar.png",
          "Particles/star.plist: textureFileName \"nostar.png\" not found"},
         {"Ani/ui.png", "", "", "Ani/ui.plist: page picture \"ui.png\" not found"},
+        {"Ani/ui.plist", "{{35,1},{16,16}}", "{{50,1},{16,16}}",
+         "Ani/ui.plist: frame \"pic.png\" {{50,1},{16,16}} lies outside its 64x64 page"},
+        {"Ani/Hero.json", "{\"frame\": 15, \"bone\": \"arm\"", "{\"frame\": 31, \"bone\": \"arm\"",
+         "Ani/Hero.json: armatures[0].movements[0].events[0].frame: missing or outside 0..30"},
+        {"Ani/Hero.json", "{\"frame\": 30}", "{\"frame\": 40}",
+         "Ani/Hero.json: armatures[0].movements[0].bones.arm[2].frame: missing or outside 0..30"},
+        {"Particles/star.plist", "<integer>20</integer>",
+         "<integer>20</integer><key>blendFuncSource</key><integer>7</integer>",
+         "Particles/star.plist: blendFuncSource: 7 is not a blend factor"},
         {"UI/UI_Test.json", "", "", "UI_Test.json: file not found (needed by test.json)"},
     };
     for (const Case& c : cases) {

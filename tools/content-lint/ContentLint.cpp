@@ -74,6 +74,22 @@ bool parseIntList(const std::string& text, std::vector<int>& out) {
     return true;
 }
 
+bool pngSize(const fs::path& path, int& w, int& h) {
+    // The IHDR chunk follows the 8-byte signature: length, "IHDR", width, height (big-endian).
+    std::string head;
+    if (!readFile(path, head) || head.size() < 24 || head.compare(1, 3, "PNG") != 0 ||
+        head.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return static_cast<int>(
+            (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+            (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]));
+    };
+    w = be32(16);
+    h = be32(20);
+    return w > 0 && h > 0;
+}
+
 class Linter {
 public:
     Linter(const std::string& dir, const std::string& rulesDir) : root_(dir), rulesDir_(rulesDir) {}
@@ -160,17 +176,29 @@ private:
             const PlistValue* texture = meta && meta->isDict() ? meta->find("textureFileName") : nullptr;
             if (!texture || texture->kind != PlistValue::Kind::String) {
                 problem(rel, "metadata.textureFileName missing");
-            } else {
+            }
+            int pageW = 0, pageH = 0;
+            if (texture && texture->kind == PlistValue::Kind::String) {
                 const fs::path page = fs::path(rel).parent_path() / texture->text;
                 if (!fs::exists(root_ / page))
                     problem(rel, "page picture " + quote(texture->text) + " not found");
+                else if (!pngSize(root_ / page, pageW, pageH))
+                    problem(rel, "page picture " + quote(texture->text) + " is not a readable PNG");
             }
             for (const auto& [name, frame] : frames->dict) {
                 const PlistValue* rect = frame.isDict() ? frame.find("frame") : nullptr;
-                if (!rect || rect->kind != PlistValue::Kind::String) {
+                int x = 0, y = 0, w = 0, h = 0;
+                if (!rect || rect->kind != PlistValue::Kind::String ||
+                    std::sscanf(rect->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4) {
                     problem(rel, "frame " + quote(name) + " has no \"frame\" rectangle");
                     continue;
                 }
+                const PlistValue* rotated = frame.find("rotated");
+                if (rotated && rotated->kind == PlistValue::Kind::Bool && rotated->flag)
+                    std::swap(w, h);
+                if (pageW > 0 && (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > pageW || y + h > pageH))
+                    problem(rel, "frame " + quote(name) + " " + rect->text + " lies outside its " +
+                                     std::to_string(pageW) + "x" + std::to_string(pageH) + " page");
                 auto [it, fresh] = frames_.emplace(name, rel);
                 if (!fresh)
                     problem(rel, "frame " + quote(name) + " is also in " + it->second);
@@ -192,6 +220,7 @@ private:
                 problem(rel, "an emitter needs a <dict> root");
                 continue;
             }
+            checkEmitterValues(rel, plist);
             const PlistValue* texture = plist.find("textureFileName");
             if (!texture)
                 continue;
@@ -204,6 +233,34 @@ private:
                 (!fs::is_regular_file(root_ / beside) && resolve(texture->text).empty()))
                 problem(rel, "textureFileName " + quote(texture->text) + " not found");
         }
+    }
+
+    // Values the particle loader refuses (the whole file is then unusable).
+    void checkEmitterValues(const std::string& rel, const PlistValue& plist) {
+        static const int kBlend[] = {0, 1, 768, 769, 770, 771, 772, 773, 774, 775};
+        auto number = [&](const char* key, double& v) {
+            const PlistValue* p = plist.find(key);
+            if (!p)
+                return false;
+            if (p->isNumber()) {
+                v = p->number;
+                return true;
+            }
+            problem(rel, std::string(key) + ": must be a number");
+            return false;
+        };
+        double v = 0;
+        for (const char* key : {"blendFuncSource", "blendFuncDestination"})
+            if (number(key, v) &&
+                std::find(std::begin(kBlend), std::end(kBlend), static_cast<int>(v)) == std::end(kBlend))
+                problem(rel, std::string(key) + ": " + std::to_string(static_cast<int>(v)) +
+                                 " is not a blend factor");
+        if (number("emitterType", v) && v != 0 && v != 1)
+            problem(rel, "emitterType: " + std::to_string(static_cast<int>(v)) + " is neither 0 nor 1");
+        if (number("positionType", v) && (v < 0 || v > 2))
+            problem(rel, "positionType: " + std::to_string(static_cast<int>(v)) + " is not 0, 1 or 2");
+        if (number("maxParticles", v) && v < 0)
+            problem(rel, "maxParticles: must not be negative");
     }
 
     // --- layouts -----------------------------------------------------------------------------
@@ -357,8 +414,18 @@ private:
             }
             Movement movement;
             movement.loop = mv.HasMember("loop") && mv["loop"].IsBool() && mv["loop"].GetBool();
-            if (!mv.HasMember("frames") || !mv["frames"].IsInt() || mv["frames"].GetInt() < 1)
+            const bool hasLength =
+                mv.HasMember("frames") && mv["frames"].IsInt() && mv["frames"].GetInt() >= 1;
+            if (!hasLength)
                 problem(rel, mp + ".frames: a movement needs a length of at least 1 frame");
+            const int length = hasLength ? mv["frames"].GetInt() : INT32_MAX;
+            // A key or event beyond the movement's length is dropped by the loader: its pose or
+            // its event would silently never happen.
+            auto frameInRange = [&](const std::string& path, const Json& o) {
+                if (!o.HasMember("frame") || !o["frame"].IsInt() || o["frame"].GetInt() < 0 ||
+                    o["frame"].GetInt() > length)
+                    problem(rel, path + ".frame: missing or outside 0.." + std::to_string(length));
+            };
             if (mv.HasMember("bones") && mv["bones"].IsObject()) {
                 for (auto it = mv["bones"].MemberBegin(); it != mv["bones"].MemberEnd(); ++it) {
                     const std::string bone = it->name.GetString();
@@ -367,9 +434,12 @@ private:
                         problem(rel, kp + ": bone " + quote(bone) + " not in the armature");
                     if (!it->value.IsArray())
                         continue;
-                    for (rapidjson::SizeType k = 0; k < it->value.Size(); ++k)
-                        if (it->value[k].IsObject())
-                            checkDisplay(rel, kp + "[" + std::to_string(k) + "]", it->value[k]);
+                    for (rapidjson::SizeType k = 0; k < it->value.Size(); ++k) {
+                        if (!it->value[k].IsObject())
+                            continue;
+                        checkDisplay(rel, kp + "[" + std::to_string(k) + "]", it->value[k]);
+                        frameInRange(kp + "[" + std::to_string(k) + "]", it->value[k]);
+                    }
                 }
             }
             if (mv.HasMember("events") && mv["events"].IsArray()) {
@@ -382,6 +452,7 @@ private:
                         continue;
                     }
                     movement.events.insert(ev["name"].GetString());
+                    frameInRange(ep, ev);
                     if (ev.HasMember("bone") && ev["bone"].IsString() && !bones.count(ev["bone"].GetString()))
                         problem(rel,
                                 ep + ".bone: bone " + quote(ev["bone"].GetString()) + " not in the armature");
