@@ -1,5 +1,8 @@
 #include "Common/JsonReader.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <rapidjson/error/en.h>
 
 #include "core/FileUtils.h"
@@ -54,18 +57,23 @@ std::size_t findOverlongNumber(const std::string& text) {
 
 }  // namespace
 
+JsonReader::LoadStatus JsonReader::tooLarge() {
+    LoadStatus status;
+    status.error = ELoadError::TooLarge;
+    status.offset = MAX_FILE_SIZE;
+    status.message = "the file is larger than " + std::to_string(MAX_FILE_SIZE) + " bytes";
+    return status;
+}
+
 JsonReader::~JsonReader() {
     purgeAll();
 }
 
 JsonReader::LoadStatus JsonReader::parse(const std::string& text, rapidjson::Document& document) {
-    LoadStatus status;
     if (text.size() > MAX_FILE_SIZE) {
-        status.error = ELoadError::TooLarge;
-        status.offset = MAX_FILE_SIZE;
-        status.message = "the file is larger than " + std::to_string(MAX_FILE_SIZE) + " bytes";
-        return status;
+        return tooLarge();
     }
+    LoadStatus status;
     const std::size_t badNumber = findOverlongNumber(text);
     if (badNumber < text.size()) {
         status.error = ELoadError::BadNumber;
@@ -94,7 +102,12 @@ rapidjson::Document& JsonReader::open(const std::string& name) {
     }
     Entry entry;
     entry.document = std::make_unique<rapidjson::Document>();
-    entry.status = parse(eng::FileUtils::getInstance()->getStringFromFile(name), *entry.document);
+    // An oversized file is refused before it is read into memory.
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(files->fullPathForFilename(name), sizeError);
+    entry.status = !sizeError && size > MAX_FILE_SIZE ? tooLarge()
+                                                      : parse(files->getStringFromFile(name), *entry.document);
     if (entry.status.error != ELoadError::None) {
         eng::logError("JsonReader: %s: parse error at offset %zu: %s", name.c_str(), entry.status.offset,
                       entry.status.message.c_str());

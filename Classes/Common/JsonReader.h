@@ -54,6 +54,8 @@ public:
     static LoadStatus parse(const std::string& text, rapidjson::Document& document);
 
 private:
+    static LoadStatus tooLarge();
+
     struct Entry {
         std::unique_ptr<rapidjson::Document> document;
         LoadStatus status;

@@ -117,6 +117,10 @@ TEST_F(JsonReaderTest, BrokenFilesGiveANullDocumentAndOneLogLine) {
         EXPECT_EQ(&reader()->open(c.name), &document);
         EXPECT_EQ(logs.size(), 1u);
     }
+    // Text that did not come from a file is held to the same limit.
+    rapidjson::Document document;
+    EXPECT_EQ(JsonReader::parse(std::string(JsonReader::MAX_FILE_SIZE + 1, ' '), document).error,
+              JsonReader::ELoadError::TooLarge);
 }
 
 TEST_F(JsonReaderTest, ExtremeButHarmlessInputParses) {
