@@ -46,7 +46,21 @@ void Text::rebuild() {
         label_->retain();
         label_->setHorizontalAlignment(alignment_);
     }
+    applyWrap();
     refreshContentSize();
+}
+
+std::size_t Text::getLineCount() const { return label_ ? label_->getLineCount() : 0; }
+
+void Text::setContentSize(const Size& size) {
+    Widget::setContentSize(size);
+    applyWrap();
+}
+
+void Text::applyWrap() {
+    if (label_) {
+        label_->setMaxLineWidth(isSizeFollowsContent() ? 0 : contentSize_.width);
+    }
 }
 
 Size Text::contentNaturalSize() const { return label_ ? label_->getContentSize() : Size(); }

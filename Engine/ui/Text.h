@@ -8,8 +8,8 @@
 namespace eng {
 
 // A line (or lines, at '\n') of text in the shipped font. The widget's colour is the text colour.
-// The content size follows the text; with a fixed size the text sits in that box by its horizontal
-// alignment, centred vertically.
+// The content size follows the text; with a fixed size the text wraps at the box's width and sits
+// in the box by its horizontal alignment, centred vertically.
 class Text : public Widget {
 public:
     static Text* create();
@@ -22,6 +22,9 @@ public:
     float getFontSize() const { return fontSize_; }
     void setTextHorizontalAlignment(TextHAlignment alignment);
     TextHAlignment getTextHorizontalAlignment() const { return alignment_; }
+    std::size_t getLineCount() const;
+
+    void setContentSize(const Size& size) override;
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
@@ -31,6 +34,7 @@ protected:
 
 private:
     void rebuild();
+    void applyWrap();
 
     std::string text_;
     float fontSize_ = 24;

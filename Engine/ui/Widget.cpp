@@ -70,6 +70,8 @@ bool Widget::isSwallowTouches() const { return swallowTouches_; }
 
 void Widget::setSizeFollowsContent(bool follows) {
     sizeFollowsContent_ = follows;
+    // Re-applying the size lets a text drop or take up its wrapping before it is measured.
+    setContentSize(contentSize_);
     refreshContentSize();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Button.h"
 #include "ui/Layout.h"
+#include "ui/Text.h"
 #include "ui/Widget.h"
 
 #include "core/Director.h"
@@ -186,6 +187,20 @@ TEST_F(WidgetTouch, AButtonShowsItsPressedLookWhileHeldOverItAndItsDisabledLook)
     EXPECT_EQ(shown(), normal);  // no disabled picture: the normal one
     button->setPictures(normal, pressed, disabled);
     EXPECT_EQ(shown(), disabled);
+}
+
+TEST(WidgetText, WrapsInAFixedBoxAndFollowsTheTextOtherwise) {
+    Text* text = Text::create("one two three four five six", 24);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getLineCount(), 1u);
+    const Size oneLine = text->getContentSize();
+    text->setSizeFollowsContent(false);
+    text->setContentSize(Size(90, 300));
+    EXPECT_GT(text->getLineCount(), 2u);
+    EXPECT_EQ(text->getContentSize(), Size(90, 300));
+    text->setSizeFollowsContent(true);
+    EXPECT_EQ(text->getLineCount(), 1u);
+    EXPECT_EQ(text->getContentSize(), oneLine);
 }
 
 TEST(WidgetHitTest, FollowsRotationScaleAndParents) {
