@@ -43,7 +43,9 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureData> data) {
     data_ = std::move(data);
     setName(data_->name);
     for (const BoneData& boneData : data_->bones) {
-        Bone* parent = boneData.parent >= 0 ? bones_[boneData.parent] : nullptr;
+        // Data made in code may break the parents-first rule; such a bone hangs on the armature.
+        const bool parentKnown = boneData.parent >= 0 && static_cast<std::size_t>(boneData.parent) < bones_.size();
+        Bone* parent = parentKnown ? bones_[boneData.parent] : nullptr;
         Bone* bone = Bone::create(this, boneData, parent);
         bone->retain();
         bones_.push_back(bone);

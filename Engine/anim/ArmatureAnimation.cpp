@@ -63,7 +63,9 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     const std::vector<Bone*>& bones = armature_->getBones();
     timelines_.assign(bones.size(), nullptr);
     for (const BoneTimeline& t : movement->timelines) {
-        timelines_[t.bone] = &t;
+        if (t.bone >= 0 && static_cast<std::size_t>(t.bone) < bones.size() && !t.keys.empty()) {
+            timelines_[t.bone] = &t;
+        }
     }
     for (Bone* bone : bones) {
         bone->clearAnimationSwitches();
@@ -177,7 +179,8 @@ bool ArmatureAnimation::fireFrameEvents(float from, float to) {
             continue;
         }
         if (frameCallback_) {
-            Bone* bone = e.bone >= 0 ? armature_->getBones()[e.bone] : nullptr;
+            const std::vector<Bone*>& bones = armature_->getBones();
+            Bone* bone = e.bone >= 0 && static_cast<std::size_t>(e.bone) < bones.size() ? bones[e.bone] : nullptr;
             frameCallback_(bone, e.name, e.frame, static_cast<int>(to));
             if (generation != generation_) {
                 return false;
