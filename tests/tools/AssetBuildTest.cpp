@@ -124,6 +124,12 @@ TEST_F(AssetBuild, FailuresNameTheSourceFile) {
         {"authored gather list", "Config/gather.json", "[]",
          "gather.json: the gather list is made from the sheets"},
         {"bad sheet options", "Art/buttons/sheet.json", "{\"scale\": 0}", "sheet.json: \"scale\" must be"},
+        {"two sources of one output", "Images/Ani/buttons.png.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>",
+         "makes Ani/buttons.png, as "},
+        {"sheet named like an extra page", "Art/ui-2/a.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>",
+         "ui-2: a sheet name may not end"},
         {"loud sound", "sounds/loud.json", "{\"peak\": -1, \"voices\": [{\"freq\": 440, \"length\": 0.1}]}",
          "loud.json: \"peak\""},
     };

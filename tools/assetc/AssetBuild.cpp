@@ -40,7 +40,9 @@ struct Step {
     std::string key;    // identity in the stamp file
     std::string label;  // what the progress line names
     std::string hash;
-    bool gather = false;  // sheets only
+    std::string source;               // the file or folder it is made from, for messages
+    std::vector<std::string> claims;  // outputs known before it runs (a sheet's first page)
+    bool gather = false;              // sheets only
     std::function<bool(StepResult&, std::string& error)> run;
 };
 
@@ -152,6 +154,7 @@ public:
         scanImages();
         scanCopies();
         scanSounds();
+        dropCollisions();
         const auto old = loadStamps(out_ / kStampFile);
         execute(old);
         writeGather();
@@ -179,6 +182,25 @@ private:
             std::cerr << "[assetc] error: " << line << std::endl;
     }
 
+    // Two sources that would make the same output: both are refused, so neither silently wins.
+    void dropCollisions() {
+        std::map<std::string, std::vector<size_t>> byOutput;
+        for (size_t i = 0; i < steps_.size(); ++i)
+            for (const auto& o : steps_[i].claims) byOutput[o].push_back(i);
+        std::set<size_t> drop;
+        for (const auto& [output, owners] : byOutput) {
+            if (owners.size() < 2)
+                continue;
+            for (size_t i : owners) {
+                const size_t other = owners[owners[0] == i ? 1 : 0];
+                fail(steps_[i].source + ": makes " + output + ", as " + steps_[other].source + " does");
+                drop.insert(i);
+            }
+        }
+        for (auto it = drop.rbegin(); it != drop.rend(); ++it)
+            steps_.erase(steps_.begin() + static_cast<long>(*it));
+    }
+
     void scanSheets() {
         const fs::path art = src_ / "Art";
         std::error_code ec;
@@ -195,6 +217,11 @@ private:
                 continue;
             }
             const std::string sheet = dir.filename().string();
+            if (sheet.find_last_of('-') != std::string::npos &&
+                sheet.find_first_not_of("0123456789", sheet.find_last_of('-') + 1) == std::string::npos) {
+                fail(dir.string() + ": a sheet name may not end in -<number>, which names extra pages");
+                continue;
+            }
             bool gather = true;
             double scale = 1.0;
             std::string err;
@@ -229,6 +256,8 @@ private:
             step.kind = "sheet";
             step.key = "sheet:" + sheet;
             step.label = "Ani/" + sheet + ".plist";
+            step.source = dir.string();
+            step.claims = {step.label, "Ani/" + sheet + ".png"};
             step.hash = h.hex();
             step.gather = gather;
             step.run = [this, sheet, frames, scale](StepResult& r, std::string& error) {
@@ -283,6 +312,8 @@ private:
             step.kind = "image";
             step.key = "image:" + rel;
             step.label = rel;
+            step.source = f.string();
+            step.claims = {rel};
             step.hash = Hasher().add(kToolVersion).addFile(f).hex();
             step.run = [this, f, rel](StepResult& r, std::string& error) {
                 Image img;
@@ -316,6 +347,10 @@ private:
                 step.kind = "copy";
                 step.key = "copy:" + rel;
                 step.label = rel;
+                step.source = f.string();
+                step.claims = {rel};
+                step.source = f.string();
+                step.claims = {rel};
                 step.hash = Hasher().add(kToolVersion).addFile(f).hex();
                 step.run = [this, f, rel](StepResult& r, std::string& error) {
                     std::string bytes;
@@ -353,6 +388,8 @@ private:
             step.kind = "sound";
             step.key = "sound:" + rel;
             step.label = rel;
+            step.source = f.string();
+            step.claims = {rel};
             step.hash = Hasher().add(kToolVersion).addFile(f).hex();
             step.run = [this, f, rel](StepResult& r, std::string& error) {
                 std::string recipe;
