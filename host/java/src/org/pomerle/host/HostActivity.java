@@ -152,7 +152,10 @@ public final class HostActivity {
 
     /** The user's pictures folder (XDG), with a folder of the game's own in it. */
     static Path pictureFolder() {
-        String home = System.getProperty("user.home");
+        String home = System.getenv("HOME");
+        if (home == null || home.isEmpty()) {
+            home = System.getProperty("user.home");
+        }
         String pictures = System.getenv("XDG_PICTURES_DIR");
         if (pictures == null || pictures.isEmpty()) {
             pictures = readUserDir(home, "XDG_PICTURES_DIR");
