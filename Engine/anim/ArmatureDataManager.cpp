@@ -1,6 +1,5 @@
 #include "anim/ArmatureDataManager.h"
 
-#include "anim/ArmatureDataReader.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "render/SpriteFrameCache.h"
@@ -12,12 +11,16 @@ ArmatureDataManager* instance = nullptr;
 
 // Pictures are looked up when bones show them; a name the sheets lack is a content fault, reported
 // once here rather than every time an armature is made.
-void reportMissingFrames(const ArmatureData& armature, const std::string& file) {
+void reportMissingFrames(const ArmatureData& armature, const std::string& file, std::vector<ArmatureIssue>* issues) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     auto check = [&](const std::string& frame, const std::string& where) {
         if (!frame.empty() && !frames->findSpriteFrame(frame)) {
             logWarning("%s: armature \"%s\", %s: no sprite frame \"%s\" in its sheets", file.c_str(),
                        armature.name.c_str(), where.c_str(), frame.c_str());
+            if (issues) {
+                issues->push_back({ArmatureError::MissingFrame, armature.name + ", " + where,
+                                   "no sprite frame \"" + frame + "\""});
+            }
         }
     };
     for (const BoneData& bone : armature.bones) {
@@ -48,18 +51,21 @@ void ArmatureDataManager::destroyInstance() {
     instance = nullptr;
 }
 
-bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
+bool ArmatureDataManager::addArmatureFileInfo(const std::string& file, std::vector<ArmatureIssue>* issues) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(file);
     if (files_.count(path)) {
         return true;
     }
     if (!files->isFileExist(path)) {
-        logError("%s: armature file not found", file.c_str());
+        logError("%s: $: armature file not found", file.c_str());
+        if (issues) {
+            issues->push_back({ArmatureError::FileNotFound, "$", "armature file not found"});
+        }
         return false;
     }
     ArmatureFileData data;
-    if (!ArmatureDataReader::parse(files->getStringFromFile(path), file, data)) {
+    if (!ArmatureDataReader::parse(files->getStringFromFile(path), file, data, issues)) {
         return false;
     }
     files_.insert(path);
@@ -67,7 +73,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
     for (const ArmatureData& armature : data.armatures) {
-        reportMissingFrames(armature, file);
+        reportMissingFrames(armature, file, issues);
         addArmatureData(armature, file);
     }
     return true;

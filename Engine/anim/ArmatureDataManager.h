@@ -1,11 +1,13 @@
 #pragma once
 
 #include "anim/ArmatureData.h"
+#include "anim/ArmatureDataReader.h"
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -18,8 +20,9 @@ public:
 
     // Reads the file (through the search paths), adds its sheets to the sprite-frame cache and
     // registers its armatures. A file is read once: registering it again returns true at once.
-    // False (logged) when the file is missing or unusable; then nothing of it is registered.
-    bool addArmatureFileInfo(const std::string& file);
+    // False when the file is missing or unusable; then nothing of it is registered. Problems are
+    // logged once each and appended to issues.
+    bool addArmatureFileInfo(const std::string& file, std::vector<ArmatureIssue>* issues = nullptr);
     bool isFileRegistered(const std::string& file) const;
     // Registers already parsed data (tools, tests). An armature name taken by an earlier file keeps
     // the earlier data.

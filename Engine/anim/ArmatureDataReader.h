@@ -7,7 +7,16 @@
 
 namespace eng {
 
-enum class ArmatureError { FileNotFound, Malformed, BadRoot, MissingField, BadField, UnknownBone, Duplicate };
+enum class ArmatureError {
+    FileNotFound,
+    Malformed,
+    BadRoot,
+    MissingField,
+    BadField,
+    UnknownBone,
+    Duplicate,
+    MissingFrame,  // a display names a sprite frame its sheets do not have (found at registration)
+};
 
 struct ArmatureIssue {
     ArmatureError kind;

@@ -203,14 +203,21 @@ TEST_F(ArmatureTest, RegistersAFileOnceAndRejectsBrokenOnes) {
     setLogSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
     EXPECT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Puppet.json"));
     EXPECT_TRUE(lines.empty());  // not read again, so no duplicate warnings
-    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Missing.json"));
-    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Truncated.json"));
+    std::vector<ArmatureIssue> issues;
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Missing.json", &issues));
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Truncated.json", &issues));
     EXPECT_EQ(lines.size(), 2u);
+    ASSERT_EQ(issues.size(), 2u);
+    EXPECT_EQ(issues[0].kind, ArmatureError::FileNotFound);
+    EXPECT_EQ(issues[1].kind, ArmatureError::Malformed);
     // Registered, but its pictures are not in its sheet: one line for each.
     lines.clear();
-    EXPECT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("NoPictures.json"));
+    issues.clear();
+    EXPECT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("NoPictures.json", &issues));
     setLogSink(nullptr);
     ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(issues.size(), 2u);
+    EXPECT_EQ(issues[1].kind, ArmatureError::MissingFrame);
     EXPECT_NE(lines[0].find("bone \"hat\""), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("movement \"swap\" frame 3"), std::string::npos) << lines[1];
     Armature* hatless = Armature::create("Hatless");
