@@ -96,7 +96,7 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
     if (TimerTarget* entry = findTarget(target)) {
         for (auto& timer : entry->timers) {
             if (!timer->removed && !timer->selector && timer->key == key) {
-                timer->interval = interval;
+                timer->interval = std::max(0.0f, interval);
                 return;
             }
         }
@@ -123,7 +123,7 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
     if (TimerTarget* entry = findTarget(target)) {
         for (auto& timer : entry->timers) {
             if (!timer->removed && timer->selector == selector) {
-                timer->interval = interval;
+                timer->interval = std::max(0.0f, interval);
                 return;
             }
         }
@@ -208,7 +208,9 @@ void Scheduler::unscheduleAll() {
         }
     }
     for (auto& entry : updates_) {
-        entry->removed = true;
+        if (entry->priority != PRIORITY_SYSTEM) {
+            entry->removed = true;
+        }
     }
     needsSweep_ = true;
 }

@@ -34,9 +34,8 @@ class Scheduler : public Ref {
 public:
     // `repeat` counts the calls after the first: 0 fires once, REPEAT_FOREVER never stops.
     static constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
+    // Engine-internal updates (the action manager); unscheduleAll() leaves them alone.
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
-    // Targets with this priority and below are never paused by pauseAllTargets.
-    static constexpr int PRIORITY_NON_SYSTEM_MIN = PRIORITY_SYSTEM + 1;
 
     Scheduler();
     ~Scheduler() override;
@@ -60,7 +59,7 @@ public:
     void unschedule(SEL_SCHEDULE selector, Ref* target);
     void unscheduleUpdate(void* target);
     void unscheduleAllForTarget(void* target);
-    // Everything, the system-priority updates (the action manager) included.
+    // Every timer and update except the system-priority ones, so actions keep running.
     void unscheduleAll();
 
     bool isScheduled(const std::string& key, const void* target) const;

@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "core/ActionInstant.h"
+#include "core/ActionInterval.h"
 #include "core/Node.h"
 #include "core/Scheduler.h"
 
@@ -123,6 +124,19 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityAfterActions) {
     node->runAction(CallFunc::create([&] { order.push_back("action"); }));
     run(1);
     EXPECT_EQ(order, (std::vector<std::string>{"action", "-5", "0", "5", "timer"}));
+}
+
+TEST_F(SchedulerTest, UnscheduleAllLeavesActionsRunning) {
+    int ticks = 0;
+    scheduler()->schedule([&](float) { ++ticks; }, &target, 0.0f, false, "t");
+    scheduler()->scheduleUpdate(&target, 0, false, [&](float) { ++ticks; });
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    scheduler()->unscheduleAll();
+    run(30);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-3f);
 }
 
 TEST_F(SchedulerTest, PerformOnMainThreadFromAnotherThread) {
