@@ -1,9 +1,10 @@
 // Lets a Java VM live in a sanitized test binary. The VM handles SIGSEGV itself
 // (implicit null checks, stack banging), so AddressSanitizer must leave that
-// signal to it; LeakSanitizer cannot read the VM threads' TLS at exit, and the VM
-// keeps its own allocations (and the native memory its heap objects hold, and the
-// loader's bookkeeping for the libraries it opens) until the process ends; none of
-// that is ours.
+// signal to it. LeakSanitizer faults reading the VM threads' TLS at exit, so TLS
+// is not scanned. The suppressed allocations are not ours: the VM's own, kept
+// until the process ends (with the native memory its heap objects hold and the
+// loader's bookkeeping for the libraries it opens), and per-thread caches that
+// only TLS points to.
 // Compiled into every test binary that starts a VM.
 
 extern "C" {
@@ -12,6 +13,12 @@ const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_han
 
 const char* __lsan_default_options() { return "use_tls=0"; }
 
-const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:<unknown module>\nleak:add_to_global_resize\n"; }
-
+const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\n"
+           "leak:libjava.so\n"
+           "leak:libzip.so\n"
+           "leak:<unknown module>\n"
+           "leak:add_to_global_resize\n"
+           "leak:libglib-2.0.so\n";
+}
 }

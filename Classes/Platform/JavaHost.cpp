@@ -1,0 +1,69 @@
+#include "Platform/JavaHost.h"
+
+#include <jni.h>
+
+#include <vector>
+
+#include "Platform/KelJni.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/Scheduler.h"
+#include "jni/JavaVirtualMachine.h"
+#include "jni/JniUtility.h"
+
+namespace {
+
+void JNICALL requestExit(JNIEnv*, jclass) {
+    // The host may ask from any thread; the director is main-thread only.
+    eng::Director::getInstance()->getScheduler()->performOnMainThread([] { eng::Director::getInstance()->end(); });
+}
+
+}  // namespace
+
+bool JavaHost::start(const std::string& jarPath, bool headless) {
+    if (eng::JavaVirtualMachine::isRunning()) {
+        return true;
+    }
+    std::vector<std::string> options;
+    if (headless) {
+        options.emplace_back("-Djava.awt.headless=true");
+    }
+    if (!eng::JavaVirtualMachine::start({jarPath}, options)) {
+        return false;
+    }
+    if (!bindNatives(KelJni::HOST_ACTIVITY_CLASS)) {
+        eng::logError("Java host: %s is not in %s; the bridge takes its fallbacks", KelJni::HOST_ACTIVITY_CLASS,
+                      jarPath.c_str());
+    }
+    return true;
+}
+
+bool JavaHost::bindNatives(const char* className) {
+    JNIEnv* env = eng::JniUtility::getEnv();
+    if (env == nullptr) {
+        return false;
+    }
+    jclass hostClass = env->FindClass(className);
+    if (hostClass == nullptr) {
+        env->ExceptionClear();
+        return false;
+    }
+    const JNINativeMethod natives[] = {
+        {const_cast<char*>("watchVideoComplete"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_org_pomerle_host_HostActivity_watchVideoComplete)},
+        {const_cast<char*>("getContentDesignSize"), const_cast<char*>("()[F"),
+         reinterpret_cast<void*>(&Java_org_pomerle_host_HostActivity_getContentDesignSize)},
+        {const_cast<char*>("requestExit"), const_cast<char*>("()V"), reinterpret_cast<void*>(&requestExit)},
+    };
+    // One at a time: registering a native the class does not declare fails, and
+    // must not keep the others from being bound.
+    for (const JNINativeMethod& native : natives) {
+        if (env->RegisterNatives(hostClass, &native, 1) != JNI_OK) {
+            env->ExceptionClear();
+        }
+    }
+    env->DeleteLocalRef(hostClass);
+    return true;
+}
+
+void JavaHost::stop() { eng::JavaVirtualMachine::shutdown(); }
