@@ -40,13 +40,10 @@ public:
     // Builds an ID-keyed record map from an array root: the map is emptied first,
     // a root that is not an array gives an empty map, incomplete elements are
     // skipped, and of two elements with the same "ID" the first one stays.
-    // `afterEach` is called with the ID of every element read.
+    // `afterEach` is called with the ID of every complete element.
     template <typename Record, typename AfterEach>
     static void readRecordMap(const rapidjson::Value& root, const std::string& source,
                               std::map<int, std::unique_ptr<Record>>& records, AfterEach afterEach);
-
-    const std::string& getSource() const { return source; }
-    int getIndex() const { return index; }
 
 private:
     const rapidjson::Value* find(const char* key) const;
@@ -69,14 +66,15 @@ void RecordReader::readRecordMap(const rapidjson::Value& root, const std::string
     }
     for (rapidjson::SizeType i = 0; i < root.Size(); ++i) {
         RecordReader reader(root[i], source, static_cast<int>(i));
-        const int id = reader.readInt("ID");
         auto record = std::make_unique<Record>();
-        if (record->init(reader)) {
-            if (records.count(id) == 0) {
-                records.emplace(id, std::move(record));
-            } else {
-                reader.warnDuplicate(id);
-            }
+        if (!record->init(reader)) {
+            continue;
+        }
+        const int id = static_cast<int>(record->ID);
+        if (records.count(id) == 0) {
+            records.emplace(id, std::move(record));
+        } else {
+            reader.warnDuplicate(id);
         }
         afterEach(id);
     }
