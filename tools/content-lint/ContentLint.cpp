@@ -172,19 +172,21 @@ private:
                 continue;
             }
             sheets_.insert(rel);
+            // The page: metadata.textureFileName (else the sheet's own name with .png), beside the
+            // sheet first, then through the search paths.
             const PlistValue* meta = plist.find("metadata");
             const PlistValue* texture = meta && meta->isDict() ? meta->find("textureFileName") : nullptr;
-            if (!texture || texture->kind != PlistValue::Kind::String) {
-                problem(rel, "metadata.textureFileName missing");
-            }
+            const std::string pageName = texture && texture->kind == PlistValue::Kind::String
+                                             ? texture->text
+                                             : fs::path(rel).stem().string() + ".png";
+            std::string page = (fs::path(rel).parent_path() / pageName).generic_string();
+            if (!fs::is_regular_file(root_ / page))
+                page = resolve(pageName);
             int pageW = 0, pageH = 0;
-            if (texture && texture->kind == PlistValue::Kind::String) {
-                const fs::path page = fs::path(rel).parent_path() / texture->text;
-                if (!fs::exists(root_ / page))
-                    problem(rel, "page picture " + quote(texture->text) + " not found");
-                else if (!pngSize(root_ / page, pageW, pageH))
-                    problem(rel, "page picture " + quote(texture->text) + " is not a readable PNG");
-            }
+            if (page.empty())
+                problem(rel, "page picture " + quote(pageName) + " not found");
+            else if (!pngSize(root_ / page, pageW, pageH))
+                problem(rel, "page picture " + quote(pageName) + " is not a readable PNG");
             for (const auto& [name, frame] : frames->dict) {
                 const PlistValue* rect = frame.isDict() ? frame.find("frame") : nullptr;
                 int x = 0, y = 0, w = 0, h = 0;
