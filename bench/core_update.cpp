@@ -28,7 +28,8 @@ void BM_CoreUpdate10kEasedSequences(benchmark::State& state) {
         const float d = 0.4f + 0.001f * static_cast<float>(i % 200);
         node->runAction(RepeatForever::create(Sequence::create(
             EaseSineOut::create(MoveBy::create(d, Vec2(20, 0))), EaseBackIn::create(ScaleTo::create(d, 1.2f)),
-            EaseExponentialIn::create(MoveBy::create(d, Vec2(-20, 0))), EaseBounceOut::create(ScaleTo::create(d, 1.0f)))));
+            EaseExponentialIn::create(MoveBy::create(d, Vec2(-20, 0))),
+            EaseBounceOut::create(ScaleTo::create(d, 1.0f)))));
     }
     director->mainLoop(1.0f / 60.0f);
 

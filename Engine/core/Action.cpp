@@ -10,14 +10,18 @@ constexpr double kTimeSlack = 1e-4;
 
 }  // namespace
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
     originalTarget_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -40,7 +44,9 @@ void ActionInterval::startWithTarget(Node* target) {
     elapsed_ = 0.0;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeSlack >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + kTimeSlack >= duration_;
+}
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;

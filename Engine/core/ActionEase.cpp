@@ -13,7 +13,9 @@ constexpr float kHalfPi = 1.57079632679f;
 
 }  // namespace
 
-float backIn(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
+float backIn(float t) {
+    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+}
 
 float backOut(float t) {
     t -= 1.0f;
@@ -23,14 +25,18 @@ float backOut(float t) {
 // Exact at both ends so that an eased move lands where it was told to (a repeated pair of eased
 // moves must not drift).
 float exponentialIn(float t) {
-    if (t <= 0.0f) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
+    if (t <= 0.0f)
+        return 0.0f;
+    if (t >= 1.0f)
+        return 1.0f;
     return std::pow(2.0f, 10.0f * (t - 1.0f));
 }
 
 float exponentialOut(float t) {
-    if (t <= 0.0f) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
+    if (t <= 0.0f)
+        return 0.0f;
+    if (t >= 1.0f)
+        return 1.0f;
     return 1.0f - std::pow(2.0f, -10.0f * t);
 }
 
@@ -50,12 +56,18 @@ float bounceOut(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 
-float sineIn(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::cos(t * kHalfPi); }
-float sineOut(float t) { return t >= 1.0f ? 1.0f : std::sin(t * kHalfPi); }
+float sineIn(float t) {
+    return t >= 1.0f ? 1.0f : 1.0f - std::cos(t * kHalfPi);
+}
+float sineOut(float t) {
+    return t >= 1.0f ? 1.0f : std::sin(t * kHalfPi);
+}
 
 }  // namespace easing
 
-ActionEase::~ActionEase() { safeRelease(inner_); }
+ActionEase::~ActionEase() {
+    safeRelease(inner_);
+}
 
 bool ActionEase::initWithAction(ActionInterval* inner) {
     if (!inner) {
@@ -87,18 +99,22 @@ void ActionEase::update(float time) {
     }
 }
 
-#define ENG_DEFINE_EASE(Name, curve)                          \
-    Name* Name::create(ActionInterval* inner) {               \
-        auto* action = new Name();                            \
-        if (!action->initWithAction(inner)) {                 \
-            delete action;                                    \
-            return nullptr;                                   \
-        }                                                     \
-        action->autorelease();                                \
-        return action;                                        \
-    }                                                         \
-    Name* Name::clone() const { return create(inner_->clone()); } \
-    float Name::ease(float t) const { return easing::curve(t); }
+#define ENG_DEFINE_EASE(Name, curve)            \
+    Name* Name::create(ActionInterval* inner) { \
+        auto* action = new Name();              \
+        if (!action->initWithAction(inner)) {   \
+            delete action;                      \
+            return nullptr;                     \
+        }                                       \
+        action->autorelease();                  \
+        return action;                          \
+    }                                           \
+    Name* Name::clone() const {                 \
+        return create(inner_->clone());         \
+    }                                           \
+    float Name::ease(float t) const {           \
+        return easing::curve(t);                \
+    }
 
 ENG_DEFINE_EASE(EaseBackIn, backIn)
 ENG_DEFINE_EASE(EaseBackOut, backOut)

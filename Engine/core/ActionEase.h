@@ -32,14 +32,14 @@ protected:
     ActionInterval* inner_ = nullptr;
 };
 
-#define ENG_DECLARE_EASE(Name)                                 \
-    class Name : public ActionEase {                           \
-    public:                                                    \
-        static Name* create(ActionInterval* inner);            \
-        Name* clone() const override;                          \
-                                                               \
-    protected:                                                 \
-        float ease(float t) const override;                    \
+#define ENG_DECLARE_EASE(Name)                      \
+    class Name : public ActionEase {                \
+    public:                                         \
+        static Name* create(ActionInterval* inner); \
+        Name* clone() const override;               \
+                                                    \
+    protected:                                      \
+        float ease(float t) const override;         \
     };
 
 ENG_DECLARE_EASE(EaseBackIn)

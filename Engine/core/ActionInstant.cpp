@@ -19,7 +19,9 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
     return autoreleased(action);
 }
 
-CallFunc* CallFunc::clone() const { return create(fn_); }
+CallFunc* CallFunc::clone() const {
+    return create(fn_);
+}
 
 void CallFunc::update(float) {
     if (fn_) {
@@ -33,7 +35,9 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     return autoreleased(action);
 }
 
-CallFuncN* CallFuncN::clone() const { return create(fn_); }
+CallFuncN* CallFuncN::clone() const {
+    return create(fn_);
+}
 
 void CallFuncN::update(float) {
     if (fn_ && target_) {
@@ -47,7 +51,9 @@ Place* Place::create(const Vec2& position) {
     return autoreleased(action);
 }
 
-Place* Place::clone() const { return create(position_); }
+Place* Place::clone() const {
+    return create(position_);
+}
 
 void Place::update(float) {
     if (target_) {
@@ -55,8 +61,12 @@ void Place::update(float) {
     }
 }
 
-Show* Show::create() { return autoreleased(new Show()); }
-Show* Show::clone() const { return create(); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
+Show* Show::clone() const {
+    return create();
+}
 
 void Show::update(float) {
     if (target_) {
@@ -64,8 +74,12 @@ void Show::update(float) {
     }
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
+Hide* Hide::clone() const {
+    return create();
+}
 
 void Hide::update(float) {
     if (target_) {

@@ -28,7 +28,9 @@ using detail::ActionTargetEntry;
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionTargetEntry* ActionManager::find(const Node* target) const {
     auto it = index_.find(target);

@@ -24,7 +24,9 @@ Director* Director::getInstance() {
     return instance;
 }
 
-Director* Director::existingInstance() { return instance; }
+Director* Director::existingInstance() {
+    return instance;
+}
 
 void Director::reset() {
     if (instance) {
@@ -35,9 +37,12 @@ void Director::reset() {
 }
 
 Director::Director()
-    : scheduler_(new Scheduler()), actionManager_(new ActionManager()), eventDispatcher_(new EventDispatcher()) {
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      eventDispatcher_(new EventDispatcher()) {
     ActionManager* actions = actionManager_;
-    scheduler_->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });
+    scheduler_->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
+                               [actions](float dt) { actions->update(dt); });
 }
 
 Director::~Director() {
@@ -107,10 +112,18 @@ void Director::setNextScene() {
     next->onEnterTransitionDidFinish();
 }
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size::ZERO; }
-Size Director::getWinSizeInPixels() const { return view_ ? view_->getFrameSize() : Size::ZERO; }
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size::ZERO; }
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2::ZERO; }
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size::ZERO;
+}
+Size Director::getWinSizeInPixels() const {
+    return view_ ? view_->getFrameSize() : Size::ZERO;
+}
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size::ZERO;
+}
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2::ZERO;
+}
 
 void Director::setOpenGLView(GLView* view) {
     if (view == view_) {

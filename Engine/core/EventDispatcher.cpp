@@ -149,8 +149,7 @@ bool EventDispatcher::hasEventListener(const EventListener* listener) const {
     return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
 }
 
-std::vector<EventListener*> EventDispatcher::sortedListeners(int type) const {
-    const auto wanted = static_cast<EventListener::Type>(type);
+std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type wanted) const {
     const bool visibleOnly = wanted == EventListener::Type::TouchOneByOne;
 
     std::unordered_map<const Node*, int> drawOrder;
@@ -232,7 +231,7 @@ void EventDispatcher::dispatchTouchPhase(int id, const Vec2& location, int phase
         touches_[id] = active;
 
         EventTouch event(EventTouch::EventCode::Began, active->touch);
-        const std::vector<EventListener*> listeners = sortedListeners(static_cast<int>(EventListener::Type::TouchOneByOne));
+        const std::vector<EventListener*> listeners = sortedListeners(EventListener::Type::TouchOneByOne);
         for (EventListener* base : listeners) {
             auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
             if (!listener->registered_ || !listener->enabled_ || !listener->onTouchBegan) {
@@ -286,7 +285,8 @@ void EventDispatcher::dispatchTouchPhase(int id, const Vec2& location, int phase
                 (listener->node_ && !listener->node_->isRunning())) {
                 continue;
             }
-            if (std::find(active->claimers.begin(), active->claimers.end(), listener) == active->claimers.end()) {
+            if (std::find(active->claimers.begin(), active->claimers.end(), listener) ==
+                active->claimers.end()) {
                 continue;
             }
             event.setCurrentTarget(listener->node_);
@@ -311,7 +311,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         return;
     }
     EventKeyboard event(key, pressed);
-    const std::vector<EventListener*> listeners = sortedListeners(static_cast<int>(EventListener::Type::Keyboard));
+    const std::vector<EventListener*> listeners = sortedListeners(EventListener::Type::Keyboard);
     for (EventListener* base : listeners) {
         auto* listener = static_cast<EventListenerKeyboard*>(base);
         if (!listener->registered_ || !listener->enabled_ ||

@@ -4,14 +4,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/EventListener.h"
 #include "core/KeyCode.h"
 #include "core/Ref.h"
 #include "core/Vec2.h"
 
 namespace eng {
 
-class EventListener;
-class EventListenerTouchOneByOne;
 class Node;
 class Touch;
 
@@ -50,7 +49,8 @@ public:
 private:
     struct ActiveTouch;
 
-    std::vector<EventListener*> sortedListeners(int type) const;
+    // Retained; the caller releases them.
+    std::vector<EventListener*> sortedListeners(EventListener::Type type) const;
     void dispatchTouchPhase(int id, const Vec2& location, int phase);
     void unregister(EventListener* listener);
 

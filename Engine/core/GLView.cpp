@@ -51,7 +51,8 @@ void GLView::updateDesignResolution() {
     }
     const float width = designSize_.width * scaleX_;
     const float height = designSize_.height * scaleY_;
-    viewportRect_ = Rect((frameSize_.width - width) * 0.5f, (frameSize_.height - height) * 0.5f, width, height);
+    viewportRect_ =
+        Rect((frameSize_.width - width) * 0.5f, (frameSize_.height - height) * 0.5f, width, height);
 }
 
 Size GLView::getVisibleSize() const {
@@ -78,10 +79,18 @@ void GLView::queueTouch(InputKind kind, int id, float x, float y) {
     queue_.push_back(QueuedInput{kind, id, frameToDesign(x, y), KeyCode::None});
 }
 
-void GLView::handleTouchBegin(int id, float x, float y) { queueTouch(InputKind::TouchBegin, id, x, y); }
-void GLView::handleTouchMove(int id, float x, float y) { queueTouch(InputKind::TouchMove, id, x, y); }
-void GLView::handleTouchEnd(int id, float x, float y) { queueTouch(InputKind::TouchEnd, id, x, y); }
-void GLView::handleTouchCancel(int id, float x, float y) { queueTouch(InputKind::TouchCancel, id, x, y); }
+void GLView::handleTouchBegin(int id, float x, float y) {
+    queueTouch(InputKind::TouchBegin, id, x, y);
+}
+void GLView::handleTouchMove(int id, float x, float y) {
+    queueTouch(InputKind::TouchMove, id, x, y);
+}
+void GLView::handleTouchEnd(int id, float x, float y) {
+    queueTouch(InputKind::TouchEnd, id, x, y);
+}
+void GLView::handleTouchCancel(int id, float x, float y) {
+    queueTouch(InputKind::TouchCancel, id, x, y);
+}
 
 void GLView::handleKey(KeyCode key, bool pressed) {
     queue_.push_back(QueuedInput{pressed ? InputKind::KeyDown : InputKind::KeyUp, 0, Vec2::ZERO, key});
@@ -92,12 +101,24 @@ void GLView::dispatchQueuedInput(EventDispatcher& dispatcher) {
     pending.swap(queue_);
     for (const QueuedInput& input : pending) {
         switch (input.kind) {
-            case InputKind::TouchBegin: dispatcher.dispatchTouchBegan(input.id, input.location); break;
-            case InputKind::TouchMove: dispatcher.dispatchTouchMoved(input.id, input.location); break;
-            case InputKind::TouchEnd: dispatcher.dispatchTouchEnded(input.id, input.location); break;
-            case InputKind::TouchCancel: dispatcher.dispatchTouchCancelled(input.id, input.location); break;
-            case InputKind::KeyDown: dispatcher.dispatchKey(input.key, true); break;
-            case InputKind::KeyUp: dispatcher.dispatchKey(input.key, false); break;
+            case InputKind::TouchBegin:
+                dispatcher.dispatchTouchBegan(input.id, input.location);
+                break;
+            case InputKind::TouchMove:
+                dispatcher.dispatchTouchMoved(input.id, input.location);
+                break;
+            case InputKind::TouchEnd:
+                dispatcher.dispatchTouchEnded(input.id, input.location);
+                break;
+            case InputKind::TouchCancel:
+                dispatcher.dispatchTouchCancelled(input.id, input.location);
+                break;
+            case InputKind::KeyDown:
+                dispatcher.dispatchKey(input.key, true);
+                break;
+            case InputKind::KeyUp:
+                dispatcher.dispatchKey(input.key, false);
+                break;
         }
     }
 }

@@ -69,7 +69,9 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     return r;
 }
 
-bool Mat4::operator==(const Mat4& o) const { return std::memcmp(m, o.m, sizeof m) == 0; }
+bool Mat4::operator==(const Mat4& o) const {
+    return std::memcmp(m, o.m, sizeof m) == 0;
+}
 
 Vec2 Mat4::transformPoint(const Vec2& p) const {
     return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
@@ -80,9 +82,13 @@ void Mat4::transformPoint(float x, float y, float* outX, float* outY) const {
     *outY = m[1] * x + m[5] * y + m[13];
 }
 
-Rect Mat4::transformRect(const Rect& r) const { return toAffine().apply(r); }
+Rect Mat4::transformRect(const Rect& r) const {
+    return toAffine().apply(r);
+}
 
-AffineTransform Mat4::toAffine() const { return {m[0], m[1], m[4], m[5], m[12], m[13]}; }
+AffineTransform Mat4::toAffine() const {
+    return {m[0], m[1], m[4], m[5], m[12], m[13]};
+}
 
 namespace {
 

@@ -230,9 +230,9 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
     if (!entry) {
         return false;
     }
-    return std::any_of(entry->timers.begin(), entry->timers.end(), [selector](const std::shared_ptr<Timer>& t) {
-        return !t->removed && t->selector == selector;
-    });
+    return std::any_of(
+        entry->timers.begin(), entry->timers.end(),
+        [selector](const std::shared_ptr<Timer>& t) { return !t->removed && t->selector == selector; });
 }
 
 void Scheduler::pauseTarget(void* target) {

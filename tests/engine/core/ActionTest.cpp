@@ -46,8 +46,9 @@ TEST_F(ActionTest, TimedActionsReachTheirValuesOnTime) {
         {"RotateBy", [](Node* n) { n->setRotation(10); }, [] { return RotateBy::create(1.0f, 90.0f); },
          [](Node* n) { return n->getRotation(); }, 55.0f, 100.0f},
         // The short way round: 350 -> 10 passes through 360, not through 180.
-        {"RotateTo short way", [](Node* n) { n->setRotation(350); }, [] { return RotateTo::create(1.0f, 10.0f); },
-         [](Node* n) { return n->getRotation(); }, 360.0f, 10.0f},
+        {"RotateTo short way", [](Node* n) { n->setRotation(350); },
+         [] { return RotateTo::create(1.0f, 10.0f); }, [](Node* n) { return n->getRotation(); }, 360.0f,
+         10.0f},
         {"FadeTo", [](Node* n) { n->setOpacity(255); }, [] { return FadeTo::create(1.0f, 55); },
          [](Node* n) { return float(n->getOpacity()); }, 155.0f, 55.0f},
         {"FadeOut", [](Node* n) { n->setOpacity(255); }, [] { return FadeOut::create(1.0f); },
@@ -58,10 +59,12 @@ TEST_F(ActionTest, TimedActionsReachTheirValuesOnTime) {
          [] { return TintTo::create(1.0f, Color3B(55, 200, 100)); },
          [](Node* n) { return float(n->getColor().r + n->getColor().g); }, 155.0f + 100.0f, 255.0f},
         // One hop of height 30 peaks halfway, on top of half the vertical move.
-        {"JumpBy", [](Node* n) { n->setPosition(0, 0); }, [] { return JumpBy::create(1.0f, Vec2(100, 20), 30, 1); },
-         [](Node* n) { return n->getPositionY(); }, 40.0f, 20.0f},
-        {"JumpTo", [](Node* n) { n->setPosition(0, 10); }, [] { return JumpTo::create(1.0f, Vec2(50, 10), 30, 2); },
-         [](Node* n) { return n->getPositionY(); }, 10.0f, 10.0f},
+        {"JumpBy", [](Node* n) { n->setPosition(0, 0); },
+         [] { return JumpBy::create(1.0f, Vec2(100, 20), 30, 1); }, [](Node* n) { return n->getPositionY(); },
+         40.0f, 20.0f},
+        {"JumpTo", [](Node* n) { n->setPosition(0, 10); },
+         [] { return JumpTo::create(1.0f, Vec2(50, 10), 30, 2); }, [](Node* n) { return n->getPositionY(); },
+         10.0f, 10.0f},
     };
     for (const TimedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +129,9 @@ TEST_F(ActionTest, EasedActionFollowsItsCurveAndLandsExactly) {
 // A hop up with exponential-in and back down with bounce-out, for ever: it must not creep away.
 TEST_F(ActionTest, RepeatedEasedHopsDoNotDrift) {
     node->setPosition(0, 100);
-    node->runAction(RepeatForever::create(Sequence::create(EaseExponentialIn::create(MoveBy::create(0.25f, Vec2(0, 50))),
-                                                           EaseBounceOut::create(MoveBy::create(0.25f, Vec2(0, -50))))));
+    node->runAction(
+        RepeatForever::create(Sequence::create(EaseExponentialIn::create(MoveBy::create(0.25f, Vec2(0, 50))),
+                                               EaseBounceOut::create(MoveBy::create(0.25f, Vec2(0, -50))))));
     step(60 * 10);
     EXPECT_NEAR(node->getPositionY(), 100.0f, 1e-2f);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
@@ -154,7 +158,8 @@ TEST_F(ActionTest, SequenceRunsEachStepOnceAndInOrder) {
 }
 
 TEST_F(ActionTest, SpawnRunsTogetherForTheLongestDuration) {
-    node->runAction(Spawn::create(MoveBy::create(1.0f, Vec2(60, 0)), FadeTo::create(0.5f, 0), Show::create()));
+    node->runAction(
+        Spawn::create(MoveBy::create(1.0f, Vec2(60, 0)), FadeTo::create(0.5f, 0), Show::create()));
     step(30);
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_NEAR(node->getPositionX(), 30.0f, 0.5f);
@@ -169,7 +174,8 @@ TEST_F(ActionTest, RepeatAndRepeatForeverCountRounds) {
     int counted = 0;
     node->runAction(RepeatForever::create(
         Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++forever; }))));
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++counted; })), 3));
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++counted; })), 3));
     node->runAction(Repeat::create(MoveBy::create(0.25f, Vec2(10, 0)), 2));
     step(60);
     EXPECT_EQ(forever, 10);
@@ -218,13 +224,13 @@ TEST_F(ActionTest, CallbackThatRemovesItsNodeStopsTheRestSafely) {
 
 TEST_F(ActionTest, CallbackCanReplaceTheActionsOfItsNode) {
     int rounds = 0;
-    node->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(0.1f), CallFuncN::create([&](Node* n) {
-            ++rounds;
-            n->stopAllActions();
-            n->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
-        }),
-        MoveBy::create(0.1f, Vec2(0, 99)))));
+    node->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([&](Node* n) {
+                                                   ++rounds;
+                                                   n->stopAllActions();
+                                                   n->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+                                               }),
+                                               MoveBy::create(0.1f, Vec2(0, 99)))));
     step(6);
     EXPECT_EQ(rounds, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);

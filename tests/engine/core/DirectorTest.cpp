@@ -89,7 +89,8 @@ TEST_F(DirectorTest, OldSceneTimersAndActionsStopWithIt) {
     old->schedule([&](float) { ++ticks; }, "t");
     Node* child = Node::create();
     old->addChild(child);
-    child->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.0f), CallFunc::create([&] { ++ticks; }))));
+    child->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.0f), CallFunc::create([&] { ++ticks; }))));
     step();
     EXPECT_EQ(ticks, 2);
     director->replaceScene(Scene::create());

@@ -29,7 +29,8 @@ protected:
         listener->setSwallowTouches(swallow);
         listener->onTouchBegan = [this, node, name](Touch* touch, Event*) {
             log.push_back(name + " began");
-            return Rect(Vec2::ZERO, node->getContentSize()).containsPoint(node->convertTouchToNodeSpace(touch));
+            return Rect(Vec2::ZERO, node->getContentSize())
+                .containsPoint(node->convertTouchToNodeSpace(touch));
         };
         listener->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + " moved"); };
         listener->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + " ended"); };
@@ -216,7 +217,8 @@ TEST_F(EventDispatcherTest, KeyboardEnabledLayersReceiveKeysWhileRunning) {
     hidden->setVisible(false);  // keys are not hit-tested: hidden layers still hear them
     dispatcher()->dispatchKey(KeyCode::Back, true);
     dispatcher()->dispatchKey(KeyCode::Back, false);
-    const Log expected{"down " + std::to_string(int(KeyCode::Back)), "up " + std::to_string(int(KeyCode::Back))};
+    const Log expected{"down " + std::to_string(int(KeyCode::Back)),
+                       "up " + std::to_string(int(KeyCode::Back))};
     EXPECT_EQ(shown->keys, expected);
     EXPECT_EQ(hidden->keys, expected);
     EXPECT_TRUE(off->keys.empty());

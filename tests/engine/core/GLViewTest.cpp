@@ -20,9 +20,24 @@ TEST(GLView, FramePixelsToDesignCoordinates) {
         Vec2 expected;
     };
     const std::vector<Case> cases = {
-        {"exact fit, top-left", {1080, 1920}, {640, 1137.7778f}, ResolutionPolicy::ExactFit, {0, 0}, {0, 1137.7778f}},
-        {"exact fit, bottom-right", {1080, 1920}, {640, 1137.7778f}, ResolutionPolicy::ExactFit, {1080, 1920}, {640, 0}},
-        {"exact fit, stretched", {1000, 1000}, {500, 250}, ResolutionPolicy::ExactFit, {500, 250}, {250, 187.5f}},
+        {"exact fit, top-left",
+         {1080, 1920},
+         {640, 1137.7778f},
+         ResolutionPolicy::ExactFit,
+         {0, 0},
+         {0, 1137.7778f}},
+        {"exact fit, bottom-right",
+         {1080, 1920},
+         {640, 1137.7778f},
+         ResolutionPolicy::ExactFit,
+         {1080, 1920},
+         {640, 0}},
+        {"exact fit, stretched",
+         {1000, 1000},
+         {500, 250},
+         ResolutionPolicy::ExactFit,
+         {500, 250},
+         {250, 187.5f}},
         // 1000 x 1000 frame showing 500 x 250 whole: scale 2, bars of 250 px above and below.
         {"show all, letterboxed", {1000, 1000}, {500, 250}, ResolutionPolicy::ShowAll, {0, 250}, {0, 250}},
         // Filling: scale 4, the design width overflows the frame by 500 px on each side.

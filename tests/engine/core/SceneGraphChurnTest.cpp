@@ -48,7 +48,8 @@ protected:
                 break;
             }
             case 2:
-                if (target != scene) target->removeFromParentAndCleanup(pick(2) == 0);
+                if (target != scene)
+                    target->removeFromParentAndCleanup(pick(2) == 0);
                 break;
             case 3:
                 if (target != scene && target->getParent() != scene) {
@@ -58,9 +59,15 @@ protected:
                     target->release();
                 }
                 break;
-            case 4: target->stopAllActions(); break;
-            case 5: target->setVisible(!target->isVisible()); break;
-            default: target->unscheduleAllCallbacks(); break;
+            case 4:
+                target->stopAllActions();
+                break;
+            case 5:
+                target->setVisible(!target->isVisible());
+                break;
+            default:
+                target->unscheduleAllCallbacks();
+                break;
         }
     }
 

@@ -94,7 +94,8 @@ TEST_F(SchedulerTest, UnschedulingFromInsideCallbacksIsSafe) {
     EXPECT_EQ(fresh, 2);
 
     int other = 0;
-    scheduler()->schedule([&](float) { scheduler()->unscheduleAllForTarget(&target); }, &target, 0.0f, false, "all");
+    scheduler()->schedule([&](float) { scheduler()->unscheduleAllForTarget(&target); }, &target, 0.0f, false,
+                          "all");
     scheduler()->schedule([&](float) { ++other; }, &target, 0.0f, false, "other");
     run(2);
     EXPECT_EQ(other, 0);
