@@ -300,7 +300,7 @@ def write_art(wr):
         wr.art(a, "ani_bulb_%s.png" % name, 70, 70, circle(35, 35, 24, col) + shine(28, 28, 7, 4, -30, 0.6))
     wr.art(a, "ani_door_light.png", 240, 340, rect(0, 0, 240, 340, "#fff3c4", r=44, sw=0, opacity=0.9))
     wr.art(a, "ani_clock_face.png", 180, 200, circle(56, 34, 22, PAL["butter"]) + circle(124, 34, 22, PAL["butter"])
-           + circle(90, 110, 78, PAL["white"]) + circle(90, 110, 64, "#fff6e6", 0) + face_dots(90, 140, 1.1)
+           + circle(90, 110, 78, PAL["white"]) + circle(90, 110, 64, "#fff6e6", 0) + circle(90, 110, 9, PAL["coral"], 4)
            + circle(90, 48, 5, OUT, 0) + circle(152, 110, 5, OUT, 0) + circle(90, 172, 5, OUT, 0) + circle(28, 110, 5, OUT, 0)
            + path("M50 186 L40 198 M130 186 L140 198", sw=6))
     wr.art(a, "ani_clock_hand.png", 20, 100, rect(6, 4, 8, 50, PAL["coral"], r=4, sw=3))
