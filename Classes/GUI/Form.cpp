@@ -1,10 +1,14 @@
 #include "GUI/Form.h"
 
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
 #include "GUI/UIManager.h"
+#include "Platform/KelJni.h"
 #include "Scene/Pomerle.h"
 #include "core/ActionEase.h"
 #include "core/ActionInstant.h"
 #include "core/ActionInterval.h"
+#include "core/Event.h"
 #include "core/KeyCode.h"
 
 #include <memory>
@@ -29,16 +33,47 @@ void Form::onExit() { Layer::onExit(); }
 
 void Form::onKeyPressed(KeyCode, Event*) {}
 
-void Form::onKeyReleased(KeyCode key, Event*) {
+void Form::onKeyReleased(KeyCode key, Event* event) {
     if (key != KeyCode::Back) {
         return;
     }
-    switch (Pomerle::getInstance()->getCurrentSceneID()) {
-        case SCENE_SELECT_ROLE: Pomerle::getInstance()->onStatusChanged(SCENE_HOME); break;
-        case SCENE_SELECT_KESHI: Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_ROLE); break;
+    // Every live form listens to keys; the first one to hear the release applies the rule for all
+    // of them, so a second form cannot undo what the first did (close the box it just opened).
+    if (event != nullptr) {
+        event->stopPropagation();
+    }
+    Pomerle* game = Pomerle::getInstance();
+    switch (game->getCurrentSceneID()) {
+        case SCENE_LOGO:
+        case SCENE_HOME: KelJni::getInstance()->ExitGame(); break;
+        case SCENE_SELECT_ROLE: game->onStatusChanged(SCENE_HOME); break;
+        case SCENE_SELECT_KESHI: game->onStatusChanged(SCENE_SELECT_ROLE); break;
+        case SCENE_GAME: onBackInGame(); break;
         default: break;
     }
 }
+
+void Form::onBackInGame() {
+    if (Form* box = UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX)) {
+        box->removeFromParentAndCleanup(true);
+        return;
+    }
+    if (Player* player = EntityMgr::getInstance()->getPlayer()) {
+        player->setIsPopAd(true);
+    }
+    AlertHandler handler;
+    handler.target = this;
+    handler.handler = &Form::onHomeBtnCallBack;
+    showMessageBoxID("Item2", handler, MT_YESNO);
+}
+
+void Form::onHomeBtnCallBack(MBCLICK_TYPE click, void*) {
+    if (click == MBCLICK_YES) {
+        Pomerle::getInstance()->onStatusChanged(SCENE_HOME);
+    }
+}
+
+void Form::showPlayPopAD(float, bool) { KelJni::getInstance()->showPopAD(); }
 
 RenderTexture* Form::getPictureRender() { return nullptr; }
 

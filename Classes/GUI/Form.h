@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GUI/MessageBox.h"
 #include "core/Layer.h"
 #include "core/Vec2.h"
 
@@ -50,6 +51,11 @@ public:
     void onKeyPressed(eng::KeyCode key, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
+    // The leave-the-game box's handler: yes goes home.
+    void onHomeBtnCallBack(MBCLICK_TYPE click, void* userData);
+    // Asks the host for an interstitial now; the arguments let it be a scheduled one-shot too.
+    void showPlayPopAD(float delay, bool unused);
+
     // The picture a photo is taken of; none for forms that cannot be photographed.
     virtual eng::RenderTexture* getPictureRender();
 
@@ -87,6 +93,8 @@ protected:
     void setRootLayout(eng::Node* layout) { rootLayout = layout; }
 
 private:
+    // The back key in the treatment: closes an open box, else asks whether to leave.
+    void onBackInGame();
     // Appends the callback (when there is one) to `steps` and runs them in sequence on the node.
     void runWithCallback(eng::Node* node, eng::FiniteTimeAction* animation, FormCallback cb);
 

@@ -3,12 +3,16 @@
 #include <utility>
 
 #include "Common/Singleton.h"
+#include "GUI/MessageBox.h"
 #include "GUI/UIManager.h"
 #include "core/Ref.h"
 
 // The one place forms are made: it refuses a second live form of an identity.
 class UIFactory : public kel::Singleton<UIFactory, eng::Ref> {
 public:
+    // A yes-only or yes/no box on the running scene at z-order 200.
+    void showMessgeBox(MessageBoxArg& arg);
+
     // The refusal rule every show operation goes through. Constructs and initialises F (whose constructor registers it); hands it to the autorelease
     // pool on success. None when a form of that identity is alive or init() fails.
     template <typename F, typename... Args>

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "GUI/DialogBase.h"
+
+// A message box with yes and no: "no" is reported at once, "yes" once the box has closed.
+class Dialog_YesNo : public DialogBase {
+public:
+    using DialogBase::DialogBase;
+    bool init() override;
+
+private:
+    void onYes();
+    void onNo();
+};

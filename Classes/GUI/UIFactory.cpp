@@ -1,0 +1,20 @@
+#include "GUI/UIFactory.h"
+
+#include "GUI/Dialog_Yes.h"
+#include "GUI/Dialog_YesNo.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+
+void UIFactory::showMessgeBox(MessageBoxArg& arg) {
+    // Boxes bypass the refusal rule: a second request while one is open shows a second box.
+    DialogBase* box = nullptr;
+    if (arg.type != MT_YES) {
+        box = eng::createInitialized<Dialog_YesNo>(arg.text, arg.handler);
+    } else {
+        box = eng::createInitialized<Dialog_Yes>(arg.text, arg.handler);
+    }
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    if (box != nullptr && running != nullptr) {
+        running->addChild(box, 200);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "../spine/SpineTestEnv.h"
+
+#include "Entity/Player.h"
+#include "Platform/KelJni.h"
+#include "core/Scene.h"
+#include "jni/HostCallLog.h"
+#include "ui/Widget.h"
+
+// The spine fixture on the screens' small layouts and texts, with a running scene of 640 × 960,
+// the bridge taking its fallbacks, and an empty record of host requests.
+class ScreensTest : public SpineTest {
+protected:
+    void SetUp() override {
+        SpineTest::SetUp();
+        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Config"});
+        installView(640, 960);
+        scene = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(scene);
+        eng::HostCallLog::clear();
+    }
+
+    void TearDown() override {
+        Pomerle::destroyInstance();  // takes the bridge with it
+        eng::HostCallLog::clear();
+        SpineTest::TearDown();
+    }
+
+    std::string fixtureRoot() const override { return POMERLE_FIXTURES_DIR "/screens"; }
+
+    // A finger down and up on the middle of the widget, through the real touch dispatch.
+    static void tap(eng::Node* widget) {
+        const eng::Size size = widget->getContentSize();
+        const eng::Vec2 world = widget->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        const float frameY = view->getFrameSize().height - world.y;
+        view->handleTouchBegin(0, world.x, frameY);
+        view->handleTouchEnd(0, world.x, frameY);
+        step();
+    }
+
+    static void pressKey(eng::KeyCode key) {
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        view->handleKey(key, true);
+        view->handleKey(key, false);
+        step();
+    }
+
+    static Form* openBox() { return UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX); }
+
+    static eng::Widget* boxWidget(const char* name) {
+        Form* box = openBox();
+        return box ? eng::Widget::seekByName(box, name) : nullptr;
+    }
+
+    eng::Scene* scene = nullptr;
+};
