@@ -149,6 +149,13 @@ TEST_F(KelJniTest, EveryHostMethodByNameSignatureAndArgumentOrder) {
     RecordingHost::awaitReporter();
 }
 
+TEST_F(KelJniTest, ExitGameEndsTheFrameLoopAtTheNextUpdate) {
+    bridge()->ExitGame();
+    EXPECT_FALSE(eng::Director::getInstance()->isEndRequested());
+    scheduler()->update(1.0f / 60.0f);
+    EXPECT_TRUE(eng::Director::getInstance()->isEndRequested());
+}
+
 TEST_F(KelJniTest, HostAnswersAndTextConversion) {
     RecordingHost::answer(false, false, true, nullptr, 0);
     EXPECT_FALSE(bridge()->checkCanSaveImg());

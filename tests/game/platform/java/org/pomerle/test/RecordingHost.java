@@ -22,6 +22,8 @@ public final class RecordingHost {
 
     public static native float[] getContentDesignSize();
 
+    private static native void requestExit();
+
     // ---- for the tests ----
 
     public static synchronized void answer(boolean save, boolean nativeAd, boolean video, String path, int result) {
@@ -70,7 +72,11 @@ public final class RecordingHost {
 
     public static void showParentsMail() { record("showParentsMail"); }
 
-    public static void ExitGame() { record("ExitGame"); }
+    /** Leaves as the desktop host does: through the launcher's native. */
+    public static void ExitGame() {
+        record("ExitGame");
+        requestExit();
+    }
 
     public static boolean checkCanSaveImg() {
         record("checkCanSaveImg");
