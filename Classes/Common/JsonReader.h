@@ -34,9 +34,10 @@ public:
 
     // Configuration files are a few kilobytes; anything this big is not one.
     static constexpr std::size_t MAX_FILE_SIZE = 4u << 20;
-    // Longer numbers are refused before parsing: the parser's decimal conversion
-    // misbehaves on extreme significands and exponents, and no configuration
-    // value comes near these lengths.
+    // Longer numbers are refused before parsing: the parser's exponent arithmetic
+    // overflows on a long fraction with a long exponent ("0.00000000000001e-2147483639"
+    // reads its power table far out of bounds), and no configuration value comes
+    // near these lengths.
     static constexpr std::size_t MAX_NUMBER_DIGITS = 64;
     static constexpr std::size_t MAX_EXPONENT_DIGITS = 4;
 

@@ -97,6 +97,9 @@ TEST_F(JsonReaderTest, BrokenFilesGiveANullDocumentAndOneLogLine) {
         {"single-quotes.json", "['a']", JsonReader::ELoadError::Syntax, 1},
         {"long-mantissa.json", longMantissa, JsonReader::ELoadError::BadNumber, 1},
         {"long-exponent.json", longExponent, JsonReader::ELoadError::BadNumber, 4},
+        // Overflows the parser's exponent arithmetic, which then indexes its power table
+        // far out of bounds.
+        {"exponent-overflow.json", "[0.00000000000001e-2147483639]", JsonReader::ELoadError::BadNumber, 1},
         {"huge.json", "[" + std::string(JsonReader::MAX_FILE_SIZE, ' ') + "]", JsonReader::ELoadError::TooLarge,
          JsonReader::MAX_FILE_SIZE},
     };
