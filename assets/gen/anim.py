@@ -319,6 +319,14 @@ def write_art(wr):
     wr.art(a, "ani_rays.png", 300, 300, rays)
     wr.art(a, "ani_bigstar.png", 160, 160, star(80, 84, 70, PAL["yellow"]) + face_dots(80, 92, 1.3) + shine(56, 50, 12, 6, -30, 0.5))
     wr.art(a, "ani_start_btn.png", 260, 120, start_button())
+    # the star that flies to the star board, and the words of the unlock cards
+    wr.art(a, "finishStar.png", 100, 100, star(50, 52, 44, PAL["yellow"]) + shine(36, 30, 8, 4, -30, 0.5))
+    for name, words in (("wenzi_bingren.png", "A new friend!"), ("wenzi_2lou.png", "Floor 2 is open!"),
+                        ("wenzi_3lou.png", "Floor 3 is open!")):
+        wr.art(a, name, 440, 80, text(220, 58, words, 46, PAL["coral"], 9))
+    for name, floor, col in (("keshi_2lou.png", "2", PAL["yellow"]), ("keshi_3lou.png", "3", PAL["coral"])):
+        wr.art(a, name, 240, 300, rect(40, 40, 160, 240, col, r=36) + rect(62, 70, 116, 84, "#ffffff", r=22, sw=4, opacity=0.6)
+               + circle(170, 190, 10, PAL["white"], 4) + circle(120, 24, 26, PAL["white"]) + text(120, 38, floor, 36, PAL["blue"], 6))
 
 
 def start_button():

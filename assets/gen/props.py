@@ -356,9 +356,11 @@ def write_all(wr):
         wr.art("props", "chuangketie_0%d.png" % i, 120, 100, body)
     # X-ray bones (the picture fills the 480 x 480 X-ray view; the break sits at its centre)
     def bone(horizontal):
-        b = (rect(40, 210, 400, 60, "#f7f3ea", r=30) + circle(52, 212, 34, "#f7f3ea") + circle(52, 268, 34, "#f7f3ea")
-             + circle(428, 212, 34, "#f7f3ea") + circle(428, 268, 34, "#f7f3ea") + rect(54, 216, 372, 48, "#f7f3ea", r=24, sw=0)
-             + path("M232 212 L244 234 L236 248 L248 268", sw=5, stroke="#c8a6b8"))
+        c = "#f7f3ea"
+        b = (rect(56, 196, 368, 88, c, r=40) + circle(62, 200, 46, c) + circle(62, 280, 46, c)
+             + circle(418, 200, 46, c) + circle(418, 280, 46, c) + rect(70, 204, 340, 72, c, r=30, sw=0)
+             + path("M228 198 L246 226 L234 250 L250 282", sw=6, stroke="#c8a6b8")
+             + shine(150, 214, 60, 8, 0, 0.6))
         return b if horizontal else group(b, "rotate(90 240 240)")
     wr.art("props", "gebo.png", 480, 480, bone(True))
     wr.art("props", "tuigu.png", 480, 480, bone(False))

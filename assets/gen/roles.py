@@ -259,6 +259,10 @@ def write_all(wr):
         wr.art("roles_card", "role_%s_complete.png" % key, 300, 540,
                group(portrait_body(r, ("happy", "up", "big"), True, plaster), "scale(0.75)"), (0, 0, 300, 540))
     sheet = "faces"
+    # the new-patient card of the unlock tip shows the patient waving hello
+    for key, pic in UNLOCK_PICTURES.items():
+        r = next(x for x in ROLES_REF if x["key"] == key)
+        wr.art("roles_card", pic, 300, 540, group(portrait_body(r, ("open", "up", "big")), "scale(0.75)"), (0, 0, 300, 540))
     for kind in ("open", "closed", "happy", "hurt", "wow"):
         x, y, w, h = window("eyes")
         wr.art(sheet, "face_eyes_%s.png" % kind, w, h, eyes(kind), (x, y, w, h))
@@ -275,3 +279,5 @@ def write_all(wr):
 
 
 ROLES_REF = []
+UNLOCK_PICTURES = {"girl": "bingren_nvhai.png", "waiter": "bingren_kongjie.png", "negro": "bingren_heiren.png",
+                   "man": "bingren_zhongdong.png", "woman": "bingren_yindunv.png"}
