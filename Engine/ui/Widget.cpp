@@ -23,14 +23,8 @@ Widget* Widget::create() {
     return widget;
 }
 
-Widget::~Widget() {
-    if (listener_) {
-        if (Director* director = Director::existingInstance()) {
-            director->getEventDispatcher()->removeEventListener(listener_);
-        }
-        listener_->release();
-    }
-}
+// The node's own destructor takes the listener out of the dispatcher.
+Widget::~Widget() { safeRelease(listener_); }
 
 bool Widget::init() {
     if (!Node::init()) {
