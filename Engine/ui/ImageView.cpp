@@ -43,8 +43,16 @@ void ImageView::setPicture(SpriteFrame* frame) {
     } else {
         sprite_ = Sprite::createWithSpriteFrame(frame);
         sprite_->retain();
+        sprite_->setFlippedX(flippedX_);
     }
     refreshContentSize();
+}
+
+void ImageView::setFlippedX(bool flipped) {
+    flippedX_ = flipped;
+    if (sprite_) {
+        sprite_->setFlippedX(flipped);
+    }
 }
 
 SpriteFrame* ImageView::getPicture() const { return sprite_ ? sprite_->getSpriteFrame() : nullptr; }

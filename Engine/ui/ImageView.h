@@ -21,6 +21,9 @@ public:
     void setPicture(SpriteFrame* frame);
     SpriteFrame* getPicture() const;
     Sprite* getPictureSprite() const { return sprite_; }
+    // Mirrors the picture (kept when the picture changes).
+    void setFlippedX(bool flipped);
+    bool isFlippedX() const { return flippedX_; }
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
@@ -30,6 +33,7 @@ protected:
 
 private:
     Sprite* sprite_ = nullptr;  // retained, drawn by draw(); nullptr while empty
+    bool flippedX_ = false;
 };
 
 }  // namespace eng
