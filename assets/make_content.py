@@ -17,6 +17,7 @@ import ailments  # noqa: E402
 import anim  # noqa: E402
 import config  # noqa: E402
 import data  # noqa: E402
+import draw  # noqa: E402
 import fx  # noqa: E402
 import props  # noqa: E402
 import roles  # noqa: E402
@@ -37,6 +38,7 @@ def main():
     ailments.write_all(wr)
     table = anim.write_all(HERE, wr)
     ui.write_all(HERE, wr)
+    draw.write_all(wr, wr.write)
     fx.write_all(HERE)
     config.write_all(HERE, table)
     for sheet, opts in {"background": {"gather": False}, "background1": {"gather": False}}.items():
