@@ -75,6 +75,11 @@ Vec2 GLView::frameToDesign(float x, float y) const {
     return Vec2((x - viewportRect_.origin.x) / scaleX_, (yUp - viewportRect_.origin.y) / scaleY_);
 }
 
+Vec2 GLView::designToFrame(const Vec2& p) const {
+    const float yUp = viewportRect_.origin.y + p.y * scaleY_;
+    return Vec2(viewportRect_.origin.x + p.x * scaleX_, frameSize_.height - yUp);
+}
+
 void GLView::queueTouch(InputKind kind, int id, float x, float y) {
     queue_.push_back(QueuedInput{kind, id, frameToDesign(x, y), KeyCode::None});
 }

@@ -57,8 +57,9 @@ public:
     // frame with NoBorder).
     const Rect& getViewportRect() const { return viewportRect_; }
 
-    // Frame pixels (top-left origin, y down) to design coordinates (bottom-left origin, y up).
+    // Frame pixels (top-left origin, y down) to design coordinates (bottom-left origin, y up), and back.
     Vec2 frameToDesign(float x, float y) const;
+    Vec2 designToFrame(const Vec2& designPoint) const;
 
     // Input from the host, in frame pixels with a top-left origin; queued and delivered by the
     // director's next mainLoop.

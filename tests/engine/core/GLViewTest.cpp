@@ -48,6 +48,7 @@ TEST(GLView, FramePixelsToDesignCoordinates) {
         GLView* view = GLView::create(c.frame);
         view->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
         EXPECT_TRUE(view->frameToDesign(c.pixel.x, c.pixel.y).equals(c.expected, 1e-3f));
+        EXPECT_TRUE(view->designToFrame(c.expected).equals(c.pixel, 1e-3f));
     }
 }
 
