@@ -37,7 +37,9 @@ def items():
         sound = [t["sound"][0], t["sound"][1], t["sound"][2]]
         out.append({
             "ID": tid, "scene": t["scene"], "TriggerTpye": 1 if tid in MACHINES else 0, "MonsterTpye": tid,
-            "Image": image, "Tips": "NA", "ProgressTips": image, "TipsPos": "{0,0}",
+            "Image": image, "Tips": "NA", "TipsPos": "{0,0}",
+            # machines count nothing, so they show no progress panel
+            "ProgressTips": "NA" if tid in MACHINES else image,
             "Trigger": rc(trig), "MoveRange": "{10,10,620,940}",
             "SoundID": ints(sound), "AniID": ints(tool_ani_ids(tid)), "ConfigPos": pt(settle),
             "ProcessId": t["process"], "RoleAniType": t.get("face", 0)})
