@@ -200,7 +200,7 @@ public:
     void unscheduleAllCallbacks();
     virtual void update(float dt);
 
-    // Holds or releases this node's actions, timers and listeners (used by onEnter/onExit).
+    // Holds or releases this node's actions and timers (onExit / onEnter do it for the subtree).
     void pause();
     void resume();
 
