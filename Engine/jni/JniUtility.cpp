@@ -156,7 +156,6 @@ jstring JniUtility::newString(JNIEnv* env, const char* utf8) {
     return result;
 }
 
-jstring JniUtility::newString(JNIEnv* env, const std::string& utf8) { return newString(env, utf8.c_str()); }
 
 std::string JniUtility::toUtf8(JNIEnv* env, jstring text) {
     if (env == nullptr || text == nullptr) {

@@ -44,7 +44,6 @@ public:
     // included (as surrogate pairs); malformed bytes become U+FFFD. A null text gives
     // the empty string, so the Java side never receives null from us.
     static jstring newString(JNIEnv* env, const char* utf8);
-    static jstring newString(JNIEnv* env, const std::string& utf8);
 
     // The UTF-8 bytes of a Java string, through String.getBytes("utf-8"); null, and a
     // string that cannot be converted, give the empty text.
