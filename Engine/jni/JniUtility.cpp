@@ -156,7 +156,6 @@ jstring JniUtility::newString(JNIEnv* env, const char* utf8) {
     return result;
 }
 
-
 std::string JniUtility::toUtf8(JNIEnv* env, jstring text) {
     if (env == nullptr || text == nullptr) {
         return std::string();
