@@ -40,9 +40,10 @@ def backgrounds(wr):
     out = rect(0, 0, 640, 960, "#dff3ea", sw=0)
     for x in range(0, 640, 64):
         out += rect(x + 28, 0, 8, 700, "#d2eee2", sw=0)
-    out += rect(60, 110, 200, 170, PAL["sky"], r=24, sw=5) + line(160, 110, 160, 280, 5) + line(60, 195, 260, 195, 5)
-    out += _cloud(130, 170, 0.45) + rect(0, 700, 640, 260, "#f6e3cf", sw=0) + rect(0, 696, 640, 10, "#e8cdb3", sw=0)
-    out += rect(400, 120, 180, 130, PAL["white"], r=20, sw=4) + heart(490, 180, 26, PAL["coral"], 4)
+    # the top-left corner stays plain: the corner menu opens there
+    out += rect(220, 100, 200, 170, PAL["sky"], r=24, sw=5) + line(320, 100, 320, 270, 5) + line(220, 185, 420, 185, 5)
+    out += _cloud(290, 160, 0.45) + rect(0, 700, 640, 260, "#f6e3cf", sw=0) + rect(0, 696, 640, 10, "#e8cdb3", sw=0)
+    out += rect(468, 120, 130, 100, PAL["white"], r=20, sw=4) + heart(533, 168, 22, PAL["coral"], 4)
     wr.art("background1", "Ani_zhiliao_bg640x960.jpg", 640, 960, out)
     # role selection: a lilac stage with a soft spotlight
     out = rect(0, 0, 640, 960, "#ece3fa", sw=0) + path("M220 0 L420 0 L560 760 L80 760 Z", "#f8f3ff", 0, opacity=0.9)
