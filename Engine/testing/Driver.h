@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Vec2.h"
+#include "testing/Script.h"
+
+namespace eng {
+
+class Node;
+
+namespace testing {
+
+// Plays the game the way a child would, for tests and for the headless host: steps frames at a
+// fixed interval, finds nodes by name path in the running scene, touches them through the
+// view's touch entry points (so the real dispatch decides who gets the touch), presses the back
+// key, checks what is on screen, in the settings, in the sounds and in the host calls, and
+// writes screenshots. Scripts and single commands share one format (docs/driver.md).
+//
+//     eng::testing::Driver driver;
+//     if (!driver.execute("wait until visible Button_start\ntap Button_start")) FAIL() << driver.getError();
+//
+// Sounds are seen through a RecordingAudioBackend (or an AudioTap) installed in the AudioEngine;
+// host calls through eng::HostCallLog. Main thread only.
+class Driver {
+public:
+    // Runs one frame of `dt` seconds; false once the game has ended.
+    using FrameFunction = std::function<bool(float dt)>;
+    // Checks an expectation with the words after its name: "" when it holds, else what is wrong.
+    using Expectation = std::function<std::string(const std::vector<std::string>& args)>;
+
+    // Frames run through the director's mainLoop at the director's frame interval.
+    Driver();
+
+    void setFrameFunction(FrameFunction frame) { frame_ = std::move(frame); }
+    void setFrameInterval(float seconds);
+    float getFrameInterval() const { return frameInterval_; }
+    // Where "shot NAME" writes NAME.png; the current folder by default. Created when needed.
+    void setShotsDirectory(const std::string& directory) { shotsDirectory_ = directory; }
+    // Adds (or replaces) "expect NAME ARGS…" for the scripts read from now on.
+    void addExpectation(const std::string& name, Expectation check);
+
+    // Reads the whole script first (a bad line fails before anything runs), then runs it. False
+    // at the first failure, with getError() naming the file and line.
+    bool runFile(const std::string& path);
+    // The same for script text held in memory, named `name` in messages.
+    bool execute(const std::string& text, const std::string& name = "<commands>");
+    // "<file>:<line>: <what went wrong>" after a failed run; empty otherwise.
+    const std::string& getError() const { return error_; }
+    // The pictures written so far, full paths in order.
+    const std::vector<std::string>& getShots() const { return shots_; }
+    int getFramesRun() const { return framesRun_; }
+    bool hasEnded() const { return ended_; }
+
+    // The node at `path` ("Form/Panel/Button_start": each name is searched depth first below the
+    // previous match, starting from the running scene), or nullptr.
+    static Node* find(const std::string& path);
+    // Visible itself with every parent, and not faded out completely.
+    static bool isShown(const Node* node);
+    // Where a finger touches the node: the centre of its content, in world coordinates.
+    static Vec2 touchPoint(const Node* node);
+
+private:
+    bool run(const Script& script);
+    bool runCommand(const Script::Command& command);
+    // False once the game has ended.
+    bool step(int frames);
+    bool resolve(const Script::Target& target, Vec2& point);
+    bool sendTouch(int phase, const Vec2& point);
+    bool expect(const Script::Command& command);
+    bool shot(const std::string& name);
+    // Marks the start of what expect sound / host look at: the calls after the last input.
+    void markInput();
+    bool fail(const std::string& message);
+
+    std::set<std::string> expectationNames() const;
+
+    FrameFunction frame_;
+    float frameInterval_;
+    std::string shotsDirectory_ = ".";
+    std::map<std::string, Expectation> expectations_;
+    std::string error_;
+    std::string fileName_;
+    int line_ = 0;
+    std::vector<std::string> shots_;
+    int framesRun_ = 0;
+    bool ended_ = false;
+    bool fingerDown_ = false;
+    Vec2 finger_;
+    std::size_t soundMark_ = 0;
+    std::size_t hostMark_ = 0;
+    int inputLine_ = 0;
+};
+
+}  // namespace testing
+}  // namespace eng

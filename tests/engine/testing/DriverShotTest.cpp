@@ -1,0 +1,52 @@
+#include "testing/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/AutoreleasePool.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "platform/SDLGLView.h"
+#include "render/GLRenderBackend.h"
+#include "render/Image.h"
+#include "render/LayerColor.h"
+
+namespace eng {
+namespace testing {
+namespace {
+
+TEST(DriverShot, WritesTheSceneAsTheLastFrameLeftItWithoutMovingTime) {
+    Director::reset();
+    SDLGLView* view = SDLGLView::create("shot", Size(64, 32));
+    ASSERT_NE(view, nullptr) << "needs SDL's offscreen video driver";
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+    director->setRenderBackend(view->getRenderBackend());
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 32, 32));
+    director->runWithScene(scene);
+
+    const std::string dir = std::string(POMERLE_BINARY_DIR) + "/driver-shots";
+    std::remove((dir + "/sub/left-red.png").c_str());
+    Driver driver;
+    driver.setShotsDirectory(dir);
+    ASSERT_TRUE(driver.execute("wait 1 frames\nshot sub/left-red")) << driver.getError();
+    EXPECT_EQ(director->getTotalFrames(), 1u);
+    ASSERT_EQ(driver.getShots(), (std::vector<std::string>{dir + "/sub/left-red.png"}));
+
+    Image picture;
+    ASSERT_TRUE(picture.initWithPngFile(driver.getShots()[0]));
+    EXPECT_EQ(picture.width(), 64);
+    EXPECT_EQ(picture.height(), 32);
+    EXPECT_EQ(picture.pixel(8, 16), 0xFF0000FFu);
+    EXPECT_EQ(picture.pixel(56, 16), 0x000000FFu);
+
+    Director::reset();
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace eng
