@@ -157,6 +157,29 @@ TEST_F(ActionTest, SequenceRunsEachStepOnceAndInOrder) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, NestedCompositesKeepTheirTiming) {
+    int calls = 0;
+    node->runAction(Sequence::create(
+        Sequence::create(MoveBy::create(0.25f, Vec2(10, 0)), CallFunc::create([&] { ++calls; })),
+        Repeat::create(Spawn::create(MoveBy::create(0.25f, Vec2(0, 10)), RotateBy::create(0.125f, 45.0f)), 2),
+        EaseSineOut::create(Sequence::create(DelayTime::create(0.25f), Place::create(Vec2(-1, -1))))));
+    step(15);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-3f);
+    step(15);
+    EXPECT_NEAR(node->getPositionY(), 10.0f, 1e-3f);
+    EXPECT_NEAR(node->getRotation(), 45.0f, 1e-3f);
+    step(15);
+    EXPECT_NEAR(node->getPositionY(), 20.0f, 1e-3f);
+    EXPECT_NEAR(node->getRotation(), 90.0f, 1e-3f);
+    step(14);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    step(1);
+    EXPECT_EQ(node->getPosition(), Vec2(-1, -1));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(ActionTest, SpawnRunsTogetherForTheLongestDuration) {
     node->runAction(
         Spawn::create(MoveBy::create(1.0f, Vec2(60, 0)), FadeTo::create(0.5f, 0), Show::create()));
