@@ -2,6 +2,8 @@
 
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
+#include "GUI/HomeForm.h"
+#include "GUI/LogoForm.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 
@@ -18,3 +20,7 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg) {
         running->addChild(box, 200);
     }
 }
+
+LogoForm* UIFactory::showLogoForm() { return showForm<LogoForm>(WINDOW_ID_LOGO); }
+
+HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WINDOW_ID_HOME); }

@@ -7,9 +7,14 @@
 #include "GUI/UIManager.h"
 #include "core/Ref.h"
 
+class HomeForm;
+class LogoForm;
+
 // The one place forms are made: it refuses a second live form of an identity.
 class UIFactory : public kel::Singleton<UIFactory, eng::Ref> {
 public:
+    LogoForm* showLogoForm();
+    HomeForm* showHomeForm();
     // A yes-only or yes/no box on the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 

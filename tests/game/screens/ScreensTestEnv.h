@@ -4,6 +4,7 @@
 
 #include "Entity/Player.h"
 #include "Platform/KelJni.h"
+#include "Scene/AppDelegate.h"
 #include "core/Scene.h"
 #include "jni/HostCallLog.h"
 #include "ui/Widget.h"
@@ -16,6 +17,11 @@ protected:
         SpineTest::SetUp();
         eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Config"});
         installView(640, 960);
+        const DesignResolution design = computeDesignResolution(640, 960);
+        DESIGN_W = design.width;
+        DESIGN_H = design.height;
+        SCALE_W = design.scaleW;
+        SCALE_H = design.scaleH;
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
         eng::HostCallLog::clear();

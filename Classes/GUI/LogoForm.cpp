@@ -1,0 +1,83 @@
+#include "GUI/LogoForm.h"
+
+#include "Common/ConfigDataCenter.h"
+#include "Entity/EntityMgr.h"
+#include "Platform/KelJni.h"
+#include "Scene/AppDelegate.h"
+#include "Scene/Pomerle.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureAnimation.h"
+#include "anim/ArmatureDataManager.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/Scheduler.h"
+#include "render/SpriteFrameCache.h"
+#include "ui/ImageView.h"
+
+using namespace eng;
+
+LogoForm::LogoForm() : Form(WINDOW_ID_LOGO) {
+    const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
+    if (!gather.IsArray()) {
+        return;
+    }
+    for (rapidjson::SizeType i = 0; i < gather.Size(); ++i) {
+        const rapidjson::Value& element = gather[i];
+        if (!element.IsObject() || !element.HasMember("File") || !element["File"].IsString()) {
+            logError("Config/gather.json: element %u has no \"File\" text; it is skipped", i);
+            continue;
+        }
+        sheetList.push_back(element["File"].GetString());
+    }
+}
+
+bool LogoForm::init() {
+    if (!Form::init()) {
+        return false;
+    }
+    KelJni::getInstance()->hideBannerAD();
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background.plist");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background1.plist");
+
+    const Size win = Director::getInstance()->getWinSize();
+    if (ImageView* background = ImageView::create("bg_640x960.jpg")) {
+        background->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
+        background->setScale(SCALE_W, SCALE_H);
+        addChild(background, 0);
+    }
+
+    ArmatureDataManager::getInstance()->addArmatureFileInfo("Ani/GameAnimation.json");
+    if (Armature* loading = Armature::create("GameAnimation")) {
+        loading->setPosition(Vec2(win.width * 0.5f, win.height * 0.28f));
+        addChild(loading, 2);
+        loading->getAnimation()->play("Ani_load", -1, -1);
+    }
+
+    schedule(ENG_SCHEDULE_SELECTOR(LogoForm::updateLoading), 0);
+    return true;
+}
+
+void LogoForm::updateLoading(float) {
+    const int count = static_cast<int>(sheetList.size());
+    if (nextSheet < count) {
+        loadPlist(sheetList[nextSheet]);
+        return;
+    }
+    // One idle frame after the last sheet, then the player and the hand-over.
+    if (nextSheet++ == count) {
+        return;
+    }
+    unschedule(ENG_SCHEDULE_SELECTOR(LogoForm::updateLoading));
+    EntityMgr::getInstance()->createPlayer();
+    schedule(ENG_SCHEDULE_SELECTOR(LogoForm::goHome), 2.0f);
+}
+
+void LogoForm::loadPlist(const std::string& file) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+    ++nextSheet;
+}
+
+void LogoForm::goHome(float) {
+    unschedule(ENG_SCHEDULE_SELECTOR(LogoForm::goHome));
+    Pomerle::getInstance()->onStatusChanged(SCENE_HOME);
+}

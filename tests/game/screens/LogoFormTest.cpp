@@ -1,0 +1,37 @@
+#include "ScreensTestEnv.h"
+
+#include "GUI/LogoForm.h"
+#include "Scene/HomeScene.h"
+#include "Scene/LogoScene.h"
+
+namespace {
+
+class LogoFormTest : public ScreensTest {};
+
+TEST_F(LogoFormTest, LoadsASheetAFrameThenMakesThePlayerAndGoesHomeTwoSecondsLater) {
+    Pomerle::getInstance()->onStatusChanged(SCENE_LOGO);
+    auto* form = dynamic_cast<LogoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_LOGO));
+    ASSERT_NE(form, nullptr);
+    // The element without a "File" is left out with one log line.
+    EXPECT_EQ(form->getSheetList(),
+              (std::vector<std::string>{"Ani/sheet_a.plist", "Ani/sheet_b.plist", "Ani/sheet_c.plist"}));
+    EXPECT_EQ(countLogs("gather.json"), 1);
+
+    for (int frame = 1; frame <= 3; ++frame) {
+        step();
+        EXPECT_EQ(form->getNextSheet(), frame);
+    }
+    step();  // frame 4: idle
+    EXPECT_EQ(EntityMgr::getInstance()->getPlayer(), nullptr);
+    step();  // frame 5: the player
+    EXPECT_NE(EntityMgr::getInstance()->getPlayer(), nullptr);
+
+    advance(1.9f);
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_LOGO);
+    advance(0.15f);
+    step();
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_HOME);
+    EXPECT_NE(dynamic_cast<HomeScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
+}
+
+}  // namespace
