@@ -60,7 +60,7 @@ public:
     // Choices of the drawing popups.
     void setBandAidIndex(int index) { bandAidIndex = index; }
     int getBandAidIndex() const { return bandAidIndex; }
-    // Plaster image of the chosen plaster; index 0's outside the table.
+    // Image of the chosen plaster; the first plaster's for an index outside the table.
     std::string getBandAidImg() const;
     void setAdornIndex(int index) { adornIndex = index; }
     int getAdornIndex() const { return adornIndex; }
