@@ -7,6 +7,7 @@
 #include "Entity/EntityMgr.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
+#include "Platform/KelJni.h"
 #include "Scene/GameScene.h"
 #include "Scene/HomeScene.h"
 #include "Scene/LogoScene.h"
@@ -28,6 +29,7 @@ Pomerle::~Pomerle() {
     }
     SoundManage::destroyInstance();
     SaveManage::destroyInstance();
+    KelJni::destroyInstance();
     UIFactory::destroyInstance();
     JsonReader::destroyInstance();
     UIManager::destroyInstance();

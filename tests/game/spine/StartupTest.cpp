@@ -1,5 +1,6 @@
 #include "SpineTestEnv.h"
 
+#include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/GameScene.h"
 #include "Scene/HomeScene.h"
@@ -140,6 +141,7 @@ TEST_F(ShutdownTest, EndingOnTheLastRoleResetsTheCarousel) {
 TEST_F(ShutdownTest, TheControllerTakesEveryGameSingletonWithIt) {
     EntityMgr::getInstance()->createPlayer();
     SoundManage::getInstance();
+    KelJni::getInstance();
     UIFactory::getInstance();
     UIManager::getInstance();
     Pomerle::getInstance();
@@ -148,6 +150,7 @@ TEST_F(ShutdownTest, TheControllerTakesEveryGameSingletonWithIt) {
     EXPECT_FALSE(ConfigDataCenter::hasInstance());
     EXPECT_FALSE(SoundManage::hasInstance());
     EXPECT_FALSE(SaveManage::hasInstance());
+    EXPECT_FALSE(KelJni::hasInstance());
     EXPECT_FALSE(UIFactory::hasInstance());
     EXPECT_FALSE(JsonReader::hasInstance());
     EXPECT_FALSE(UIManager::hasInstance());
