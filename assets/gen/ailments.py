@@ -52,6 +52,7 @@ def write_all(wr):
     wr.art(s, "ail_germ_brain.png", 100, 100, germ("#c7a6e0", 9))
     wr.art(s, "ail_glow.png", 120, 120, circle(60, 60, 46, "none", 8, stroke=PAL["yellow"], opacity=0.9)
            + circle(60, 60, 30, "#fff3c4", 0, opacity=0.55))
-    wr.art(s, "ail_cast.png", 180, 110, rect(10, 20, 160, 70, PAL["white"], r=34)
-           + path("M40 24 L40 86 M70 22 L70 88 M100 22 L100 88 M130 24 L130 86", sw=3, stroke=PAL["grey"])
-           + heart(150, 40, 8, PAL["coral"], 3))
+    # the plaster cast stands upright; the X-ray set-up tilts and scales it for arms
+    wr.art(s, "ail_cast.png", 110, 190, rect(18, 12, 74, 166, PAL["white"], r=34)
+           + path("M22 50 L88 50 M20 84 L90 84 M20 118 L90 118 M22 150 L88 150", sw=3, stroke=PAL["grey"])
+           + heart(55, 100, 9, PAL["coral"], 3) + shine(36, 40, 6, 18, 0, 0.5))

@@ -127,12 +127,19 @@ GERM_TOOLS = (9, 33, 36)
 # Ailments: scene -> list of (tool, picture, pos, DoneNum, Flag, Visible, Zorder).
 # Positions on the patient are in the patient's space (origin at the canvas centre, y up);
 # inside views and the X-ray bone measure from their background's centre.
-def _break_place(bone):
-    return (110, 20) if bone == "arm" else (-45, -150)
+# Where the break is, and so where the plaster goes. The plaster pose of the X-ray set-up tilts the
+# cast by +23 degrees (roles 0, 3: the arm on the screen's left), by -23 mirrored (roles 2, 5: the
+# right arm) and keeps it upright for the legs (role 1 left, role 4 right).
+BREAK_PLACE = {"boy": (-108, -12), "girl": (-49, -150), "waiter": (108, -12), "negro": (-108, -12),
+               "man": (49, -150), "woman": (108, -12)}
+
+
+def _break_place(role):
+    return BREAK_PLACE[role["key"]]
 
 
 def ailments(role):
-    brk = _break_place(role["bone"])
+    brk = _break_place(role)
     a = {}
     a[-1] = [
         (6, "ail_dot.png", (-45, -190), 1, 0, 1, 5),
