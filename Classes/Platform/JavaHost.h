@@ -14,9 +14,10 @@
 class JavaHost {
 public:
     // Starts a Java VM (see eng::JavaVirtualMachine for where libjvm is looked for)
-    // with jarPath on its class path and binds the natives of the host activity
-    // class. headless tells the Java side that no window can be shown. False, with
-    // one log line, when no VM could be started.
+    // with jarPath as its class path (more entries may follow, separated by ':')
+    // and binds the natives of the host activity class. headless tells the Java side
+    // that no window can be shown. False, with one log line, when no VM could be
+    // started; true at once when one already runs.
     static bool start(const std::string& jarPath, bool headless);
 
     // Binds the natives to a class of the running VM: watchVideoComplete,

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,10 +75,16 @@ public:
     }
 };
 
+// The desktop host writes pictures to the user's pictures folder: point it into the
+// build tree before any test starts the VM (which reads its environment once).
+const std::string kPictures = std::string(POMERLE_BINARY_DIR) + "/test-pictures";
+const bool picturesRedirected = setenv("XDG_PICTURES_DIR", kPictures.c_str(), 1) == 0;
+
 class KelJniTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(JavaHost::start(POMERLE_TEST_HOST_JAR, true));
+        ASSERT_TRUE(picturesRedirected);
+        ASSERT_TRUE(JavaHost::start(std::string(POMERLE_TEST_HOST_JAR) + ":" + POMERLE_HOST_JAR, true));
         ASSERT_TRUE(JavaHost::bindNatives(kRecording));
         KelJni::setHostClassForTesting(kRecording);
         RecordingHost::answer(false, false, true, "/pictures/a.png", 0);
@@ -375,6 +384,48 @@ TEST_F(KelJniTest, TimeStampAndDesignSize) {
     ASSERT_EQ(size.size(), 2u);
     EXPECT_FLOAT_EQ(size[0], 640.0f);
     EXPECT_NEAR(size[1], 1137.7778f, 0.001f);
+}
+
+TEST_F(KelJniTest, TheDesktopHostMeetsTheContract) {
+    KelJni::setHostClassForTesting(nullptr);
+    EXPECT_FALSE(bridge()->HaveNativeAd());  // no advertisements on the desktop
+    EXPECT_FALSE(bridge()->canPlayVideo());
+    EXPECT_TRUE(bridge()->checkCanSaveImg());
+    std::string path = bridge()->getCaptureImgPath();
+    const std::string folder = kPictures + "/Pomerle/Pomerle-";
+    ASSERT_EQ(path.compare(0, folder.size(), folder), 0) << path;
+    ASSERT_EQ(path.substr(path.size() - 4), ".png");
+    std::ofstream(path, std::ios::binary) << "picture";
+    EXPECT_NE(bridge()->getCaptureImgPath(), path);  // never an existing file
+
+    // E-mail leaves a ready message next to the picture; headless, nothing opens.
+    bridge()->shareToEmail(path.data());
+    std::ifstream message(path.substr(0, path.size() - 4) + ".eml");
+    std::stringstream text;
+    text << message.rdbuf();
+    EXPECT_NE(text.str().find("Content-Type: image/png"), std::string::npos);
+    std::remove((path.substr(0, path.size() - 4) + ".eml").c_str());
+    std::remove(path.c_str());
+
+    bridge()->FlushCapturePicture(path.data());
+    bridge()->share();
+    bridge()->comment();
+    bridge()->showParentsMail();
+    bridge()->showAndordTestLog("from the test");
+    bridge()->showBannerAD();
+    bridge()->hideBannerAD();
+    bridge()->ShowNativeAdWithRect(0, 0, 1, 1);
+    bridge()->HideNativeAd();
+    bridge()->playVideo("k");
+    for (int i = 0; i < 120; ++i) scheduler()->update(1.0f);
+    bridge()->showPopAD();
+    bridge()->ExitGame();
+    scheduler()->update(1.0f / 60.0f);
+    EXPECT_TRUE(eng::Director::getInstance()->isEndRequested());
+    EXPECT_EQ(eng::HostCallLog::calls().size(), 18u);
+    for (const eng::HostCall& call : eng::HostCallLog::calls()) {
+        EXPECT_TRUE(call.reachedHost) << call.method << call.signature;
+    }
 }
 
 }  // namespace
