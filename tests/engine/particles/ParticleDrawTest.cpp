@@ -3,6 +3,7 @@
 
 #include "../render/RenderTestSupport.h"
 #include "particles/ParticleSystem.h"
+#include "render/Renderer.h"
 #include "render/Texture2D.h"
 
 namespace eng {
@@ -79,6 +80,37 @@ TEST_F(ParticleDraw, FreeParticlesStayWhereTheyWereBorn) {
     EXPECT_TRUE(test::near(at(image, 60, 20), {0, 0, 0, 0}));
     EXPECT_TRUE(test::near(at(image, 60, 60), {0, 0, 255, 255}));      // carried along
     EXPECT_TRUE(test::near(at(image, 20, 60), {0, 0, 0, 0}));
+}
+
+TEST_F(ParticleDraw, SystemsSharingTextureAndBlendDrawInOneCall) {
+    Node* root = Node::create();
+    EmitterConfig config;
+    config.maxParticles = 300;
+    config.emissionRate = 60.0f * 300.0f;
+    config.lifespan = 10.0f;
+    ParticleSystem* first = ParticleSystem::createWithConfig(config);
+    ParticleSystem* second = ParticleSystem::createWithConfig(config);
+    second->setTexture(first->getTexture());
+    ParticleSystem* glowing = ParticleSystem::createWithConfig(config);
+    glowing->setTexture(first->getTexture());
+    glowing->setBlendFunc(BlendFunc::ADDITIVE);
+    for (ParticleSystem* system : {first, second, glowing}) {
+        root->addChild(system);
+        system->update(1.0f / 60.0f);
+        ASSERT_EQ(system->getParticleCount(), 300u);
+    }
+    auto drawCalls = [&] {
+        Renderer* renderer = Renderer::active();
+        RenderTexture* target = RenderTexture::create(kSide, kSide);
+        renderer->resetStats();
+        target->begin();
+        target->render(root);
+        target->end();
+        return renderer->getStats().drawCalls;
+    };
+    EXPECT_EQ(drawCalls(), 2u);  // the additive system is a batch of its own
+    glowing->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(drawCalls(), 1u);
 }
 
 }  // namespace
