@@ -6,6 +6,7 @@ movements written as keyframes at 60 frames a second.
 import json
 import os
 
+import props
 import roles
 from svg import (OUT, PAL, circle, ellipse, rect, path, line, poly, group, shine, heart, star,
                  star_points, face_dots)
@@ -87,22 +88,27 @@ def tool_hit(style, event=None):
     if style == "press":
         return 42, False, {T: [k(0), k(16, position=(0, -6), scale=(1.1, 0.86)), k(30, scale=(0.96, 1.04)), k(42)]}
     if style == "poke":
-        return 50, False, {T: [k(0), k(22, position=(-10, -10)), k(34, position=(-10, -10)), k(50)]}
+        return 50, False, {T: [k(0), k(22, position=(-10, -10)), k(34, position=(-10, -10)), k(50)],
+                           "plunger": [k(0), k(22), k(34, position=(-7, -7)), k(50)]}
     if style == "spray":
         return 30, False, {T: [k(0), k(8, rotation=-8, scale=1.05), k(18, rotation=-4), k(30)]}
     if style == "buzz":
-        return 30, True, {T: [k(0), k(8, rotation=-5, position=(-3, 0)), k(22, rotation=5, position=(3, 0)), k(30)]}
+        return 30, True, {T: [k(0), k(8, rotation=-5, position=(-3, 0)), k(22, rotation=5, position=(3, 0)), k(30)],
+                          "star": [k(0), k(15, scale=1.45, rotation=36), k(30, rotation=72)]}
     if style == "pump":
-        return 40, False, {T: [k(0), k(16, scale=(1.04, 0.86)), k(40)]}
+        return 40, False, {T: [k(0), k(16, scale=(1.02, 0.94)), k(40)],
+                           "plunger": [k(0), k(16, position=(7, 7)), k(40)]}
     if style == "squeeze":
         return 64, False, {T: [k(0), k(16, scale=1.14), k(32), k(48, scale=1.14), k(64)]}
     if style == "wait":
         ev = [{"frame": 176, "name": event, "bone": T}] if event else None
         return 180, False, {T: [k(0), k(45, position=(0, 4)), k(90), k(135, position=(0, 4)), k(180)]}, ev
     if style == "shine":
-        return 60, False, {T: [k(0), k(30, scale=1.07), k(60)]}
+        return 60, False, {T: [k(0), k(30, scale=1.07), k(60)],
+                           "rays": [k(0), k(15, opacity=90, scale=1.12), k(30), k(45, opacity=90, scale=1.12), k(60)]}
     if style == "snip":
-        return 28, False, {T: [k(0), k(7, rotation=-16), k(14), k(21, rotation=-16), k(28)]}
+        return 28, False, {"blade_a": [k(0), k(7, rotation=-14), k(14), k(21, rotation=-14), k(28)],
+                           "blade_b": [k(0), k(7, rotation=14), k(14), k(21, rotation=14), k(28)]}
     if style == "roll":
         return 60, False, {T: [k(0), k(20, rotation=-25, position=(-6, -6)), k(40, rotation=10), k(60)]}
     if style == "slurp":
@@ -118,7 +124,15 @@ def tools(table):
         key = t["key"]
         n = tool_size(tid)
         name = "Prop_" + key
-        bones = [bone("tool", "prop_%s.png" % key)]
+        parts = props.PARTS.get(tid, [])
+        bones = [bone("tool", "prop_%s%s.png" % (key, "_base" if parts else ""))]
+        for pname, _, pivot in parts:
+            if pivot is None:
+                bones.append(bone(pname, "prop_%s_%s.png" % (key, pname), "tool", z=1))
+            else:
+                pos = (pivot[0] - n / 2, n / 2 - pivot[1])
+                bones.append(bone(pname, "prop_%s_%s.png" % (key, pname), "tool", pos, 1,
+                                  displayAnchor=[round(pivot[0] / n, 4), round(1 - pivot[1] / n, 4)]))
         touch = mv("Ani_touch", 14, bones={"tool": [k(0), k(7, scale=1.12), k(14)]})
         trigger = mv("Ani_trigger", 18, bones={"tool": [k(0), k(9, position=(0, -8)), k(18)]})
         release = mv("Ani_release", 10, bones={"tool": [k(0)], "cast": [k(0, opacity=0)]} if tid == 16 else {"tool": [k(0)]})

@@ -32,19 +32,19 @@ def tube(col, sticker):
 
 
 def syringe(col, sticker=""):
-    body = (rect(52, 4, 16, 10, PAL["grey"], r=4, sw=4) + rect(57, 12, 6, 16, PAL["grey"], r=2, sw=3)
-            + rect(40, 26, 40, 60, "#f4fbff", r=10, sw=4) + rect(44, 50, 32, 32, col, r=8, sw=0)
+    plunger = rect(52, 4, 16, 10, PAL["grey"], r=4, sw=4) + rect(57, 12, 6, 16, PAL["grey"], r=2, sw=3)
+    body = (rect(40, 26, 40, 60, "#f4fbff", r=10, sw=4) + rect(44, 50, 32, 32, col, r=8, sw=0)
             + line(40, 40, 52, 40, 3) + line(40, 56, 52, 56, 3) + line(40, 72, 52, 72, 3)
             + rect(54, 86, 12, 10, PAL["grey"], r=3, sw=3) + rect(58, 96, 4, 10, PAL["metal"], r=2, sw=2)
             + circle(60, 108, 4, PAL["metal"], 2) + sticker + shine(48, 38, 3, 9, 0, 0.6))
-    return group(body, R45), _rot_tip((60, 110))
+    return group(body, R45), _rot_tip((60, 110)), [("plunger", group(plunger, R45), None)]
 
 
 def pump(col):
-    body = (rect(34, 2, 52, 12, col, r=6, sw=4) + rect(56, 12, 8, 18, PAL["grey"], r=2, sw=3)
-            + rect(38, 28, 44, 58, "#f4fbff", r=12, sw=4) + rect(42, 56, 36, 26, col, r=8, sw=0, opacity=0.6)
+    plunger = rect(34, 2, 52, 12, col, r=6, sw=4) + rect(56, 12, 8, 18, PAL["grey"], r=2, sw=3)
+    body = (rect(38, 28, 44, 58, "#f4fbff", r=12, sw=4) + rect(42, 56, 36, 26, col, r=8, sw=0, opacity=0.6)
             + path("M50 86 L54 108 Q60 114 66 108 L70 86 Z", col, 4) + shine(46, 42, 3, 9, 0, 0.6))
-    return group(body, R45), _rot_tip((60, 110))
+    return group(body, R45), _rot_tip((60, 110)), [("plunger", group(plunger, R45), None)]
 
 
 def spray(col, mark):
@@ -59,9 +59,8 @@ def spray(col, mark):
 def laser(col):
     body = (group(rect(48, 30, 24, 84, col, r=12, sw=4) + rect(44, 10, 32, 26, PAL["grey"], r=10, sw=4)
                   + circle(60, 60, 7, PAL["yellow"], 3) + circle(60, 84, 5, PAL["white"], 3)
-                  + shine(54, 46, 3, 10, 0, 0.5), "rotate(-45 60 60)")
-            + star(22, 22, 13, PAL["yellow"], 3))
-    return body, (22, 22)
+                  + shine(54, 46, 3, 10, 0, 0.5), "rotate(-45 60 60)"))
+    return body, (22, 22), [("star", star(22, 22, 13, PAL["yellow"], 3), (22, 22))]
 
 
 def machine_box(col, icon, screen=PAL["sky"]):
@@ -188,12 +187,13 @@ def fluid_pump():
 
 
 def scissors():
-    body = group(circle(40, 26, 16, PAL["coral"]) + circle(80, 26, 16, PAL["coral"])
-                 + circle(40, 26, 7, PAL["white"], 3) + circle(80, 26, 7, PAL["white"], 3)
-                 + path("M48 40 L70 104 Q64 112 58 104 Z", PAL["metal"], 4)
-                 + path("M72 40 L50 104 Q56 112 62 104 Z", PAL["metal"], 4)
-                 + circle(60, 66, 4, PAL["grey"], 3), R45)
-    return body, _rot_tip((60, 108))
+    blade_a = group(circle(40, 26, 16, PAL["coral"]) + circle(40, 26, 7, PAL["white"], 3)
+                    + path("M48 40 L70 104 Q64 112 58 104 Z", PAL["metal"], 4), R45)
+    blade_b = group(circle(80, 26, 16, PAL["coral"]) + circle(80, 26, 7, PAL["white"], 3)
+                    + path("M72 40 L50 104 Q56 112 62 104 Z", PAL["metal"], 4), R45)
+    screw = _rot_tip((60, 66))
+    return (group(circle(60, 66, 4, PAL["grey"], 3), R45), _rot_tip((60, 108)),
+            [("blade_a", blade_a, screw), ("blade_b", blade_b, screw)])
 
 
 def disinfectant():
@@ -204,9 +204,9 @@ def disinfectant():
 def lamp():
     body = (path("M70 16 L104 28 L92 58 L50 50 Z", PAL["yellow"]) + circle(72, 34, 10, PAL["white"], 3)
             + path("M50 50 Q40 70 60 72 Q80 76 92 58", "#fff3c4", 4)
-            + path("M86 30 L104 98", sw=6) + rect(80, 96, 40, 14, PAL["lilac"], r=7, sw=4)
-            + path("M30 80 L14 96 M44 84 L36 106 M20 66 L4 72", sw=4, stroke=PAL["orange"]))
-    return body, (30, 92)
+            + path("M86 30 L104 98", sw=6) + rect(80, 96, 40, 14, PAL["lilac"], r=7, sw=4))
+    return body, (30, 92), [("rays", path("M30 80 L14 96 M44 84 L36 106 M20 66 L4 72", sw=4, stroke=PAL["orange"]),
+                             None)]
 
 
 def bandage_roll():
@@ -285,6 +285,7 @@ def draw_tool(tid):
 
 
 TIPS = {}
+PARTS = {}  # tool id -> [(part name, svg, pivot on the canvas or None for the centre)]
 
 
 # ---- pictures laid on ailments by the hit processes --------------------------------------------
@@ -302,9 +303,18 @@ def cream_layer(i, n, col="#ffffff"):
 def write_all(wr):
     for tid in sorted(TOOLS):
         n = tool_size(tid)
-        body, tip = draw_tool(tid)
+        drawn = draw_tool(tid)
+        body, tip = drawn[:2]
+        parts = drawn[2] if len(drawn) > 2 else []
         TIPS[tid] = tip
-        wr.art("props", "prop_%s.png" % TOOLS[tid]["key"], n, n, body)
+        PARTS[tid] = parts
+        key = TOOLS[tid]["key"]
+        # the tray shows the whole tool; its armature moves the parts over the still base
+        wr.art("props", "prop_%s.png" % key, n, n, body + "".join(p[1] for p in parts))
+        if parts:
+            wr.art("props", "prop_%s_base.png" % key, n, n, body)
+            for name, svgbody, _ in parts:
+                wr.art("props", "prop_%s_%s.png" % (key, name), n, n, svgbody)
     for i in range(1, 5):
         wr.art("props", "yaogaotumo0%d.png" % i, 80, 80, cream_layer(i + 1, 4))
     for i in range(1, 4):
