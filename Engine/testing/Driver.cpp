@@ -99,13 +99,14 @@ std::set<std::string> Driver::expectationNames() const {
     return names;
 }
 
-bool Driver::runFile(const std::string& path) {
-    Script script;
-    if (!script.load(path, expectationNames(), frameInterval_)) {
-        error_ = script.error();
+bool Driver::runFile(const std::string& path) { return loadFile(path) && runLoaded(); }
+
+bool Driver::loadFile(const std::string& path) {
+    if (!loaded_.load(path, expectationNames(), frameInterval_)) {
+        error_ = loaded_.error();
         return false;
     }
-    return run(script);
+    return true;
 }
 
 bool Driver::execute(const std::string& text, const std::string& name) {

@@ -46,6 +46,9 @@ public:
     // Reads the whole script first (a bad line fails before anything runs), then runs it. False
     // at the first failure, with getError() naming the file and line.
     bool runFile(const std::string& path);
+    // The two halves of runFile, for a host that checks its script before it starts the game.
+    bool loadFile(const std::string& path);
+    bool runLoaded() { return run(loaded_); }
     // The same for script text held in memory, named `name` in messages.
     bool execute(const std::string& text, const std::string& name = "<commands>");
     // "<file>:<line>: <what went wrong>" after a failed run; empty otherwise.
@@ -78,6 +81,7 @@ private:
 
     std::set<std::string> expectationNames() const;
 
+    Script loaded_;
     FrameFunction frame_;
     float frameInterval_;
     std::string shotsDirectory_ = ".";

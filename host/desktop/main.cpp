@@ -1,19 +1,20 @@
-// The desktop host, for now: runs the engine's frame loop on an empty scene for a few frames at a
-// fixed 1/60 s and exits. The real launcher (window, game, input mapping) replaces it.
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+// The desktop host: `pomerle --help` lists what it does.
+#include <cstdio>
 
-int main(int, char**) {
-    eng::Director* director = eng::Director::getInstance();
-    director->setOpenGLView(eng::GLView::create(eng::Size(540.0f, 960.0f)));
-    director->runWithScene(eng::Scene::create());
-    const float dt = director->getAnimationInterval();
-    for (int frame = 0; frame < 10 && !director->isEndRequested(); ++frame) {
-        director->mainLoop(dt);
+#include "HostOptions.h"
+#include "Launcher.h"
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "pomerle: %s\n\n%s", error.c_str(), hostUsage());
+        return EXIT_USAGE;
     }
-    eng::logInfo("ran %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
-    eng::Director::reset();
-    return 0;
+    if (options.help) {
+        std::fputs(hostUsage(), stdout);
+        return EXIT_OK;
+    }
+    Launcher launcher(options);
+    return launcher.run();
 }

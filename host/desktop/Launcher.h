@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "HostOptions.h"
+
+class AppDelegate;
+
+// Runs the game on this machine: the window (or SDL's offscreen driver), the Java host when a VM is
+// found, the game's delegate, the frame loop with focus changes as background and foreground, and
+// the orderly shutdown. With a script the driver plays it at a fixed frame time.
+class Launcher {
+public:
+    explicit Launcher(HostOptions options);
+    ~Launcher();
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    // The process exit code (HostExit).
+    int run();
+
+    // Written by SDL's event watch while events are pumped, read after each frame.
+    struct Focus {
+        bool lost = false;
+        bool changed = false;
+    };
+
+private:
+    int start();
+    int play();
+    // One frame of the game; false once it should end.
+    bool frame(float dt);
+    void applyFocus();
+    void pace();
+    void shutdown();
+    float windowZoom() const;
+
+    HostOptions options_;
+    std::unique_ptr<AppDelegate> app_;
+    bool sdlStarted_ = false;
+    bool javaStarted_ = false;
+    bool background_ = false;
+    long framesRun_ = 0;
+    std::size_t hostCallsSeen_ = 0;
+    double nextFrameAt_ = 0.0;
+    Focus focus_;
+};
