@@ -98,6 +98,7 @@ TEST_F(FormTest, ButtonWobbleEndsAtRestThenCallsBack) {
 
 TEST_F(FormTest, StockAnimationsIgnoreANullNode) {
     ProbeForm* form = show();
+    scene->addChild(form);
     const eng::Vec2 p(10, 20);
     form->BulgeNode(nullptr, 0, 1, Form::callback(&ProbeForm::done));
     form->BulgeNode(nullptr, p, p, nullptr);
