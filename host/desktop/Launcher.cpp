@@ -47,6 +47,15 @@ bool isFile(const std::string& path) {
     return true;
 }
 
+// The path without "..", for messages.
+std::string absolute(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
 std::string findHostJar(const std::string& executableDir) {
     std::vector<std::string> candidates;
     if (!executableDir.empty()) {
@@ -57,7 +66,7 @@ std::string findHostJar(const std::string& executableDir) {
     candidates.push_back(POMERLE_BUILD_HOST_JAR);
 #endif
     for (const std::string& candidate : candidates) {
-        if (isFile(candidate)) return candidate;
+        if (isFile(candidate)) return absolute(candidate);
     }
     return "";
 }
@@ -124,10 +133,7 @@ int Launcher::start() {
         return EXIT_NO_RESOURCES;
     }
 
-    if (char* real = realpath(resources.c_str(), nullptr)) {
-        resources = real;
-        std::free(real);
-    }
+    resources = absolute(resources);
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setResourceRoot(resources);
     if (!options_.dataDir.empty()) {
@@ -159,6 +165,7 @@ int Launcher::start() {
             eng::logWarning("pomerle: no pomerle-host.jar next to the program; the host services take their fallbacks");
         } else {
             javaStarted_ = JavaHost::start(jar, options_.headless);
+            if (javaStarted_) eng::logInfo("pomerle: Java host from %s", jar.c_str());
         }
     }
 
