@@ -109,6 +109,21 @@ bool checkJson(const std::string& text, std::string& error) {
     return false;
 }
 
+// Through a temporary file, like writeFile, so that a reader never sees half a picture.
+bool writePicture(const fs::path& target, const Image& picture, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    const fs::path tmp = target.string() + ".tmp";
+    if (!writePng(tmp.string(), picture, error))
+        return false;
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        error = "cannot write " + target.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 // Reads a sheet folder's options; returns false with an error for a damaged sheet.json.
 bool readSheetOptions(const fs::path& file, bool& gather, double& scale, std::string& error) {
     gather = true;
@@ -277,12 +292,8 @@ private:
                     return false;
                 }
                 for (const SheetPage& p : pages) {
-                    const fs::path png = out_ / "Ani" / p.pngName;
-                    std::error_code ec2;
-                    fs::create_directories(png.parent_path(), ec2);
-                    if (!writePng((png.string() + ".tmp"), p.picture, error))
+                    if (!writePicture(out_ / "Ani" / p.pngName, p.picture, error))
                         return false;
-                    fs::rename(png.string() + ".tmp", png, ec2);
                     if (!writeFile(out_ / "Ani" / p.plistName, writePlistText(p.plist), error))
                         return false;
                     r.outputs.push_back("Ani/" + p.plistName);
@@ -321,12 +332,8 @@ private:
                     error = f.string() + ": " + error;
                     return false;
                 }
-                const fs::path target = out_ / rel;
-                std::error_code ec;
-                fs::create_directories(target.parent_path(), ec);
-                if (!writePng(target.string() + ".tmp", img, error))
+                if (!writePicture(out_ / rel, img, error))
                     return false;
-                fs::rename(target.string() + ".tmp", target, ec);
                 r.outputs.push_back(rel);
                 r.summary = std::to_string(img.width) + "x" + std::to_string(img.height);
                 return true;
