@@ -58,15 +58,9 @@ bool HomeForm::init() {
             Sequence::create(ScaleTo::create(1.0f, 0.9f), ScaleTo::create(1.0f, 1.0f))));
     }
     bindButton("Button_share", &HomeForm::onShareButtonClicked);
-    const bool soundOn = SoundManage::getInstance()->isSoundOn();
     musicOnButton = bindButton("Button_music_on", &HomeForm::onMusicOnButtonClicked);
-    if (musicOnButton != nullptr) {
-        musicOnButton->setVisible(soundOn);
-    }
     musicOffButton = bindButton("Button_music_off", &HomeForm::onMusicOffButtonClicked);
-    if (musicOffButton != nullptr) {
-        musicOffButton->setVisible(!soundOn);
-    }
+    showSoundButtons(SoundManage::getInstance()->isSoundOn());
     if (Widget* more = Widget::seekByName(rootPanel, "Button_more")) {
         more->setVisible(false);
     }
@@ -160,30 +154,27 @@ void HomeForm::onShareButtonClicked(Ref* sender, TouchEventType type) {
     schedule(ENG_SCHEDULE_SELECTOR(HomeForm::onShareButtonCallback), 0.3f);
 }
 
-void HomeForm::onMusicOnButtonClicked(Ref* sender, TouchEventType type) {
+void HomeForm::onMusicOnButtonClicked(Ref* sender, TouchEventType type) { switchSound(sender, type, false); }
+
+void HomeForm::onMusicOffButtonClicked(Ref* sender, TouchEventType type) { switchSound(sender, type, true); }
+
+void HomeForm::switchSound(Ref* sender, TouchEventType type, bool soundOn) {
     pressButton(sender, type);
     if (type != TouchEventType::Ended) {
         return;
     }
     static_cast<Node*>(sender)->setScale(1.0f);
-    if (musicOffButton != nullptr) {
-        musicOffButton->setVisible(true);
-    }
-    musicOnButton->setVisible(false);
-    SoundManage::getInstance()->setSoundOn(false);
+    showSoundButtons(soundOn);
+    SoundManage::getInstance()->setSoundOn(soundOn);
 }
 
-void HomeForm::onMusicOffButtonClicked(Ref* sender, TouchEventType type) {
-    pressButton(sender, type);
-    if (type != TouchEventType::Ended) {
-        return;
-    }
-    static_cast<Node*>(sender)->setScale(1.0f);
-    musicOffButton->setVisible(false);
+void HomeForm::showSoundButtons(bool soundOn) {
     if (musicOnButton != nullptr) {
-        musicOnButton->setVisible(true);
+        musicOnButton->setVisible(soundOn);
     }
-    SoundManage::getInstance()->setSoundOn(true);
+    if (musicOffButton != nullptr) {
+        musicOffButton->setVisible(!soundOn);
+    }
 }
 
 void HomeForm::onForparentsButtonClicked(Ref* sender, TouchEventType type) {

@@ -40,6 +40,9 @@ private:
                                 bool listen);
     void playAnimation(eng::Armature* armature, int aniID);
     void addStars(const eng::Vec2& left, const eng::Vec2& right);
+    // The music buttons: pressing one switches sound to `soundOn` and shows the other.
+    void switchSound(eng::Ref* sender, eng::TouchEventType type, bool soundOn);
+    void showSoundButtons(bool soundOn);
     // The first half of a small button press: the squash.
     void pressButton(eng::Ref* sender, eng::TouchEventType type);
 
