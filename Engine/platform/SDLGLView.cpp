@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "platform/Application.h"
 #include "render/GLRenderBackend.h"
+#include "render/GLSupport.h"
 
 namespace eng {
 namespace {
@@ -74,6 +75,25 @@ bool SDLGLView::initWindow(const std::string& title, const Size& frameSize, floa
         logError("SDLGLView: invalid frame %g x %g at zoom %g", frameSize.width, frameSize.height, zoom);
         return false;
     }
+    const int width = static_cast<int>(std::lround(frameSize.width * zoom));
+    const int height = static_cast<int>(std::lround(frameSize.height * zoom));
+    bool opened = false;
+    {
+        detail::DriverAllocationScope driverConnection;
+        opened = openWindow(title, width, height);
+    }
+    if (!opened) return false;
+    // Vsync is a wish: the offscreen driver has no display to wait for.
+    SDL_GL_SetSwapInterval(1);
+
+    setViewName(title);
+    setFrameZoomFactor(zoom);
+    setFrameSize(frameSize.width, frameSize.height);
+    backend_ = std::make_unique<GLRenderBackend>(this);
+    return true;
+}
+
+bool SDLGLView::openWindow(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("SDLGLView: SDL video does not start: %s", SDL_GetError());
         return false;
@@ -83,8 +103,6 @@ bool SDLGLView::initWindow(const std::string& title, const Size& frameSize, floa
     headless_ = driver && std::strcmp(driver, "offscreen") == 0;
 
     setContextAttributes(Application::getGLContextAttrs());
-    const int width = static_cast<int>(std::lround(frameSize.width * zoom));
-    const int height = static_cast<int>(std::lround(frameSize.height * zoom));
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
     if (!window_) {
@@ -97,13 +115,6 @@ bool SDLGLView::initWindow(const std::string& title, const Size& frameSize, floa
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    // Vsync is a wish: the offscreen driver has no display to wait for.
-    SDL_GL_SetSwapInterval(1);
-
-    setViewName(title);
-    setFrameZoomFactor(zoom);
-    setFrameSize(frameSize.width, frameSize.height);
-    backend_ = std::make_unique<GLRenderBackend>(this);
     return true;
 }
 

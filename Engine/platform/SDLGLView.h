@@ -39,6 +39,7 @@ public:
 private:
     SDLGLView();
     bool initWindow(const std::string& title, const Size& frameSize, float zoom);
+    bool openWindow(const std::string& title, int width, int height);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -29,9 +29,17 @@ FT_Library library() {
     return lib;
 }
 
+// Shared atlases; whatever is left is released at exit.
+struct AtlasCache {
+    std::map<std::pair<std::string, int>, FontAtlas*> atlases;
+    ~AtlasCache() {
+        for (auto& entry : atlases) entry.second->release();
+    }
+};
+
 std::map<std::pair<std::string, int>, FontAtlas*>& atlases() {
-    static std::map<std::pair<std::string, int>, FontAtlas*> cache;
-    return cache;
+    static AtlasCache cache;
+    return cache.atlases;
 }
 
 }  // namespace

@@ -2,6 +2,17 @@
 
 #include <array>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ENG_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENG_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef ENG_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace eng::detail {
 namespace {
 
@@ -21,6 +32,14 @@ Cache& cache() {
 }
 
 }  // namespace
+
+#ifdef ENG_LEAK_CHECKS
+DriverAllocationScope::DriverAllocationScope() { __lsan_disable(); }
+DriverAllocationScope::~DriverAllocationScope() { __lsan_enable(); }
+#else
+DriverAllocationScope::DriverAllocationScope() = default;
+DriverAllocationScope::~DriverAllocationScope() = default;
+#endif
 
 bool hasGLContext() { return cache().context; }
 

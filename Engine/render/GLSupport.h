@@ -23,6 +23,19 @@ void resetStateCache();
 void forgetTexture(GLuint texture);
 void forgetProgram(GLuint program);
 
+// The GL driver makes allocations that live as long as the process (its JIT
+// caches, its window-system connection) and unloads itself at exit before leak
+// checkers run, so those allocations show up as leaks nobody can fix. Code that
+// calls into the driver for the first time holds one of these; it does nothing
+// outside sanitizer builds.
+class DriverAllocationScope {
+public:
+    DriverAllocationScope();
+    ~DriverAllocationScope();
+    DriverAllocationScope(const DriverAllocationScope&) = delete;
+    DriverAllocationScope& operator=(const DriverAllocationScope&) = delete;
+};
+
 // Drops the shared glyph atlases (their textures belong to the context).
 void resetFontAtlases();
 

@@ -55,14 +55,16 @@ Renderer::~Renderer() {
 Renderer* Renderer::active() { return g_active; }
 void Renderer::setActive(Renderer* renderer) { g_active = renderer; }
 
-Renderer::CommandList& Renderer::current() {
+Renderer::CommandList* Renderer::current() {
     if (depth_ == 0) {
-        // Geometry added outside any target would be lost; draw it to the screen
-        // at the next pop instead of dropping it silently.
-        logWarning("Renderer: drawing with no target pushed; using the screen");
-        pushTarget(RenderTarget{});
+        // Drawing outside a frame or a render texture's begin()/end() has nowhere to go.
+        if (!warnedNoTarget_) {
+            logError("Renderer: geometry added with no target (outside a frame or begin()/end()); dropped");
+            warnedNoTarget_ = true;
+        }
+        return nullptr;
     }
-    return *lists_[depth_ - 1];
+    return lists_[depth_ - 1];
 }
 
 const Mat4& Renderer::getProjection() const {
@@ -85,7 +87,9 @@ void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCoun
         return;
     }
     if (!state) state = GLProgramState::getDefault(texture ? GLProgram::Builtin::Sprite : GLProgram::Builtin::Color);
-    CommandList& list = current();
+    CommandList* target = current();
+    if (!target) return;
+    CommandList& list = *target;
     const uint32_t textureName = texture ? texture->getName() : 0;
     ++stats_.commands;
 
@@ -120,16 +124,17 @@ void Renderer::addClear(const Color4F& color) {
     Command command;
     command.kind = Command::Kind::Clear;
     command.clearColor = color;
-    current().commands.push_back(command);
+    if (CommandList* list = current()) list->commands.push_back(command);
 }
 
 void Renderer::addCustom(std::function<void()> callback) {
-    CommandList& list = current();
+    CommandList* list = current();
+    if (!list) return;
     Command command;
     command.kind = Command::Kind::Custom;
-    command.custom = list.customs.size();
-    list.customs.push_back(std::move(callback));
-    list.commands.push_back(command);
+    command.custom = list->customs.size();
+    list->customs.push_back(std::move(callback));
+    list->commands.push_back(command);
 }
 
 void Renderer::pushTarget(const RenderTarget& target) {
@@ -144,7 +149,10 @@ void Renderer::popTarget() {
         return;
     }
     CommandList& list = *lists_[depth_ - 1];
-    flush(list);
+    {
+        detail::DriverAllocationScope driverCaches;
+        flush(list);
+    }
     --depth_;
     list.vertices.clear();
     list.indices.clear();

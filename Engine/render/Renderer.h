@@ -84,10 +84,11 @@ private:
     struct Command;
     struct CommandList;
     void flush(CommandList& list);
-    CommandList& current();
+    CommandList* current();
 
     std::vector<CommandList*> lists_;  // one per depth, reused between frames
     std::size_t depth_ = 0;
+    bool warnedNoTarget_ = false;
     Stats stats_;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
