@@ -116,6 +116,16 @@ TEST_F(NoneBackend, LabelsMeasureTextWithTheShippedFont) {
     two->setString("Hi\nthere");
     EXPECT_EQ(two->getLineCount(), 2u);
     EXPECT_GT(two->getContentSize().height, one->getContentSize().height * 1.5f);
+    // Wrapping breaks between words, and inside a word only when it alone is too wide.
+    two->setString("Hi there");
+    const float full = two->getContentSize().width;
+    two->setMaxLineWidth(full - 1);
+    EXPECT_EQ(two->getLineCount(), 2u);
+    EXPECT_LT(two->getContentSize().width, full);
+    two->setMaxLineWidth(one->getContentSize().width * 2.0f);
+    two->setString("Hithereeverybody");
+    EXPECT_GE(two->getLineCount(), 2u);
+    EXPECT_LE(two->getContentSize().width, one->getContentSize().width * 2.0f + 1);
 
     test::LogCapture log(LogLevel::Error);
     EXPECT_EQ(Label::create("x", 24, test::fixture("not_a_png.png")), nullptr);
