@@ -254,6 +254,7 @@ void Launcher::applyFocus() {
     focus_.changed = false;
     if (focus_.lost == background_) return;
     background_ = focus_.lost;
+    eng::logInfo("pomerle: %s", background_ ? "in the background" : "back in the foreground");
     if (background_) {
         app_->enterBackground();
         eng::AudioEngine::getInstance()->pauseAll();

@@ -1,0 +1,137 @@
+// The real game on the real build/Resources, played through the automation driver from launch to
+// role selection: the path every child takes first.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Scene/AppDelegate.h"
+#include "Scene/Pomerle.h"
+#include "anim/ArmatureDataManager.h"
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/Settings.h"
+#include "jni/HostCallLog.h"
+#include "render/SpriteFrameCache.h"
+#include "testing/Driver.h"
+
+namespace {
+
+const std::string kResources = std::string(POMERLE_BINARY_DIR) + "/Resources";
+
+// A fresh install: no settings, the game's own Resources, sounds recorded, the none backend.
+class HomeFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        struct stat info {};
+        ASSERT_EQ(stat((kResources + "/Config/gather.json").c_str(), &info), 0)
+            << kResources << " is not built: build the `resources` target first";
+        char pattern[] = "/tmp/pomerle-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dataDir = pattern;
+        eng::Director::reset();
+        eng::Settings::destroyInstance();
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        files->setResourceRoot(kResources);
+        files->setSearchPaths({""});
+        files->setWritablePath(dataDir);
+        auto backend = std::make_unique<eng::RecordingAudioBackend>();
+        recorder = backend.get();
+        eng::AudioEngine::getInstance()->setBackend(std::move(backend));
+        eng::HostCallLog::clear();
+
+        app = std::make_unique<AppDelegate>();
+        app->setBackend(eng::Application::Backend::None);
+        driver.setFrameFunction([this](float dt) { return app->step(dt); });
+        driver.addExpectation("scene", [](const std::vector<std::string>& args) {
+            const std::string have = std::to_string(Pomerle::getInstance()->getCurrentSceneID());
+            return args.size() == 1 && args[0] == have ? std::string() : "the game is in scene " + have;
+        });
+    }
+
+    void TearDown() override {
+        // The host's shutdown order: scenes, then the game's delegate, then the engine's services.
+        eng::Director::reset();
+        app.reset();
+        eng::Director::reset();
+        eng::Settings::destroyInstance();
+        eng::AudioEngine::destroyInstance();
+        eng::ArmatureDataManager::destroyInstance();
+        eng::SpriteFrameCache::destroyInstance();
+        eng::FileUtils::getInstance()->setSearchPaths({""});
+        eng::HostCallLog::clear();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    std::unique_ptr<AppDelegate> app;
+    eng::testing::Driver driver;
+    eng::RecordingAudioBackend* recorder = nullptr;
+    std::string dataDir;
+};
+
+TEST_F(HomeFlow, LaunchLoadsThenHomeShowsItsButtonsAndStartReachesRoleSelection) {
+    ASSERT_TRUE(app->launch());
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_LOGO);
+
+    ASSERT_TRUE(driver.execute("wait 1 frames\n"
+                               "expect host hideBannerAD\n"
+                               "expect scene 1\n"
+                               "wait until visible Button_start 15\n"
+                               "expect scene 2\n"
+                               "expect host showBannerAD\n"
+                               "expect sound biaotichuxian.ogg\n"
+                               "expect music music-mian.ogg\n"
+                               "expect visible Button_music_on\n"
+                               "expect hidden Button_music_off\n"
+                               "expect visible Button_share\n"
+                               "expect visible Button_rate\n"
+                               "expect visible Button_forparents\n"
+                               "expect hidden Button_more\n"
+                               "expect hidden Button_dev\n",
+                               "home"))
+        << driver.getError();
+    // Two seconds after the last sheet: nothing of the loader is left to wait for.
+    EXPECT_LT(driver.getFramesRun(), 60 * 4);
+
+    ASSERT_TRUE(driver.execute("tap Button_music_on\n"
+                               "expect setting IS_SOUND_ON false\n"
+                               "expect visible Button_music_off\n"
+                               "expect hidden Button_music_on\n"
+                               "tap Button_music_off\n"
+                               "expect setting IS_SOUND_ON true\n"
+                               "expect music music-mian.ogg\n"
+                               "tap Button_start\n"
+                               "expect sound button.ogg\n"
+                               "expect hidden Button_start\n"
+                               "expect scene 2\n"
+                               "wait until gone Button_start 10\n"
+                               "expect scene 3\n",
+                               "start"))
+        << driver.getError();
+}
+
+TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {
+    ASSERT_TRUE(app->launch());
+    ASSERT_TRUE(driver.execute("wait until visible Button_start 15\n"
+                               "press Button_start\n"
+                               "release\n"
+                               "wait 0.1\n",
+                               "home"))
+        << driver.getError();
+    // The button is hidden and takes no touch: a second tap at its place reaches nothing.
+    const std::size_t clicks = recorder->callsOf("playEffect").size();
+    eng::Node* start = eng::testing::Driver::find("Button_start");
+    ASSERT_NE(start, nullptr);
+    const eng::Vec2 where = eng::testing::Driver::touchPoint(start);
+    ASSERT_TRUE(driver.execute("tap " + std::to_string(where.x) + " " + std::to_string(where.y), "again"))
+        << driver.getError();
+    EXPECT_EQ(recorder->callsOf("playEffect").size(), clicks) << "no second start sound";
+    ASSERT_TRUE(driver.execute("wait until gone Button_start 10\nexpect scene 3", "end")) << driver.getError();
+}
+
+}  // namespace

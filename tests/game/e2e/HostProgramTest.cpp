@@ -1,0 +1,162 @@
+// The `pomerle` program as a user starts it: its command line, its checks of the Resources
+// folder, and a script played headless into screenshots.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const std::string kProgram = std::string(POMERLE_BINARY_DIR) + "/host/desktop/pomerle";
+const std::string kResources = std::string(POMERLE_BINARY_DIR) + "/Resources";
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the program headless, without a Java VM, with its data in `dataDir`; stdout and stderr.
+ProgramRun runProgram(const std::string& arguments, const std::string& dataDir) {
+    const std::string command =
+        "'" + kProgram + "' --headless --no-java --data-dir '" + dataDir + "' " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class HostProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        struct stat info {};
+        ASSERT_EQ(stat(kProgram.c_str(), &info), 0) << kProgram << " is not built: build the `pomerle` target first";
+        char pattern[] = "/tmp/pomerle-host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string dir;
+};
+
+TEST_F(HostProgram, BadCommandLinesAreRefusedWithTheirReason) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--size 540", "--size takes WIDTHxHEIGHT in pixels"},
+        {"--size 0x960", "--size takes WIDTHxHEIGHT in pixels"},
+        {"--frames many", "--frames takes a number of frames"},
+        {"--script", "--script needs a value"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = runProgram(c.arguments, dir + "/data");
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << " said:\n" << run.output;
+        EXPECT_NE(run.output.find("usage: pomerle"), std::string::npos) << c.arguments;
+    }
+    const ProgramRun help = runProgram("--help", dir + "/data");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--size", "--headless", "--data-dir", "--resources", "--script", "--shots", "--frames"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+}
+
+TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree) {
+    // A copy of the real folder with one thing wrong in each case.
+    const struct {
+        const char* what;
+        const char* file;   // written with `text`, or removed when text is null
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"no start-up file", "UI/UI_Home.json", nullptr, "UI/UI_Home.json is missing"},
+        {"an empty file", "Config/Ani.json", "", "Config/Ani.json is empty"},
+        {"damaged JSON", "Config/gather.json", "[{\"File\": ", "Config/gather.json is not valid JSON"},
+        {"a list that is no list", "Config/gather.json", "{}", "Config/gather.json is not a list of sheets"},
+        {"a sheet that is not there", "Config/gather.json", "[{\"File\": \"Ani/nothing.plist\"}]",
+         "the sheet Ani/nothing.plist named by Config/gather.json is missing"},
+    };
+    for (const auto& c : cases) {
+        const std::string copy = dir + "/Resources";
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(kResources, copy, std::filesystem::copy_options::recursive);
+        if (c.text == nullptr) {
+            std::filesystem::remove(copy + "/" + c.file);
+        } else {
+            write(copy + "/" + c.file, c.text);
+        }
+        const ProgramRun run = runProgram("--resources '" + copy + "' --frames 5", dir + "/data");
+        EXPECT_EQ(run.status, 3) << c.what << ":\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << " said:\n" << run.output;
+    }
+    const ProgramRun missing = runProgram("--resources '" + dir + "/none' --frames 5", dir + "/data");
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_NE(missing.output.find("--resources " + dir + "/none is not a folder"), std::string::npos) << missing.output;
+}
+
+TEST_F(HostProgram, TheDemoPlaysHeadlessIntoScreenshotsAndAFailingScriptNamesItsLine) {
+    const std::string shots = dir + "/shots";
+    const ProgramRun demo = runProgram("--script '" POMERLE_SOURCE_DIR "/demo/home.script' --shots '" + shots + "'",
+                                dir + "/data");
+    ASSERT_EQ(demo.status, 0) << demo.output;
+    for (const char* shot : {"01-loading.png", "02-home.png", "05-role-selection.png"}) {
+        struct stat info {};
+        EXPECT_EQ(stat((shots + "/" + shot).c_str(), &info), 0) << shot << "\n" << demo.output;
+        EXPECT_NE(demo.output.find("wrote " + shots + "/" + shot), std::string::npos) << shot;
+    }
+
+    write(dir + "/bad.script", "wait until visible Button_start 15\nexpect hidden Button_start\n");
+    const ProgramRun failing = runProgram("--script '" + dir + "/bad.script'", dir + "/data");
+    EXPECT_EQ(failing.status, 1) << failing.output;
+    EXPECT_NE(failing.output.find(dir + "/bad.script:2: 'Button_start' should be hidden, but it is visible"),
+              std::string::npos)
+        << failing.output;
+
+    write(dir + "/typo.script", "wait 1\ntapp Button_start\n");
+    const ProgramRun typo = runProgram("--script '" + dir + "/typo.script'", dir + "/data");
+    EXPECT_EQ(typo.status, 2) << typo.output;
+    EXPECT_NE(typo.output.find(dir + "/typo.script:2: unknown command 'tapp'"), std::string::npos) << typo.output;
+}
+
+TEST_F(HostProgram, SettingsGoToTheDataFolder) {
+    write(dir + "/sound.script", "wait until visible Button_music_on 15\ntap Button_music_on\n");
+    const ProgramRun run = runProgram("--script '" + dir + "/sound.script'", dir + "/data");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream settings(dir + "/data/settings.json");
+    const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"IS_SOUND_ON\": false"), std::string::npos) << text;
+}
+
+TEST_F(HostProgram, AnEmulatedScreenSizeIsTheFrameTheGameLaysItselfOutFor) {
+    write(dir + "/shot.script", "wait until visible Button_start 15\nshot tablet\n");
+    const ProgramRun run = runProgram("--size 768x1024 --script '" + dir + "/shot.script' --shots '" + dir + "'",
+                               dir + "/data");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The PNG header holds the picture's size: the whole 768 x 1024 frame.
+    std::ifstream png(dir + "/tablet.png", std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(be32(16), 768);
+    EXPECT_EQ(be32(20), 1024);
+}
+
+}  // namespace
