@@ -173,7 +173,9 @@ int Launcher::start() {
     app_->setBackend(eng::Application::Backend::GL);
     const float zoom = windowZoom();
     if (options_.sizeGiven || zoom < 1.0f) {
-        // The delegate finds this view and keeps it; the frame is the emulated screen.
+        // The delegate finds this view and keeps it; the frame is the emulated screen. Its
+        // context is made with the delegate's attributes, as launch() would.
+        app_->initGLContextAttrs();
         const eng::Rect frame(0, 0, static_cast<float>(options_.width), static_cast<float>(options_.height));
         if (app_->createView("Pomerle", frame, zoom) == nullptr) {
             std::fprintf(stderr, "pomerle: no window or GL context (see the log above)\n");
@@ -235,15 +237,21 @@ int Launcher::play() {
 }
 
 bool Launcher::frame(float dt) {
+    if (options_.frames >= 0 && framesRun_ >= options_.frames) return false;
     bool alive = app_->step(dt);
+    ++framesRun_;
     applyFocus();
     // Without a Java host nobody answers ExitGame: the launcher itself ends the loop.
     const auto& calls = eng::HostCallLog::calls();
     for (std::size_t i = std::min(hostCallsSeen_, calls.size()); i < calls.size(); ++i) {
         if (calls[i].method == "ExitGame" && !calls[i].reachedHost) alive = false;
     }
+    if (options_.script.empty()) {
+        // Nobody else reads the log in free play; emptying it keeps it from filling up, when
+        // new calls would no longer be told from old ones.
+        eng::HostCallLog::clear();
+    }
     hostCallsSeen_ = calls.size();
-    ++framesRun_;
     if (options_.frames >= 0 && framesRun_ >= options_.frames) alive = false;
     if (!options_.headless) pace();
     return alive;
