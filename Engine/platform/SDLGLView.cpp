@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/Director.h"
 #include "core/Log.h"
@@ -95,8 +97,15 @@ bool SDLGLView::initWindow(const std::string& title, const Size& frameSize, floa
 
 bool SDLGLView::openWindow(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logError("SDLGLView: SDL video does not start: %s", SDL_GetError());
-        return false;
+        // No display and no driver asked for: run headless rather than not at all.
+        const std::string reason = SDL_GetError();
+        if (std::getenv("SDL_VIDEODRIVER") != nullptr ||
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen") == SDL_FALSE ||
+            SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            logError("SDLGLView: SDL video does not start: %s", reason.c_str());
+            return false;
+        }
+        logInfo("SDLGLView: no display (%s); drawing offscreen", reason.c_str());
     }
     sdlStarted_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -49,3 +49,21 @@ TEST_F(Batching, SpritesShareADrawCallUntilTextureProgramOrBlendChanges) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(Batching, GeometryOutsideAnyTargetIsDroppedWithOneLine) {
+    Renderer* renderer = Renderer::active();
+    ASSERT_EQ(renderer->getTargetDepth(), 0u);
+    test::LogCapture log(LogLevel::Error);
+    RenderVertex quad[4];
+    renderer->addQuad(quad, nullptr, nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
+    renderer->addQuad(quad, nullptr, nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
+    renderer->popTarget();
+    EXPECT_EQ(renderer->getTargetDepth(), 0u);
+    EXPECT_EQ(log.lines.size(), 2u);  // the dropped geometry once, the unmatched pop
+}
+
+}  // namespace
+}  // namespace eng
