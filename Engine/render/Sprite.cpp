@@ -89,8 +89,6 @@ bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!Node::init()) return false;
-    anchorPoint_ = Vec2::ANCHOR_MIDDLE;
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     if (texture) texture->retain();
     safeRelease(texture_);
     texture_ = texture;
