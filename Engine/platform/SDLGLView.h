@@ -14,7 +14,8 @@ class GLRenderBackend;
 // A GL view on SDL2: a window of the frame size (times the zoom) with a GLES 2.0
 // context, vsync on and not resizable. With SDL's offscreen video driver
 // (SDL_VIDEODRIVER=offscreen) the same code runs headless on an EGL pbuffer.
-// The view owns the `gl` render backend of its context.
+// The view owns the `gl` render backend of its context. One view at a time: the
+// GL objects of the engine (textures, programs, glyph atlases) belong to it.
 class SDLGLView : public GLView {
 public:
     // nullptr, with one log line, when SDL or the context cannot be set up.
