@@ -136,6 +136,12 @@ TEST_F(HostProgram, TheDemoPlaysHeadlessIntoScreenshotsAndAFailingScriptNamesIts
     EXPECT_NE(typo.output.find(dir + "/typo.script:2: unknown command 'tapp'"), std::string::npos) << typo.output;
 }
 
+TEST_F(HostProgram, TheBackKeyOnTheHomeScreenEndsTheGameEvenWithoutAJavaHost) {
+    write(dir + "/exit.script", "wait until visible Button_start 15\nback\nexpect ended\n");
+    const ProgramRun run = runProgram("--script '" + dir + "/exit.script'", dir + "/data");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST_F(HostProgram, SettingsGoToTheDataFolder) {
     write(dir + "/sound.script", "wait until visible Button_music_on 15\ntap Button_music_on\n");
     const ProgramRun run = runProgram("--script '" + dir + "/sound.script'", dir + "/data");
