@@ -45,8 +45,10 @@ bool namesSound(const std::string& path, const std::string& sound) {
 
 Node* seekDescendant(Node* root, const std::string& name) {
     for (Node* child : root->getChildren()) {
-        if (child->getName() == name) return child;
-        if (Node* found = seekDescendant(child, name)) return found;
+        if (child->getName() == name)
+            return child;
+        if (Node* found = seekDescendant(child, name))
+            return found;
     }
     return nullptr;
 }
@@ -58,7 +60,8 @@ std::string whyHidden(const Node* node) {
             return n == node ? "it is hidden" : "its parent '" + n->getName() + "' is hidden";
         }
     }
-    if (node->getDisplayedOpacity() == 0) return "it is faded out (opacity 0)";
+    if (node->getDisplayedOpacity() == 0)
+        return "it is faded out (opacity 0)";
     return "";
 }
 
@@ -67,7 +70,8 @@ RecordingAudioBackend* soundRecorder() {
 }
 
 bool isNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size();
@@ -91,7 +95,9 @@ void Driver::setFrameInterval(float seconds) {
     }
 }
 
-void Driver::addExpectation(const std::string& name, Expectation check) { expectations_[name] = std::move(check); }
+void Driver::addExpectation(const std::string& name, Expectation check) {
+    expectations_[name] = std::move(check);
+}
 
 std::set<std::string> Driver::expectationNames() const {
     std::set<std::string> names = Script::builtInExpectations();
@@ -99,7 +105,9 @@ std::set<std::string> Driver::expectationNames() const {
     return names;
 }
 
-bool Driver::runFile(const std::string& path) { return loadFile(path) && runLoaded(); }
+bool Driver::runFile(const std::string& path) {
+    return loadFile(path) && runLoaded();
+}
 
 bool Driver::loadFile(const std::string& path) {
     if (!loaded_.load(path, expectationNames(), frameInterval_)) {
@@ -126,7 +134,8 @@ bool Driver::run(const Script& script) {
         if (ended_ && command.kind != Script::Command::Kind::Expect) {
             return fail("the game has already ended (after frame " + std::to_string(framesRun_) + ")");
         }
-        if (!runCommand(command)) return false;
+        if (!runCommand(command))
+            return false;
     }
     return true;
 }
@@ -138,7 +147,8 @@ bool Driver::fail(const std::string& message) {
 
 bool Driver::step(int frames) {
     for (int i = 0; i < frames && !ended_; ++i) {
-        if (!frame_(frameInterval_)) ended_ = true;
+        if (!frame_(frameInterval_))
+            ended_ = true;
         ++framesRun_;
     }
     return !ended_;
@@ -157,16 +167,21 @@ Node* Driver::find(const std::string& path) {
     std::size_t start = 0;
     while (node != nullptr && start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (name.empty()) return nullptr;
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (name.empty())
+            return nullptr;
         node = seekDescendant(node, name);
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return node;
 }
 
-bool Driver::isShown(const Node* node) { return node != nullptr && whyHidden(node).empty(); }
+bool Driver::isShown(const Node* node) {
+    return node != nullptr && whyHidden(node).empty();
+}
 
 Vec2 Driver::touchPoint(const Node* node) {
     const Size& size = node->getContentSize();
@@ -179,16 +194,19 @@ bool Driver::resolve(const Script::Target& target, Vec2& point) {
         return true;
     }
     Node* node = find(target.path);
-    if (node == nullptr) return fail("no node '" + target.path + "' in the running scene");
+    if (node == nullptr)
+        return fail("no node '" + target.path + "' in the running scene");
     const std::string why = whyHidden(node);
-    if (!why.empty()) return fail("cannot touch '" + target.path + "': " + why);
+    if (!why.empty())
+        return fail("cannot touch '" + target.path + "': " + why);
     point = touchPoint(node);
     return true;
 }
 
 bool Driver::sendTouch(int phase, const Vec2& point) {
     GLView* view = Director::getInstance()->getOpenGLView();
-    if (view == nullptr) return fail("no view to touch: the game has not made its window");
+    if (view == nullptr)
+        return fail("no view to touch: the game has not made its window");
     // Design coordinates (y up) to the frame pixels (y down) the host reports touches in.
     const Rect& viewport = view->getViewportRect();
     const Size& frame = view->getFrameSize();
@@ -198,9 +216,15 @@ bool Driver::sendTouch(int phase, const Vec2& point) {
         return fail("the point " + pointText(point) + " is off the screen");
     }
     switch (phase) {
-        case Begin: view->handleTouchBegin(kFinger, x, y); break;
-        case Move: view->handleTouchMove(kFinger, x, y); break;
-        default: view->handleTouchEnd(kFinger, x, y); break;
+        case Begin:
+            view->handleTouchBegin(kFinger, x, y);
+            break;
+        case Move:
+            view->handleTouchMove(kFinger, x, y);
+            break;
+        default:
+            view->handleTouchEnd(kFinger, x, y);
+            break;
     }
     return true;
 }
@@ -216,70 +240,95 @@ bool Driver::runCommand(const Script::Command& command) {
         case Kind::WaitUntil: {
             auto holds = [&command]() {
                 Node* node = find(command.target.path);
-                if (command.what == "gone") return node == nullptr;
-                if (command.what == "visible") return isShown(node);
+                if (command.what == "gone")
+                    return node == nullptr;
+                if (command.what == "visible")
+                    return isShown(node);
                 return node != nullptr && !isShown(node);
             };
             for (int i = 0; i < command.frames && !holds(); ++i) {
-                if (!step(1)) return fail("the game ended while waiting for '" + command.target.path + "'");
+                if (!step(1))
+                    return fail("the game ended while waiting for '" + command.target.path + "'");
             }
-            if (holds()) return true;
+            if (holds())
+                return true;
             char limit[32];
             std::snprintf(limit, sizeof limit, "%g", command.seconds);
             Node* node = find(command.target.path);
-            std::string now = node == nullptr ? "there is no such node" : isShown(node) ? "it is visible" : whyHidden(node);
-            return fail("'" + command.target.path + "' is not " + command.what + " after " + limit + " s: " + now);
+            std::string now = node == nullptr ? "there is no such node"
+                              : isShown(node) ? "it is visible"
+                                              : whyHidden(node);
+            return fail("'" + command.target.path + "' is not " + command.what + " after " + limit +
+                        " s: " + now);
         }
         case Kind::Tap:
-            if (fingerDown_) return fail("tap while a finger is down (release it first)");
-            if (!resolve(command.target, from)) return false;
+            if (fingerDown_)
+                return fail("tap while a finger is down (release it first)");
+            if (!resolve(command.target, from))
+                return false;
             markInput();
-            if (!sendTouch(Begin, from)) return false;
+            if (!sendTouch(Begin, from))
+                return false;
             step(1);
-            if (!sendTouch(End, from)) return false;
+            if (!sendTouch(End, from))
+                return false;
             step(1);
             return true;
         case Kind::Press:
-            if (fingerDown_) return fail("press while a finger is down (release it first)");
-            if (!resolve(command.target, from)) return false;
+            if (fingerDown_)
+                return fail("press while a finger is down (release it first)");
+            if (!resolve(command.target, from))
+                return false;
             markInput();
-            if (!sendTouch(Begin, from)) return false;
+            if (!sendTouch(Begin, from))
+                return false;
             fingerDown_ = true;
             finger_ = from;
             step(1);
             return true;
         case Kind::Move:
-            if (!fingerDown_) return fail("move without a finger down (press first)");
-            if (!resolve(command.target, to) || !sendTouch(Move, to)) return false;
+            if (!fingerDown_)
+                return fail("move without a finger down (press first)");
+            if (!resolve(command.target, to) || !sendTouch(Move, to))
+                return false;
             finger_ = to;
             step(1);
             return true;
         case Kind::Release:
-            if (!fingerDown_) return fail("release without a finger down (press first)");
+            if (!fingerDown_)
+                return fail("release without a finger down (press first)");
             to = finger_;
-            if (command.hasTarget && !resolve(command.target, to)) return false;
-            if (!sendTouch(End, to)) return false;
+            if (command.hasTarget && !resolve(command.target, to))
+                return false;
+            if (!sendTouch(End, to))
+                return false;
             fingerDown_ = false;
             step(1);
             return true;
         case Kind::Drag: {
-            if (fingerDown_) return fail("drag while a finger is down (release it first)");
-            if (!resolve(command.target, from) || !resolve(command.to, to)) return false;
+            if (fingerDown_)
+                return fail("drag while a finger is down (release it first)");
+            if (!resolve(command.target, from) || !resolve(command.to, to))
+                return false;
             markInput();
-            if (!sendTouch(Begin, from)) return false;
+            if (!sendTouch(Begin, from))
+                return false;
             step(1);
             for (int i = 1; i <= command.frames; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(command.frames);
-                if (!sendTouch(Move, from + (to - from) * t)) return false;
+                if (!sendTouch(Move, from + (to - from) * t))
+                    return false;
                 step(1);
             }
-            if (!sendTouch(End, to)) return false;
+            if (!sendTouch(End, to))
+                return false;
             step(1);
             return true;
         }
         case Kind::Back: {
             GLView* view = Director::getInstance()->getOpenGLView();
-            if (view == nullptr) return fail("no view to press the back key on");
+            if (view == nullptr)
+                return fail("no view to press the back key on");
             markInput();
             view->handleKey(KeyCode::Back, true);
             step(1);
@@ -305,17 +354,21 @@ bool Driver::expect(const Script::Command& command) {
         if (what == "gone") {
             return node == nullptr || fail("'" + args[0] + "' is still in the running scene");
         }
-        if (node == nullptr) return fail("no node '" + args[0] + "' in the running scene");
+        if (node == nullptr)
+            return fail("no node '" + args[0] + "' in the running scene");
         const std::string why = whyHidden(node);
-        if (what == "visible" && !why.empty()) return fail("'" + args[0] + "' should be visible, but " + why);
-        if (what == "hidden" && why.empty()) return fail("'" + args[0] + "' should be hidden, but it is visible");
+        if (what == "visible" && !why.empty())
+            return fail("'" + args[0] + "' should be visible, but " + why);
+        if (what == "hidden" && why.empty())
+            return fail("'" + args[0] + "' should be hidden, but it is visible");
         return true;
     }
     if (what == "setting") {
         const Settings* settings = Settings::getInstance();
         const std::string& key = args[0];
         const std::string& want = args[1];
-        if (!settings->hasKey(key)) return fail("setting '" + key + "' is not set (expected " + want + ")");
+        if (!settings->hasKey(key))
+            return fail("setting '" + key + "' is not set (expected " + want + ")");
         std::string have;
         bool same = false;
         double number = 0.0;
@@ -338,22 +391,31 @@ bool Driver::expect(const Script::Command& command) {
     if (what == "sound" || what == "music") {
         RecordingAudioBackend* recorder = soundRecorder();
         if (recorder == nullptr) {
-            return fail("sounds are not recorded: install a RecordingAudioBackend or an AudioTap in the AudioEngine");
+            return fail(
+                "sounds are not recorded: install a RecordingAudioBackend or an AudioTap in the AudioEngine");
         }
         if (what == "music") {
-            if (recorder->isMusicPlaying() && namesSound(recorder->currentMusic(), args[0])) return true;
+            if (recorder->isMusicPlaying() && namesSound(recorder->currentMusic(), args[0]))
+                return true;
             return fail("the music should be " + args[0] + ", but " +
-                        (recorder->isMusicPlaying() ? "it is " + recorder->currentMusic() : std::string("none plays")));
+                        (recorder->isMusicPlaying() ? "it is " + recorder->currentMusic()
+                                                    : std::string("none plays")));
         }
         const auto& calls = recorder->calls();
         std::string played;
         std::size_t listed = 0;
         for (std::size_t i = std::min(soundMark_, calls.size()); i < calls.size(); ++i) {
-            if (calls[i].op != "playEffect" && calls[i].op != "playMusic") continue;
-            if (namesSound(calls[i].path, args[0])) return true;
-            if (listed++ < kListedCalls) played += (played.empty() ? "" : ", ") + calls[i].path;
+            if (calls[i].op != "playEffect" && calls[i].op != "playMusic")
+                continue;
+            if (namesSound(calls[i].path, args[0])) {
+                return !command.negated ||
+                       fail(calls[i].path + " played " + since + ", and it should not have");
+            }
+            if (listed++ < kListedCalls)
+                played += (played.empty() ? "" : ", ") + calls[i].path;
         }
-        return fail("no sound " + args[0] + " played " + since + (played.empty() ? " (none played)" : "; played: " + played));
+        return command.negated || fail("no sound " + args[0] + " played " + since +
+                                       (played.empty() ? " (none played)" : "; played: " + played));
     }
     if (what == "host") {
         const auto& calls = HostCallLog::calls();
@@ -361,11 +423,16 @@ bool Driver::expect(const Script::Command& command) {
         std::string made;
         std::size_t listed = 0;
         for (std::size_t i = std::min(hostMark_, calls.size()); i < calls.size(); ++i) {
-            if (calls[i].method == args[0] && (wantArgs.empty() || calls[i].arguments == wantArgs)) return true;
-            if (listed++ < kListedCalls) made += (made.empty() ? "" : ", ") + calls[i].method;
+            if (calls[i].method == args[0] && (wantArgs.empty() || calls[i].arguments == wantArgs)) {
+                return !command.negated || fail("the host was asked for " + args[0] + " " + since +
+                                                ", and it should not have been");
+            }
+            if (listed++ < kListedCalls)
+                made += (made.empty() ? "" : ", ") + calls[i].method;
         }
-        return fail("the host was not asked for " + args[0] + (wantArgs.empty() ? "" : " with these arguments") + " " +
-                    since + (made.empty() ? " (no host calls)" : "; calls: " + made));
+        return command.negated || fail("the host was not asked for " + args[0] +
+                                       (wantArgs.empty() ? "" : " with these arguments") + " " + since +
+                                       (made.empty() ? " (no host calls)" : "; calls: " + made));
     }
     if (what == "ended") {
         return ended_ || fail("the game is still running");
@@ -377,11 +444,14 @@ bool Driver::expect(const Script::Command& command) {
 bool Driver::shot(const std::string& name) {
     Director* director = Director::getInstance();
     auto* backend = dynamic_cast<GLRenderBackend*>(director->getRenderBackend());
-    if (backend == nullptr) return fail("no picture for '" + name + "': nothing is drawn without the gl backend");
+    if (backend == nullptr)
+        return fail("no picture for '" + name + "': nothing is drawn without the gl backend");
     Scene* scene = director->getRunningScene();
-    if (scene == nullptr) return fail("no picture for '" + name + "': no scene is running");
+    if (scene == nullptr)
+        return fail("no picture for '" + name + "': no scene is running");
     std::string path = shotsDirectory_.empty() ? name : shotsDirectory_ + "/" + name;
-    if (!endsWith(path, ".png")) path += ".png";
+    if (!endsWith(path, ".png"))
+        path += ".png";
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && !FileUtils::createDirectories(path.substr(0, slash))) {
         return fail("cannot make the folder for " + path);
@@ -391,7 +461,8 @@ bool Driver::shot(const std::string& name) {
     scene->visit(backend->beginFrame(), Mat4::IDENTITY, 0);
     backend->endFrame();
     backend->setKeepLastFrame(false);
-    if (!backend->saveLastFrame(path)) return fail("cannot write " + path);
+    if (!backend->saveLastFrame(path))
+        return fail("cannot write " + path);
     logInfo("driver: wrote %s", path.c_str());
     shots_.push_back(path);
     return true;

@@ -15,17 +15,20 @@ constexpr float kDefaultDragSeconds = 0.25f;
 constexpr float kDefaultWaitLimit = 10.0f;
 
 bool toFloat(const std::string& word, float& value) {
-    if (word.empty()) return false;
+    if (word.empty())
+        return false;
     char* end = nullptr;
     errno = 0;
     const float parsed = std::strtof(word.c_str(), &end);
-    if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(parsed)) return false;
+    if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(parsed))
+        return false;
     value = parsed;
     return true;
 }
 
 bool toCount(const std::string& word, int& value) {
-    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos || word.size() > 9) return false;
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos || word.size() > 9)
+        return false;
     value = std::atoi(word.c_str());
     return true;
 }
@@ -35,12 +38,15 @@ int framesFor(float seconds, float frameInterval) {
 }
 
 // "X Y" or a path, taken from words[at…]; `used` tells how many words it took.
-bool readTarget(const std::vector<std::string>& words, std::size_t at, Script::Target& target, std::size_t& used) {
-    if (at >= words.size()) return false;
+bool readTarget(const std::vector<std::string>& words, std::size_t at, Script::Target& target,
+                std::size_t& used) {
+    if (at >= words.size())
+        return false;
     float x = 0.0f;
     float y = 0.0f;
     if (toFloat(words[at], x)) {
-        if (at + 1 >= words.size() || !toFloat(words[at + 1], y)) return false;
+        if (at + 1 >= words.size() || !toFloat(words[at + 1], y))
+            return false;
         target = Script::Target{"", x, y};
         used = 2;
         return true;
@@ -53,7 +59,8 @@ bool readTarget(const std::vector<std::string>& words, std::size_t at, Script::T
 }  // namespace
 
 const std::set<std::string>& Script::builtInExpectations() {
-    static const std::set<std::string> names{"visible", "hidden", "gone", "setting", "sound", "music", "host", "ended"};
+    static const std::set<std::string> names{"visible", "hidden", "gone", "setting",
+                                             "sound",   "music",  "host", "ended"};
     return names;
 }
 
@@ -66,11 +73,13 @@ bool Script::tokenize(const std::string& line, std::vector<std::string>& words) 
             ++i;
             continue;
         }
-        if (c == '#') break;
+        if (c == '#')
+            break;
         std::string word;
         if (c == '"') {
             const std::size_t close = line.find('"', i + 1);
-            if (close == std::string::npos) return false;
+            if (close == std::string::npos)
+                return false;
             word = line.substr(i + 1, close - i - 1);
             i = close + 1;
         } else {
@@ -100,8 +109,8 @@ bool Script::load(const std::string& path, const std::set<std::string>& expectat
     return parse(text.str(), path, expectations, frameInterval);
 }
 
-bool Script::parse(const std::string& text, const std::string& fileName, const std::set<std::string>& expectations,
-                   float frameInterval) {
+bool Script::parse(const std::string& text, const std::string& fileName,
+                   const std::set<std::string>& expectations, float frameInterval) {
     fileName_ = fileName;
     error_.clear();
     commands_.clear();
@@ -109,15 +118,18 @@ bool Script::parse(const std::string& text, const std::string& fileName, const s
     std::string lineText;
     std::vector<std::string> words;
     for (int line = 1; std::getline(lines, lineText); ++line) {
-        if (!tokenize(lineText, words)) return fail(line, "a quote is not closed");
-        if (words.empty()) continue;
-        if (!parseLine(words, line, expectations, frameInterval)) return false;
+        if (!tokenize(lineText, words))
+            return fail(line, "a quote is not closed");
+        if (words.empty())
+            continue;
+        if (!parseLine(words, line, expectations, frameInterval))
+            return false;
     }
     return true;
 }
 
-bool Script::parseLine(const std::vector<std::string>& words, int line, const std::set<std::string>& expectations,
-                       float frameInterval) {
+bool Script::parseLine(const std::vector<std::string>& words, int line,
+                       const std::set<std::string>& expectations, float frameInterval) {
     Command command;
     command.line = line;
     const std::string& verb = words[0];
@@ -126,19 +138,24 @@ bool Script::parseLine(const std::vector<std::string>& words, int line, const st
 
     if (verb == "wait") {
         if (count >= 2 && words[1] == "until") {
-            if (count < 4 || count > 5 || (words[2] != "visible" && words[2] != "hidden" && words[2] != "gone")) {
-                return fail(line, "wait until takes visible, hidden or gone, a node and an optional limit in seconds");
+            if (count < 4 || count > 5 ||
+                (words[2] != "visible" && words[2] != "hidden" && words[2] != "gone")) {
+                return fail(
+                    line,
+                    "wait until takes visible, hidden or gone, a node and an optional limit in seconds");
             }
             command.kind = Command::Kind::WaitUntil;
             command.what = words[2];
             command.target.path = words[3];
             command.seconds = kDefaultWaitLimit;
             if (count == 5 && (!toFloat(words[4], command.seconds) || command.seconds <= 0.0f)) {
-                return fail(line, "the limit of wait until must be a positive number of seconds, not '" + words[4] + "'");
+                return fail(line, "the limit of wait until must be a positive number of seconds, not '" +
+                                      words[4] + "'");
             }
             command.frames = framesFor(command.seconds, frameInterval);
         } else if (count == 3 && words[2] == "frames") {
-            if (!toCount(words[1], command.frames)) return fail(line, "'" + words[1] + "' is not a number of frames");
+            if (!toCount(words[1], command.frames))
+                return fail(line, "'" + words[1] + "' is not a number of frames");
         } else if (count == 2) {
             if (!toFloat(words[1], command.seconds) || command.seconds < 0.0f) {
                 return fail(line, "'" + words[1] + "' is not a number of seconds");
@@ -178,26 +195,41 @@ bool Script::parseLine(const std::vector<std::string>& words, int line, const st
         }
         command.frames = std::max(1, framesFor(command.seconds, frameInterval));
     } else if (verb == "back") {
-        if (count != 1) return fail(line, "back takes nothing");
+        if (count != 1)
+            return fail(line, "back takes nothing");
         command.kind = Command::Kind::Back;
     } else if (verb == "shot") {
-        if (count != 2) return fail(line, "shot takes one picture name");
+        if (count != 2)
+            return fail(line, "shot takes one picture name");
         command.kind = Command::Kind::Shot;
         command.what = words[1];
     } else if (verb == "expect") {
-        if (count < 2) return fail(line, "expect what?");
+        if (count < 2)
+            return fail(line, "expect what?");
         command.kind = Command::Kind::Expect;
-        command.what = words[1];
-        command.args.assign(words.begin() + 2, words.end());
+        command.negated = words[1] == "no";
+        const std::size_t first = command.negated ? 2 : 1;
+        if (first >= count)
+            return fail(line, "expect no what?");
+        command.what = words[first];
+        command.args.assign(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end());
         const std::size_t n = command.args.size();
         const std::string& what = command.what;
-        if (expectations.count(what) == 0) return fail(line, "no expectation called '" + what + "'");
-        if ((what == "visible" || what == "hidden" || what == "gone" || what == "sound" || what == "music") && n != 1) {
+        if (expectations.count(what) == 0)
+            return fail(line, "no expectation called '" + what + "'");
+        if (command.negated && what != "sound" && what != "host") {
+            return fail(line, "only a sound or a host call can be expected not to happen");
+        }
+        if ((what == "visible" || what == "hidden" || what == "gone" || what == "sound" || what == "music") &&
+            n != 1) {
             return fail(line, "expect " + what + " takes one name");
         }
-        if (what == "setting" && n != 2) return fail(line, "expect setting takes a key and a value");
-        if (what == "host" && n < 1) return fail(line, "expect host takes a method name and optional arguments");
-        if (what == "ended" && n != 0) return fail(line, "expect ended takes nothing");
+        if (what == "setting" && n != 2)
+            return fail(line, "expect setting takes a key and a value");
+        if (what == "host" && n < 1)
+            return fail(line, "expect host takes a method name and optional arguments");
+        if (what == "ended" && n != 0)
+            return fail(line, "expect ended takes nothing");
     } else {
         return fail(line, "unknown command '" + verb + "'");
     }

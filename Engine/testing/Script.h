@@ -21,16 +21,16 @@ public:
 
     struct Command {
         enum class Kind {
-            WaitFrames,   // frames
-            WaitUntil,    // what (visible | hidden | gone), path, seconds (the limit)
-            Tap,          // target
-            Press,        // target
-            Move,         // target
-            Release,      // target, or none: where the finger is
-            Drag,         // target → to, seconds
+            WaitFrames,  // frames
+            WaitUntil,   // what (visible | hidden | gone), path, seconds (the limit)
+            Tap,         // target
+            Press,       // target
+            Move,        // target
+            Release,     // target, or none: where the finger is
+            Drag,        // target → to, seconds
             Back,
-            Expect,       // what, args
-            Shot,         // name
+            Expect,  // what, args, negated
+            Shot,    // name
         };
         Kind kind = Kind::WaitFrames;
         int line = 0;
@@ -38,6 +38,7 @@ public:
         float seconds = 0.0f;
         std::string what;
         std::vector<std::string> args;
+        bool negated = false;  // "expect no sound …", "expect no host …"
         bool hasTarget = false;
         Target target;
         Target to;
@@ -49,8 +50,8 @@ public:
     // Reads `text`, named `fileName` in messages. `expectations` are the names allowed after
     // "expect"; `frameInterval` turns seconds into frames. False with error() set to
     // "<file>:<line>: <what is wrong>" at the first bad line.
-    bool parse(const std::string& text, const std::string& fileName, const std::set<std::string>& expectations,
-               float frameInterval);
+    bool parse(const std::string& text, const std::string& fileName,
+               const std::set<std::string>& expectations, float frameInterval);
     // parse() of a file's contents; a missing file is an error naming it.
     bool load(const std::string& path, const std::set<std::string>& expectations, float frameInterval);
 

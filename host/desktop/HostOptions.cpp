@@ -8,15 +8,19 @@ namespace {
 
 bool parseSize(const char* text, int& width, int& height) {
     const char* x = std::strchr(text, 'x');
-    if (x == nullptr) return false;
+    if (x == nullptr)
+        return false;
     char* end = nullptr;
     errno = 0;
     const long w = std::strtol(text, &end, 10);
-    if (end != x || errno != 0) return false;
+    if (end != x || errno != 0)
+        return false;
     const long h = std::strtol(x + 1, &end, 10);
-    if (*end != '\0' || errno != 0) return false;
+    if (*end != '\0' || errno != 0)
+        return false;
     // A phone or tablet frame: anything from a stamp to a large tablet.
-    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192)
+        return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -26,7 +30,8 @@ bool parseCount(const char* text, long& count) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || errno != 0 || value < 0) return false;
+    if (*text == '\0' || *end != '\0' || errno != 0 || value < 0)
+        return false;
     count = value;
     return true;
 }
@@ -37,14 +42,17 @@ const char* hostUsage() {
     return "usage: pomerle [options]\n"
            "Plays Pomerle in a 540 x 960 window; the mouse is the finger, Escape or Backspace the back key.\n"
            "\n"
-           "  --size WxH        the screen size in pixels of the phone or tablet to emulate (e.g. 1080x1920)\n"
+           "  --size WxH        the screen size in pixels of the phone or tablet to emulate (e.g. "
+           "1080x1920)\n"
            "  --headless        no window and no sound device (SDL offscreen video, dummy audio)\n"
            "  --data-dir DIR    where settings and pictures go (default: the user's XDG data folder)\n"
-           "  --resources DIR   the game's Resources folder (default: next to the program or in the build tree)\n"
+           "  --resources DIR   the game's Resources folder (default: next to the program or in the build "
+           "tree)\n"
            "  --script FILE     plays a driver script (docs/driver.md) at a fixed 1/60 s, then exits\n"
            "  --shots DIR       where the script's screenshots go (default: the current folder)\n"
            "  --frames N        stops after N frames\n"
-           "  --no-java         does not start a Java VM for the host services (the game uses its fallbacks)\n"
+           "  --no-java         does not start a Java VM for the host services (the game uses its "
+           "fallbacks)\n"
            "  --help            shows this text\n"
            "\n"
            "Exit codes: 0 done, 1 a script step failed, 2 bad command line or script,\n"
@@ -70,26 +78,32 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         } else if (option == "--no-java") {
             options.noJava = true;
         } else if (option == "--size") {
-            if (!value(text)) return false;
+            if (!value(text))
+                return false;
             if (!parseSize(text.c_str(), options.width, options.height)) {
                 error = "--size takes WIDTHxHEIGHT in pixels, 16 to 8192 each, not '" + text + "'";
                 return false;
             }
             options.sizeGiven = true;
         } else if (option == "--frames") {
-            if (!value(text)) return false;
+            if (!value(text))
+                return false;
             if (!parseCount(text.c_str(), options.frames)) {
                 error = "--frames takes a number of frames, not '" + text + "'";
                 return false;
             }
         } else if (option == "--data-dir") {
-            if (!value(options.dataDir)) return false;
+            if (!value(options.dataDir))
+                return false;
         } else if (option == "--resources") {
-            if (!value(options.resources)) return false;
+            if (!value(options.resources))
+                return false;
         } else if (option == "--script") {
-            if (!value(options.script)) return false;
+            if (!value(options.script))
+                return false;
         } else if (option == "--shots") {
-            if (!value(options.shots)) return false;
+            if (!value(options.shots))
+                return false;
         } else {
             error = "unknown option '" + option + "'";
             return false;

@@ -42,7 +42,8 @@ double now() {
 
 bool isFile(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     std::fclose(file);
     return true;
 }
@@ -50,7 +51,8 @@ bool isFile(const std::string& path) {
 // The path without "..", for messages.
 std::string absolute(const std::string& path) {
     char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return path;
+    if (real == nullptr)
+        return path;
     std::string resolved(real);
     std::free(real);
     return resolved;
@@ -66,13 +68,15 @@ std::string findHostJar(const std::string& executableDir) {
     candidates.push_back(POMERLE_BUILD_HOST_JAR);
 #endif
     for (const std::string& candidate : candidates) {
-        if (isFile(candidate)) return absolute(candidate);
+        if (isFile(candidate))
+            return absolute(candidate);
     }
     return "";
 }
 
 int watchFocus(void* userdata, SDL_Event* event) {
-    if (event->type != SDL_WINDOWEVENT) return 1;
+    if (event->type != SDL_WINDOWEVENT)
+        return 1;
     auto* focus = static_cast<Launcher::Focus*>(userdata);
     switch (event->window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -95,11 +99,14 @@ int watchFocus(void* userdata, SDL_Event* event) {
 
 Launcher::Launcher(HostOptions options) : options_(std::move(options)) {}
 
-Launcher::~Launcher() { shutdown(); }
+Launcher::~Launcher() {
+    shutdown();
+}
 
 int Launcher::run() {
     const int started = start();
-    if (started != EXIT_OK) return started;
+    if (started != EXIT_OK)
+        return started;
     return play();
 }
 
@@ -128,7 +135,8 @@ int Launcher::start() {
         return EXIT_NO_RESOURCES;
     }
     if (!problem.empty()) {
-        std::fprintf(stderr, "pomerle: the Resources folder %s cannot be used: %s.\nRebuild it with `make build`.\n",
+        std::fprintf(stderr,
+                     "pomerle: the Resources folder %s cannot be used: %s.\nRebuild it with `make build`.\n",
                      resources.c_str(), problem.c_str());
         return EXIT_NO_RESOURCES;
     }
@@ -162,10 +170,12 @@ int Launcher::start() {
     if (!options_.noJava) {
         const std::string jar = findHostJar(exeDir);
         if (jar.empty()) {
-            eng::logWarning("pomerle: no pomerle-host.jar next to the program; the host services take their fallbacks");
+            eng::logWarning(
+                "pomerle: no pomerle-host.jar next to the program; the host services take their fallbacks");
         } else {
             javaStarted_ = JavaHost::start(jar, options_.headless);
-            if (javaStarted_) eng::logInfo("pomerle: Java host from %s", jar.c_str());
+            if (javaStarted_)
+                eng::logInfo("pomerle: Java host from %s", jar.c_str());
         }
     }
 
@@ -191,11 +201,14 @@ int Launcher::start() {
 }
 
 float Launcher::windowZoom() const {
-    if (options_.headless) return 1.0f;
+    if (options_.headless)
+        return 1.0f;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= kWindowMargin) return 1.0f;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= kWindowMargin)
+        return 1.0f;
     const float fitWidth = static_cast<float>(usable.w) / static_cast<float>(options_.width);
-    const float fitHeight = static_cast<float>(usable.h - kWindowMargin) / static_cast<float>(options_.height);
+    const float fitHeight =
+        static_cast<float>(usable.h - kWindowMargin) / static_cast<float>(options_.height);
     return std::min({1.0f, fitWidth, fitHeight});
 }
 
@@ -207,7 +220,8 @@ int Launcher::play() {
             const double current = now();
             const float dt = std::clamp(static_cast<float>(current - last), 0.0f, kMaxFrameTime);
             last = current;
-            if (!frame(dt)) break;
+            if (!frame(dt))
+                break;
         }
         return EXIT_OK;
     }
@@ -218,9 +232,11 @@ int Launcher::play() {
     driver.setFrameFunction([this](float dt) { return frame(dt); });
     driver.addExpectation("scene", [](const std::vector<std::string>& args) {
         const int want = std::atoi(args.empty() ? "" : args[0].c_str());
-        if (args.size() != 1 || want < 1 || want > 5) return std::string("expect scene takes a scene number, 1 to 5");
+        if (args.size() != 1 || want < 1 || want > 5)
+            return std::string("expect scene takes a scene number, 1 to 5");
         const int have = Pomerle::getInstance()->getCurrentSceneID();
-        return have == want ? std::string() : "the game is in scene " + std::to_string(have) + ", not " + args[0];
+        return have == want ? std::string()
+                            : "the game is in scene " + std::to_string(have) + ", not " + args[0];
     });
     if (!driver.loadFile(options_.script)) {
         std::fprintf(stderr, "pomerle: %s\n", driver.getError().c_str());
@@ -232,19 +248,22 @@ int Launcher::play() {
         std::fprintf(stderr, "pomerle: %s\n", driver.getError().c_str());
         return EXIT_SCRIPT_FAILED;
     }
-    std::printf("pomerle: %s played to the end in %d frames\n", options_.script.c_str(), driver.getFramesRun());
+    std::printf("pomerle: %s played to the end in %d frames\n", options_.script.c_str(),
+                driver.getFramesRun());
     return EXIT_OK;
 }
 
 bool Launcher::frame(float dt) {
-    if (options_.frames >= 0 && framesRun_ >= options_.frames) return false;
+    if (options_.frames >= 0 && framesRun_ >= options_.frames)
+        return false;
     bool alive = app_->step(dt);
     ++framesRun_;
     applyFocus();
     // Without a Java host nobody answers ExitGame: the launcher itself ends the loop.
     const auto& calls = eng::HostCallLog::calls();
     for (std::size_t i = std::min(hostCallsSeen_, calls.size()); i < calls.size(); ++i) {
-        if (calls[i].method == "ExitGame" && !calls[i].reachedHost) alive = false;
+        if (calls[i].method == "ExitGame" && !calls[i].reachedHost)
+            alive = false;
     }
     if (options_.script.empty()) {
         // Nobody else reads the log in free play; emptying it keeps it from filling up, when
@@ -252,15 +271,19 @@ bool Launcher::frame(float dt) {
         eng::HostCallLog::clear();
     }
     hostCallsSeen_ = calls.size();
-    if (options_.frames >= 0 && framesRun_ >= options_.frames) alive = false;
-    if (!options_.headless) pace();
+    if (options_.frames >= 0 && framesRun_ >= options_.frames)
+        alive = false;
+    if (!options_.headless)
+        pace();
     return alive;
 }
 
 void Launcher::applyFocus() {
-    if (!focus_.changed) return;
+    if (!focus_.changed)
+        return;
     focus_.changed = false;
-    if (focus_.lost == background_) return;
+    if (focus_.lost == background_)
+        return;
     background_ = focus_.lost;
     eng::logInfo("pomerle: %s", background_ ? "in the background" : "back in the foreground");
     if (background_) {
@@ -285,7 +308,8 @@ void Launcher::pace() {
 }
 
 void Launcher::shutdown() {
-    if (sdlStarted_) SDL_DelEventWatch(watchFocus, &focus_);
+    if (sdlStarted_)
+        SDL_DelEventWatch(watchFocus, &focus_);
     if (app_) {
         // Scenes and forms go first, while the game's services they talk to still exist; the
         // window and its GL context close with them.

@@ -12,9 +12,9 @@ namespace {
 
 // What the loading and home screens open before the player can see anything.
 const char* const kStartupFiles[] = {
-    "Config/gather.json", "Config/Ani.json",        "Config/Item.json",        "Config/Role.json",
-    "Config/messageBox.json", "Ani/background.plist", "Ani/background1.plist", "Ani/GameAnimation.json",
-    "UI/UI_Home.json",
+    "Config/gather.json",    "Config/Ani.json",        "Config/Item.json",
+    "Config/Role.json",      "Config/messageBox.json", "Ani/background.plist",
+    "Ani/background1.plist", "Ani/GameAnimation.json", "UI/UI_Home.json",
 };
 
 bool isDirectory(const std::string& path) {
@@ -24,7 +24,8 @@ bool isDirectory(const std::string& path) {
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream out;
     out << in.rdbuf();
     text = out.str();
@@ -40,7 +41,8 @@ bool endsWith(const std::string& text, const std::string& tail) {
 std::string ResourceFolder::executableDir() {
     char path[4096];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "";
+    if (length <= 0)
+        return "";
     const std::string exe(path, static_cast<std::size_t>(length));
     const std::size_t slash = exe.rfind('/');
     return slash == std::string::npos ? "" : exe.substr(0, slash);
@@ -61,30 +63,38 @@ std::vector<std::string> ResourceFolder::candidates(const std::string& executabl
 
 std::string ResourceFolder::find(const std::string& executableDir) {
     for (const std::string& candidate : candidates(executableDir)) {
-        if (isDirectory(candidate)) return candidate;
+        if (isDirectory(candidate))
+            return candidate;
     }
     return "";
 }
 
 std::string ResourceFolder::check(const std::string& dir) {
-    if (!isDirectory(dir)) return dir + " is not a folder";
+    if (!isDirectory(dir))
+        return dir + " is not a folder";
     rapidjson::Document gather;
     for (const char* name : kStartupFiles) {
         std::string text;
-        if (!readFile(dir + "/" + name, text)) return name + std::string(" is missing");
-        if (text.empty()) return name + std::string(" is empty");
-        if (!endsWith(name, ".json")) continue;
+        if (!readFile(dir + "/" + name, text))
+            return name + std::string(" is missing");
+        if (text.empty())
+            return name + std::string(" is empty");
+        if (!endsWith(name, ".json"))
+            continue;
         rapidjson::Document document;
         document.Parse(text.c_str(), text.size());
         if (document.HasParseError()) {
             std::string reason = rapidjson::GetParseError_En(document.GetParseError());
-            if (!reason.empty() && reason.back() == '.') reason.pop_back();
+            if (!reason.empty() && reason.back() == '.')
+                reason.pop_back();
             return name + std::string(" is not valid JSON (") + reason + " at offset " +
                    std::to_string(document.GetErrorOffset()) + ")";
         }
-        if (std::string(name) == "Config/gather.json") gather.Swap(document);
+        if (std::string(name) == "Config/gather.json")
+            gather.Swap(document);
     }
-    if (!gather.IsArray()) return "Config/gather.json is not a list of sheets";
+    if (!gather.IsArray())
+        return "Config/gather.json is not a list of sheets";
     for (const auto& entry : gather.GetArray()) {
         if (!entry.IsObject() || !entry.HasMember("File") || !entry["File"].IsString()) {
             return "Config/gather.json has an entry without a \"File\" name";

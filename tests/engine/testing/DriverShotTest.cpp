@@ -1,5 +1,3 @@
-#include "testing/Driver.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "render/GLRenderBackend.h"
 #include "render/Image.h"
 #include "render/LayerColor.h"
+#include "testing/Driver.h"
 
 namespace eng {
 namespace testing {

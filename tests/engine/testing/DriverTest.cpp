@@ -1,5 +1,3 @@
-#include "testing/Driver.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include "core/Scene.h"
 #include "core/Settings.h"
 #include "jni/HostCallLog.h"
+#include "testing/Driver.h"
 #include "ui/Widget.h"
 
 namespace eng {
@@ -125,8 +124,10 @@ TEST_F(DriverTest, PressMoveReleaseAndDragFollowTheFinger) {
 
 TEST_F(DriverTest, ExpectationsHoldForWhatTheGameDid) {
     button->addTouchEventListener([this](Ref*, T type) {
-        if (type != T::Ended) return;
-        AudioEngine::getInstance()->playEffect(FileUtils::getInstance()->fullPathForFilename("Sound/android/button.ogg"));
+        if (type != T::Ended)
+            return;
+        AudioEngine::getInstance()->playEffect(
+            FileUtils::getInstance()->fullPathForFilename("Sound/android/button.ogg"));
         AudioEngine::getInstance()->playBackgroundMusic("Sound/android/music-mian.ogg");
         HostCallLog::record(HostCall{"sendEmail", "(Ljava/lang/String;)V", {"/tmp/a b.png"}, false});
         Settings::getInstance()->setIntegerForKey("CURR_ROLE", 5);
@@ -134,21 +135,25 @@ TEST_F(DriverTest, ExpectationsHoldForWhatTheGameDid) {
         Settings::getInstance()->setFloatForKey("VOLUME", 0.25f);
         Settings::getInstance()->setStringForKey("NAME", "Ada");
     });
-    EXPECT_TRUE(driver.execute("tap Panel/Button\n"
-                               "expect sound button.ogg\n"
-                               "expect sound Sound/android/button.ogg\n"
-                               "expect music music-mian.ogg\n"
-                               "expect host sendEmail\n"
-                               "expect host sendEmail \"/tmp/a b.png\"\n"
-                               "expect setting CURR_ROLE 5\n"
-                               "expect setting IS_SOUND_ON false\n"
-                               "expect setting VOLUME 0.25\n"
-                               "expect setting NAME Ada\n"
-                               "expect visible Panel/Button\n"
-                               "expect visible Button\n"
-                               "expect hidden Hidden\n"
-                               "expect hidden HiddenParent/Child\n"
-                               "expect gone Panel/Hidden\n"))
+    EXPECT_TRUE(
+        driver.execute("tap Panel/Button\n"
+                       "expect sound button.ogg\n"
+                       "expect sound Sound/android/button.ogg\n"
+                       "expect music music-mian.ogg\n"
+                       "expect host sendEmail\n"
+                       "expect host sendEmail \"/tmp/a b.png\"\n"
+                       "expect setting CURR_ROLE 5\n"
+                       "expect setting IS_SOUND_ON false\n"
+                       "expect setting VOLUME 0.25\n"
+                       "expect setting NAME Ada\n"
+                       "expect visible Panel/Button\n"
+                       "expect visible Button\n"
+                       "expect hidden Hidden\n"
+                       "expect hidden HiddenParent/Child\n"
+                       "expect gone Panel/Hidden\n"
+                       "expect no sound click.ogg\n"
+                       "expect no host share\n"
+                       "expect no host sendEmail /tmp/other.png\n"))
         << driver.getError();
 }
 
@@ -156,7 +161,8 @@ TEST_F(DriverTest, AFailedStepNamesTheLineAndWhatIsWrong) {
     AudioEngine::getInstance()->playEffect("Sound/android/early.ogg");
     HostCallLog::record(HostCall{"share", "()V", {}, false});
     button->addTouchEventListener([](Ref*, T type) {
-        if (type == T::Ended) AudioEngine::getInstance()->playEffect("Sound/android/button.ogg");
+        if (type == T::Ended)
+            AudioEngine::getInstance()->playEffect("Sound/android/button.ogg");
     });
     Settings::getInstance()->setBoolForKey("IS_SOUND_ON", true);
     const struct {
@@ -165,7 +171,8 @@ TEST_F(DriverTest, AFailedStepNamesTheLineAndWhatIsWrong) {
     } cases[] = {
         {"wait 1 frames\ntap Panel/Missing", "t:2: no node 'Panel/Missing' in the running scene"},
         {"tap Hidden", "t:1: cannot touch 'Hidden': it is hidden"},
-        {"tap HiddenParent/Child", "t:1: cannot touch 'HiddenParent/Child': its parent 'HiddenParent' is hidden"},
+        {"tap HiddenParent/Child",
+         "t:1: cannot touch 'HiddenParent/Child': its parent 'HiddenParent' is hidden"},
         {"tap 600 100", "t:1: the point (600, 100) is off the screen"},
         {"release", "t:1: release without a finger down (press first)"},
         {"move 1 1", "t:1: move without a finger down (press first)"},
@@ -179,8 +186,13 @@ TEST_F(DriverTest, AFailedStepNamesTheLineAndWhatIsWrong) {
         {"tap Panel/Button\nexpect sound early.ogg",
          "t:2: no sound early.ogg played since line 1; played: Sound/android/button.ogg"},
         {"expect music music-mian.ogg", "t:1: the music should be music-mian.ogg, but none plays"},
-        {"tap Panel/Button\nexpect host share", "t:2: the host was not asked for share since line 1 (no host calls)"},
+        {"tap Panel/Button\nexpect host share",
+         "t:2: the host was not asked for share since line 1 (no host calls)"},
         {"expect ended", "t:1: the game is still running"},
+        {"tap Panel/Button\nexpect no sound button.ogg",
+         "t:2: Sound/android/button.ogg played since line 1, and it should not have"},
+        {"expect no host share",
+         "t:1: the host was asked for share since the start, and it should not have been"},
         {"shot home", "t:1: no picture for 'home': nothing is drawn without the gl backend"},
     };
     for (const auto& c : cases) {
@@ -195,7 +207,8 @@ TEST_F(DriverTest, SoundsAndHostCallsBeforeTheFirstInputCountFromTheStart) {
     HostCallLog::record(HostCall{"hideBannerAD", "()V", {}, false});
     EXPECT_TRUE(driver.execute("expect sound music-mian.ogg\nexpect host hideBannerAD")) << driver.getError();
     EXPECT_FALSE(driver.execute("expect host showBannerAD", "t"));
-    EXPECT_EQ(driver.getError(), "t:1: the host was not asked for showBannerAD since the start; calls: hideBannerAD");
+    EXPECT_EQ(driver.getError(),
+              "t:1: the host was not asked for showBannerAD since the start; calls: hideBannerAD");
 }
 
 TEST_F(DriverTest, WaitUntilStepsFramesUntilTheNodeAppears) {
@@ -213,8 +226,12 @@ TEST_F(DriverTest, WaitUntilStepsFramesUntilTheNodeAppears) {
 TEST_F(DriverTest, BackPressesAndReleasesTheBackKey) {
     std::vector<std::string> keys;
     auto* listener = EventListenerKeyboard::create();
-    listener->onKeyPressed = [&keys](KeyCode key, Event*) { keys.push_back(key == KeyCode::Back ? "down" : "?"); };
-    listener->onKeyReleased = [&keys](KeyCode key, Event*) { keys.push_back(key == KeyCode::Back ? "up" : "?"); };
+    listener->onKeyPressed = [&keys](KeyCode key, Event*) {
+        keys.push_back(key == KeyCode::Back ? "down" : "?");
+    };
+    listener->onKeyReleased = [&keys](KeyCode key, Event*) {
+        keys.push_back(key == KeyCode::Back ? "up" : "?");
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     ASSERT_TRUE(driver.execute("back")) << driver.getError();
     EXPECT_EQ(keys, (std::vector<std::string>{"down", "up"}));
@@ -236,7 +253,8 @@ TEST_F(DriverTest, AnEndedGameStopsTheScriptUnlessTheScriptExpectsIt) {
 TEST_F(DriverTest, AddedExpectationsAreKnownToScriptsAndReportTheirOwnMessage) {
     int scene = 2;
     driver.addExpectation("scene", [&scene](const std::vector<std::string>& args) {
-        if (args.size() != 1) return std::string("expect scene takes a scene number");
+        if (args.size() != 1)
+            return std::string("expect scene takes a scene number");
         return std::to_string(scene) == args[0] ? std::string() : "the scene is " + std::to_string(scene);
     });
     EXPECT_TRUE(driver.execute("expect scene 2")) << driver.getError();

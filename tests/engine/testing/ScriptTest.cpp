@@ -1,6 +1,6 @@
-#include "testing/Script.h"
-
 #include <gtest/gtest.h>
+
+#include "testing/Script.h"
 
 namespace eng {
 namespace testing {
@@ -92,6 +92,8 @@ TEST(Script, ABadLineIsReportedWithFileAndLineAndNothingIsKept) {
         {"expect setting KEY", "s.script:1: expect setting takes a key and a value"},
         {"expect host", "s.script:1: expect host takes a method name"},
         {"expect ended now", "s.script:1: expect ended takes nothing"},
+        {"expect no", "s.script:1: expect no what?"},
+        {"expect no visible Button", "s.script:1: only a sound or a host call can be expected not to happen"},
     };
     for (const auto& c : cases) {
         Script script;

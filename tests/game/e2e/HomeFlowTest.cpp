@@ -1,7 +1,6 @@
 // The real game on the real build/Resources, played through the automation driver from launch to
 // role selection: the path every child takes first.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -78,50 +77,53 @@ TEST_F(HomeFlow, LaunchLoadsThenHomeShowsItsButtonsAndStartReachesRoleSelection)
     ASSERT_TRUE(app->launch());
     EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_LOGO);
 
-    ASSERT_TRUE(driver.execute("wait 1 frames\n"
-                               "expect host hideBannerAD\n"
-                               "expect scene 1\n"
-                               "wait until visible Button_start 15\n"
-                               "expect scene 2\n"
-                               "expect host showBannerAD\n"
-                               "expect sound biaotichuxian.ogg\n"
-                               "expect music music-mian.ogg\n"
-                               "expect visible Button_music_on\n"
-                               "expect hidden Button_music_off\n"
-                               "expect visible Button_share\n"
-                               "expect visible Button_rate\n"
-                               "expect visible Button_forparents\n"
-                               "expect hidden Button_more\n"
-                               "expect hidden Button_dev\n",
-                               "home"))
+    ASSERT_TRUE(
+        driver.execute("wait 1 frames\n"
+                       "expect host hideBannerAD\n"
+                       "expect scene 1\n"
+                       "wait until visible Button_start 15\n"
+                       "expect scene 2\n"
+                       "expect host showBannerAD\n"
+                       "expect sound biaotichuxian.ogg\n"
+                       "expect music music-mian.ogg\n"
+                       "expect visible Button_music_on\n"
+                       "expect hidden Button_music_off\n"
+                       "expect visible Button_share\n"
+                       "expect visible Button_rate\n"
+                       "expect visible Button_forparents\n"
+                       "expect hidden Button_more\n"
+                       "expect hidden Button_dev\n",
+                       "home"))
         << driver.getError();
     // Two seconds after the last sheet: nothing of the loader is left to wait for.
     EXPECT_LT(driver.getFramesRun(), 60 * 4);
 
-    ASSERT_TRUE(driver.execute("tap Button_music_on\n"
-                               "expect setting IS_SOUND_ON false\n"
-                               "expect visible Button_music_off\n"
-                               "expect hidden Button_music_on\n"
-                               "tap Button_music_off\n"
-                               "expect setting IS_SOUND_ON true\n"
-                               "expect music music-mian.ogg\n"
-                               "tap Button_start\n"
-                               "expect sound button.ogg\n"
-                               "expect hidden Button_start\n"
-                               "expect scene 2\n"
-                               "wait until gone Button_start 10\n"
-                               "expect scene 3\n",
-                               "start"))
+    ASSERT_TRUE(
+        driver.execute("tap Button_music_on\n"
+                       "expect setting IS_SOUND_ON false\n"
+                       "expect visible Button_music_off\n"
+                       "expect hidden Button_music_on\n"
+                       "tap Button_music_off\n"
+                       "expect setting IS_SOUND_ON true\n"
+                       "expect music music-mian.ogg\n"
+                       "tap Button_start\n"
+                       "expect sound button.ogg\n"
+                       "expect hidden Button_start\n"
+                       "expect scene 2\n"
+                       "wait until gone Button_start 10\n"
+                       "expect scene 3\n",
+                       "start"))
         << driver.getError();
 }
 
 TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {
     ASSERT_TRUE(app->launch());
-    ASSERT_TRUE(driver.execute("wait until visible Button_start 15\n"
-                               "press Button_start\n"
-                               "release\n"
-                               "wait 0.1\n",
-                               "home"))
+    ASSERT_TRUE(
+        driver.execute("wait until visible Button_start 15\n"
+                       "press Button_start\n"
+                       "release\n"
+                       "wait 0.1\n",
+                       "home"))
         << driver.getError();
     // The button is hidden and takes no touch: a second tap at its place reaches nothing.
     const std::size_t clicks = recorder->callsOf("playEffect").size();
@@ -131,7 +133,8 @@ TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {
     ASSERT_TRUE(driver.execute("tap " + std::to_string(where.x) + " " + std::to_string(where.y), "again"))
         << driver.getError();
     EXPECT_EQ(recorder->callsOf("playEffect").size(), clicks) << "no second start sound";
-    ASSERT_TRUE(driver.execute("wait until gone Button_start 10\nexpect scene 3", "end")) << driver.getError();
+    ASSERT_TRUE(driver.execute("wait until gone Button_start 10\nexpect scene 3", "end"))
+        << driver.getError();
 }
 
 }  // namespace

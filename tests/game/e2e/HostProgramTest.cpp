@@ -1,7 +1,6 @@
 // The `pomerle` program as a user starts it: its command line, its checks of the Resources
 // folder, and a script played headless into screenshots.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -27,7 +26,8 @@ ProgramRun runProgram(const std::string& arguments, const std::string& dataDir) 
         "'" + kProgram + "' --headless --no-java --data-dir '" + dataDir + "' " + arguments + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
+    if (pipe == nullptr)
+        return run;
     char buffer[4096];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
@@ -45,7 +45,8 @@ class HostProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         struct stat info {};
-        ASSERT_EQ(stat(kProgram.c_str(), &info), 0) << kProgram << " is not built: build the `pomerle` target first";
+        ASSERT_EQ(stat(kProgram.c_str(), &info), 0)
+            << kProgram << " is not built: build the `pomerle` target first";
         char pattern[] = "/tmp/pomerle-host-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -74,7 +75,8 @@ TEST_F(HostProgram, BadCommandLinesAreRefusedWithTheirReason) {
     }
     const ProgramRun help = runProgram("--help", dir + "/data");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--size", "--headless", "--data-dir", "--resources", "--script", "--shots", "--frames"}) {
+    for (const char* option :
+         {"--size", "--headless", "--data-dir", "--resources", "--script", "--shots", "--frames"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
 }
@@ -83,7 +85,7 @@ TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree)
     // A copy of the real folder with one thing wrong in each case.
     const struct {
         const char* what;
-        const char* file;   // written with `text`, or removed when text is null
+        const char* file;  // written with `text`, or removed when text is null
         const char* text;
         const char* message;
     } cases[] = {
@@ -109,13 +111,14 @@ TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree)
     }
     const ProgramRun missing = runProgram("--resources '" + dir + "/none' --frames 5", dir + "/data");
     EXPECT_EQ(missing.status, 3);
-    EXPECT_NE(missing.output.find("--resources " + dir + "/none is not a folder"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("--resources " + dir + "/none is not a folder"), std::string::npos)
+        << missing.output;
 }
 
 TEST_F(HostProgram, TheDemoPlaysHeadlessIntoScreenshotsAndAFailingScriptNamesItsLine) {
     const std::string shots = dir + "/shots";
-    const ProgramRun demo = runProgram("--script '" POMERLE_SOURCE_DIR "/demo/home.script' --shots '" + shots + "'",
-                                dir + "/data");
+    const ProgramRun demo = runProgram(
+        "--script '" POMERLE_SOURCE_DIR "/demo/home.script' --shots '" + shots + "'", dir + "/data");
     ASSERT_EQ(demo.status, 0) << demo.output;
     for (const char* shot : {"01-loading.png", "02-home.png", "05-role-selection.png"}) {
         struct stat info {};
@@ -133,7 +136,8 @@ TEST_F(HostProgram, TheDemoPlaysHeadlessIntoScreenshotsAndAFailingScriptNamesIts
     write(dir + "/typo.script", "wait 1\ntapp Button_start\n");
     const ProgramRun typo = runProgram("--script '" + dir + "/typo.script'", dir + "/data");
     EXPECT_EQ(typo.status, 2) << typo.output;
-    EXPECT_NE(typo.output.find(dir + "/typo.script:2: unknown command 'tapp'"), std::string::npos) << typo.output;
+    EXPECT_NE(typo.output.find(dir + "/typo.script:2: unknown command 'tapp'"), std::string::npos)
+        << typo.output;
 }
 
 TEST_F(HostProgram, TheBackKeyOnTheHomeScreenEndsTheGameEvenWithoutAJavaHost) {
@@ -153,14 +157,16 @@ TEST_F(HostProgram, SettingsGoToTheDataFolder) {
 
 TEST_F(HostProgram, AnEmulatedScreenSizeIsTheFrameTheGameLaysItselfOutFor) {
     write(dir + "/shot.script", "wait until visible Button_start 15\nshot tablet\n");
-    const ProgramRun run = runProgram("--size 768x1024 --script '" + dir + "/shot.script' --shots '" + dir + "'",
-                               dir + "/data");
+    const ProgramRun run =
+        runProgram("--size 768x1024 --script '" + dir + "/shot.script' --shots '" + dir + "'", dir + "/data");
     ASSERT_EQ(run.status, 0) << run.output;
     // The PNG header holds the picture's size: the whole 768 x 1024 frame.
     std::ifstream png(dir + "/tablet.png", std::ios::binary);
     unsigned char header[24] = {};
     png.read(reinterpret_cast<char*>(header), sizeof header);
-    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    auto be32 = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
     EXPECT_EQ(be32(16), 768);
     EXPECT_EQ(be32(20), 1024);
 }
