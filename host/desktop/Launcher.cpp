@@ -273,7 +273,9 @@ bool Launcher::frame(float dt) {
     hostCallsSeen_ = calls.size();
     if (options_.frames >= 0 && framesRun_ >= options_.frames)
         alive = false;
-    if (!options_.headless)
+    // A headless run that is scripted or counted goes as fast as the machine draws; anything a
+    // person may be watching or timing runs in real time.
+    if (!options_.headless || (options_.script.empty() && options_.frames < 0))
         pace();
     return alive;
 }
