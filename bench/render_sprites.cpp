@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -79,6 +80,14 @@ void step(std::vector<Mover>& movers) {
     }
 }
 
+// CPU time of the calling (game) thread: what the renderer costs the game,
+// apart from the rasteriser's own threads.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
 // The median frame: steady under the load of other processes on the machine.
 double medianMs(std::vector<double>& samples) {
     std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
@@ -117,8 +126,10 @@ void BM_EngineSprites(benchmark::State& state) {
     }
 
     std::vector<double> samples;
+    std::vector<double> cpuSamples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
         step(movers);
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             sprites[i]->setPosition(movers[i].x, movers[i].y);
@@ -127,9 +138,11 @@ void BM_EngineSprites(benchmark::State& state) {
         director->mainLoop(1.0f / 60.0f);
         glFinish();
         samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpuSamples.push_back(threadCpuMs() - cpuStart);
     }
     const double ms = medianMs(samples);
     state.counters["frame_ms"] = ms;
+    state.counters["cpu_ms"] = medianMs(cpuSamples);
     state.counters["draw_calls"] = static_cast<double>(backend->getLastFrameStats().drawCalls);
     state.counters["sprites_per_ms"] = count / ms;
     if (count == kRatioSprites) g_results.engineMsPerFrame = ms;
@@ -158,8 +171,10 @@ void BM_SdlRendererSprites(benchmark::State& state) {
     std::vector<Mover> movers = makeMovers(count);
 
     std::vector<double> samples;
+    std::vector<double> cpuSamples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
         step(movers);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -171,9 +186,11 @@ void BM_SdlRendererSprites(benchmark::State& state) {
         SDL_RenderPresent(renderer);
         glFinish();  // SDL_Renderer's context is current here
         samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpuSamples.push_back(threadCpuMs() - cpuStart);
     }
     const double ms = medianMs(samples);
     state.counters["frame_ms"] = ms;
+    state.counters["cpu_ms"] = medianMs(cpuSamples);
     state.counters["sprites_per_ms"] = count / ms;
     if (count == kRatioSprites) g_results.sdlMsPerFrame = ms;
     SDL_DestroyTexture(atlas);
