@@ -80,6 +80,12 @@ bool Texture2D::upload(const void* pixels, PixelFormat format, int width, int he
     height_ = height;
     format_ = format;
     if (!detail::hasGLContext()) return true;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width > maxSize || height > maxSize) {
+        logError("Texture2D: %d x %d is larger than this GPU's %d x %d limit", width, height, maxSize, maxSize);
+        return false;
+    }
 
     GLuint name = 0;
     glGenTextures(1, &name);

@@ -191,5 +191,12 @@ TEST_F(SpriteRender, TextureRectShowsOnlyThatPart) {
     expectProbes(image, {{26, 26, kGreen}, {38, 38, kGreen}, {32, 45, kClear}}, "green quarter");
 }
 
+TEST_F(SpriteRender, ATextureBeyondTheGpuLimitGivesNoneAndOneLine) {
+    test::LogCapture log(LogLevel::Error);
+    EXPECT_EQ(Texture2D::createWithData(nullptr, PixelFormat::RGBA8888, 1 << 20, 4), nullptr);
+    EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
 }  // namespace
 }  // namespace eng
