@@ -167,6 +167,14 @@ int Launcher::start() {
             std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
     }
 
+#if defined(__SANITIZE_ADDRESS__)
+    // The VM's own signal handling and thread memory defeat the leak checker at exit; sanitized
+    // builds check our code and take the bridge's fallbacks.
+    if (!options_.noJava) {
+        eng::logInfo("pomerle: sanitized build, no Java host");
+        options_.noJava = true;
+    }
+#endif
     if (!options_.noJava) {
         const std::string jar = findHostJar(exeDir);
         if (jar.empty()) {
