@@ -463,7 +463,7 @@ bool Driver::shot(const std::string& name) {
     backend->setKeepLastFrame(false);
     if (!backend->saveLastFrame(path))
         return fail("cannot write " + path);
-    logInfo("driver: wrote %s", path.c_str());
+    logDebug("driver: wrote %s", path.c_str());
     shots_.push_back(path);
     return true;
 }
