@@ -116,6 +116,25 @@ int Launcher::start() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
+    if (!options_.script.empty()) {
+        // A typo in the script is reported before a window opens.
+        driver_ = std::make_unique<eng::testing::Driver>();
+        driver_->setShotsDirectory(options_.shots.empty() ? "." : options_.shots);
+        driver_->setFrameFunction([this](float dt) { return frame(dt); });
+        driver_->addExpectation("scene", [](const std::vector<std::string>& args) {
+            const int want = std::atoi(args.empty() ? "" : args[0].c_str());
+            if (args.size() != 1 || want < 1 || want > 5)
+                return std::string("expect scene takes a scene number, 1 to 5");
+            const int have = Pomerle::getInstance()->getCurrentSceneID();
+            return have == want ? std::string()
+                                : "the game is in scene " + std::to_string(have) + ", not " + args[0];
+        });
+        if (!driver_->loadFile(options_.script)) {
+            std::fprintf(stderr, "pomerle: %s\n", driver_->getError().c_str());
+            return EXIT_USAGE;
+        }
+    }
+
     const std::string exeDir = ResourceFolder::executableDir();
     std::string resources = options_.resources;
     if (resources.empty()) {
@@ -129,11 +148,11 @@ int Launcher::start() {
             return EXIT_NO_RESOURCES;
         }
     }
-    const std::string problem = ResourceFolder::check(resources);
-    if (!options_.resources.empty() && problem == resources + " is not a folder") {
+    if (!ResourceFolder::isFolder(resources)) {
         std::fprintf(stderr, "pomerle: --resources %s is not a folder\n", resources.c_str());
         return EXIT_NO_RESOURCES;
     }
+    const std::string problem = ResourceFolder::check(resources);
     if (!problem.empty()) {
         std::fprintf(stderr,
                      "pomerle: the Resources folder %s cannot be used: %s.\nRebuild it with `make build`.\n",
@@ -234,30 +253,14 @@ int Launcher::play() {
         return EXIT_OK;
     }
 
-    eng::testing::Driver driver;
-    driver.setFrameInterval(eng::Director::getInstance()->getAnimationInterval());
-    driver.setShotsDirectory(options_.shots.empty() ? "." : options_.shots);
-    driver.setFrameFunction([this](float dt) { return frame(dt); });
-    driver.addExpectation("scene", [](const std::vector<std::string>& args) {
-        const int want = std::atoi(args.empty() ? "" : args[0].c_str());
-        if (args.size() != 1 || want < 1 || want > 5)
-            return std::string("expect scene takes a scene number, 1 to 5");
-        const int have = Pomerle::getInstance()->getCurrentSceneID();
-        return have == want ? std::string()
-                            : "the game is in scene " + std::to_string(have) + ", not " + args[0];
-    });
-    if (!driver.loadFile(options_.script)) {
-        std::fprintf(stderr, "pomerle: %s\n", driver.getError().c_str());
-        return EXIT_USAGE;
-    }
-    const bool passed = driver.runLoaded();
-    for (const std::string& shot : driver.getShots()) std::printf("pomerle: wrote %s\n", shot.c_str());
+    const bool passed = driver_->runLoaded();
+    for (const std::string& shot : driver_->getShots()) std::printf("pomerle: wrote %s\n", shot.c_str());
     if (!passed) {
-        std::fprintf(stderr, "pomerle: %s\n", driver.getError().c_str());
+        std::fprintf(stderr, "pomerle: %s\n", driver_->getError().c_str());
         return EXIT_SCRIPT_FAILED;
     }
     std::printf("pomerle: %s played to the end in %d frames\n", options_.script.c_str(),
-                driver.getFramesRun());
+                driver_->getFramesRun());
     return EXIT_OK;
 }
 

@@ -7,6 +7,10 @@
 
 class AppDelegate;
 
+namespace eng::testing {
+class Driver;
+}
+
 // Runs the game on this machine: the window (or SDL's offscreen driver), the Java host when a VM is
 // found, the game's delegate, the frame loop with focus changes as background and foreground, and
 // the orderly shutdown. With a script the driver plays it at a fixed frame time.
@@ -38,6 +42,7 @@ private:
 
     HostOptions options_;
     std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<eng::testing::Driver> driver_;  // with --script
     bool sdlStarted_ = false;
     bool javaStarted_ = false;
     bool background_ = false;

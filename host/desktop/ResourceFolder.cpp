@@ -17,11 +17,6 @@ const char* const kStartupFiles[] = {
     "Ani/background1.plist", "Ani/GameAnimation.json", "UI/UI_Home.json",
 };
 
-bool isDirectory(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -37,6 +32,11 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }
 
 }  // namespace
+
+bool ResourceFolder::isFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 std::string ResourceFolder::executableDir() {
     char path[4096];
@@ -63,14 +63,14 @@ std::vector<std::string> ResourceFolder::candidates(const std::string& executabl
 
 std::string ResourceFolder::find(const std::string& executableDir) {
     for (const std::string& candidate : candidates(executableDir)) {
-        if (isDirectory(candidate))
+        if (isFolder(candidate))
             return candidate;
     }
     return "";
 }
 
 std::string ResourceFolder::check(const std::string& dir) {
-    if (!isDirectory(dir))
+    if (!isFolder(dir))
         return dir + " is not a folder";
     rapidjson::Document gather;
     for (const char* name : kStartupFiles) {

@@ -19,6 +19,8 @@ public:
     // and every sheet the loading screen's list names must exist.
     static std::string check(const std::string& dir);
 
+    static bool isFolder(const std::string& path);
+
     // The folder of the running program ("" when unknown).
     static std::string executableDir();
 };
