@@ -131,7 +131,9 @@ bool Driver::run(const Script& script) {
     fileName_ = script.fileName();
     for (const Script::Command& command : script.commands()) {
         line_ = command.line;
-        if (ended_ && command.kind != Script::Command::Kind::Expect) {
+        const bool waitsForTheEnd =
+            command.kind == Script::Command::Kind::WaitUntil && command.what == "ended";
+        if (ended_ && command.kind != Script::Command::Kind::Expect && !waitsForTheEnd) {
             return fail("the game has already ended (after frame " + std::to_string(framesRun_) + ")");
         }
         if (!runCommand(command))
@@ -238,6 +240,14 @@ bool Driver::runCommand(const Script::Command& command) {
             step(command.frames);
             return true;
         case Kind::WaitUntil: {
+            if (command.what == "ended") {
+                step(command.frames);
+                if (ended_)
+                    return true;
+                char limit[32];
+                std::snprintf(limit, sizeof limit, "%g", command.seconds);
+                return fail(std::string("the game is still running after ") + limit + " s");
+            }
             auto holds = [&command]() {
                 Node* node = find(command.target.path);
                 if (command.what == "gone")

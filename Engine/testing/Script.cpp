@@ -138,19 +138,25 @@ bool Script::parseLine(const std::vector<std::string>& words, int line,
 
     if (verb == "wait") {
         if (count >= 2 && words[1] == "until") {
-            if (count < 4 || count > 5 ||
-                (words[2] != "visible" && words[2] != "hidden" && words[2] != "gone")) {
-                return fail(
-                    line,
-                    "wait until takes visible, hidden or gone, a node and an optional limit in seconds");
+            // "ended" needs no node: the limit, when given, follows it directly.
+            const bool ended = count >= 3 && words[2] == "ended";
+            const std::size_t limitAt = ended ? 3 : 4;
+            if ((!ended && (count < 4 || count > 5 ||
+                            (words[2] != "visible" && words[2] != "hidden" && words[2] != "gone"))) ||
+                (ended && count > 4)) {
+                return fail(line,
+                            "wait until takes visible, hidden or gone and a node, or ended, then an optional "
+                            "limit in seconds");
             }
             command.kind = Command::Kind::WaitUntil;
             command.what = words[2];
-            command.target.path = words[3];
+            if (!ended)
+                command.target.path = words[3];
             command.seconds = kDefaultWaitLimit;
-            if (count == 5 && (!toFloat(words[4], command.seconds) || command.seconds <= 0.0f)) {
+            if (count == limitAt + 1 &&
+                (!toFloat(words[limitAt], command.seconds) || command.seconds <= 0.0f)) {
                 return fail(line, "the limit of wait until must be a positive number of seconds, not '" +
-                                      words[4] + "'");
+                                      words[limitAt] + "'");
             }
             command.frames = framesFor(command.seconds, frameInterval);
         } else if (count == 3 && words[2] == "frames") {

@@ -243,7 +243,9 @@ TEST_F(DriverTest, AnEndedGameStopsTheScriptUnlessTheScriptExpectsIt) {
         Director::getInstance()->mainLoop(dt);
         return ++frames < 3;
     });
-    EXPECT_TRUE(driver.execute("wait 10 frames\nexpect ended")) << driver.getError();
+    EXPECT_FALSE(driver.execute("wait until ended 0.01", "t"));
+    EXPECT_EQ(driver.getError(), "t:1: the game is still running after 0.01 s");
+    EXPECT_TRUE(driver.execute("wait until ended\nexpect ended\nwait until ended")) << driver.getError();
     EXPECT_EQ(frames, 3);
     EXPECT_TRUE(driver.hasEnded());
     EXPECT_FALSE(driver.execute("tap Panel/Button", "t"));

@@ -29,10 +29,11 @@ TEST(Script, ReadsEveryCommandWithSecondsInFramesPointsPathsQuotesAndComments) {
         "back\n"
         "expect setting IS_SOUND_ON true\n"
         "expect host sendEmail /tmp/a.png\n"
-        "shot home\n";
+        "shot home\n"
+        "wait until ended 3\n";
     ASSERT_TRUE(script.parse(text, "home.script", Script::builtInExpectations(), kFrame)) << script.error();
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 15u);
+    ASSERT_EQ(c.size(), 16u);
 
     EXPECT_EQ(c[0].kind, Kind::WaitFrames);
     EXPECT_EQ(c[0].frames, 30);
@@ -61,6 +62,9 @@ TEST(Script, ReadsEveryCommandWithSecondsInFramesPointsPathsQuotesAndComments) {
     EXPECT_EQ(c[12].args, (std::vector<std::string>{"IS_SOUND_ON", "true"}));
     EXPECT_EQ(c[13].args, (std::vector<std::string>{"sendEmail", "/tmp/a.png"}));
     EXPECT_EQ(c[14].what, "home");
+    EXPECT_EQ(c[15].kind, Kind::WaitUntil);
+    EXPECT_EQ(c[15].what, "ended");
+    EXPECT_EQ(c[15].frames, 180);
 }
 
 TEST(Script, ABadLineIsReportedWithFileAndLineAndNothingIsKept) {
@@ -76,6 +80,8 @@ TEST(Script, ABadLineIsReportedWithFileAndLineAndNothingIsKept) {
         {"wait 2.5 frames", "s.script:1: '2.5' is not a number of frames"},
         {"wait until shown Button", "s.script:1: wait until takes visible, hidden or gone"},
         {"wait until visible Button 0", "s.script:1: the limit of wait until must be a positive"},
+        {"wait until ended soon", "s.script:1: the limit of wait until must be a positive"},
+        {"wait until ended 1 2", "s.script:1: wait until takes visible, hidden or gone"},
         {"tap", "s.script:1: tap takes a node path or a point"},
         {"tap 10", "s.script:1: tap takes a node path or a point"},
         {"tap A B", "s.script:1: tap takes a node path or a point"},

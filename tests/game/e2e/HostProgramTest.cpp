@@ -20,10 +20,11 @@ struct ProgramRun {
     std::string output;
 };
 
-// Runs the program headless, without a Java VM, with its data in `dataDir`; stdout and stderr.
-ProgramRun runProgram(const std::string& arguments, const std::string& dataDir) {
-    const std::string command =
-        "'" + kProgram + "' --headless --no-java --data-dir '" + dataDir + "' " + arguments + " 2>&1";
+// Runs the program headless with its data in `dataDir`, without a Java VM unless `java`; stdout
+// and stderr.
+ProgramRun runProgram(const std::string& arguments, const std::string& dataDir, bool java = false) {
+    const std::string command = "'" + kProgram + "' --headless " + (java ? "" : "--no-java ") +
+                                "--data-dir '" + dataDir + "' " + arguments + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -140,10 +141,12 @@ TEST_F(HostProgram, TheDemoPlaysHeadlessIntoScreenshotsAndAFailingScriptNamesIts
         << typo.output;
 }
 
-TEST_F(HostProgram, TheBackKeyOnTheHomeScreenEndsTheGameEvenWithoutAJavaHost) {
-    write(dir + "/exit.script", "wait until visible Button_start 15\nback\nexpect ended\n");
-    const ProgramRun run = runProgram("--script '" + dir + "/exit.script'", dir + "/data");
-    EXPECT_EQ(run.status, 0) << run.output;
+TEST_F(HostProgram, TheBackKeyOnTheHomeScreenEndsTheGameWithOrWithoutAJavaHost) {
+    write(dir + "/exit.script", "wait until visible Button_start 15\nback\nwait until ended 1\n");
+    for (bool java : {false, true}) {
+        const ProgramRun run = runProgram("--script '" + dir + "/exit.script'", dir + "/data", java);
+        EXPECT_EQ(run.status, 0) << (java ? "with" : "without") << " Java:\n" << run.output;
+    }
 }
 
 TEST_F(HostProgram, SettingsGoToTheDataFolder) {
