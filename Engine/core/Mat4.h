@@ -21,13 +21,22 @@ struct Mat4 {
     static Mat4 orthographic(float left, float right, float bottom, float top, float zNear, float zFar);
 
     Mat4 operator*(const Mat4& o) const;
+    // this * affine, for an `affine` made from an AffineTransform (only x, y and the translation
+    // set, the rest identity), as every node transform is. The same result as operator*, at a
+    // quarter of the work: the scene walk does one of these per node and frame.
+    Mat4 mulAffine2D(const Mat4& affine) const;
     Mat4& operator*=(const Mat4& o) { return *this = *this * o; }
     bool operator==(const Mat4& o) const;
     bool operator!=(const Mat4& o) const { return !(*this == o); }
 
     // (x, y, 0, 1) through the matrix, dropping z and w.
-    Vec2 transformPoint(const Vec2& p) const;
-    void transformPoint(float x, float y, float* outX, float* outY) const;
+    Vec2 transformPoint(const Vec2& p) const {
+        return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
+    }
+    void transformPoint(float x, float y, float* outX, float* outY) const {
+        *outX = m[0] * x + m[4] * y + m[12];
+        *outY = m[1] * x + m[5] * y + m[13];
+    }
     // The axis-aligned bounds of the transformed rectangle.
     Rect transformRect(const Rect& r) const;
     // A singular matrix inverts to the identity (and logs nothing: callers check isInvertible()).

@@ -500,7 +500,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     contentSizeDirty_ = false;
     // Recomputed on every visit: the same node may be visited under another parent transform (a render
     // texture) without any flag telling so.
-    modelViewTransform_ = parentTransform * getNodeToParentTransform();
+    modelViewTransform_ = parentTransform.mulAffine2D(getNodeToParentTransform());
 
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {

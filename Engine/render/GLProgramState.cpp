@@ -1,7 +1,7 @@
 #include "render/GLProgramState.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
 
 #include "render/GLSupport.h"
 #include "render/Texture2D.h"
@@ -9,8 +9,12 @@
 namespace eng {
 namespace {
 
-std::map<GLProgram::Builtin, GLProgramState*>& defaults() {
-    static std::map<GLProgram::Builtin, GLProgramState*> states;
+// One slot per built-in program, indexed by GLProgram::Builtin: every sprite asks for its default
+// state each frame, so this is a plain array rather than a map.
+constexpr std::size_t kBuiltins = static_cast<std::size_t>(GLProgram::Builtin::Color) + 1;
+
+std::array<GLProgramState*, kBuiltins>& defaults() {
+    static std::array<GLProgramState*, kBuiltins> states{};
     return states;
 }
 
@@ -26,7 +30,7 @@ GLProgramState* GLProgramState::create(GLProgram* program) {
 }
 
 GLProgramState* GLProgramState::getDefault(GLProgram::Builtin which) {
-    GLProgramState*& slot = defaults()[which];
+    GLProgramState*& slot = defaults()[static_cast<std::size_t>(which)];
     if (!slot) {
         slot = new GLProgramState();
         slot->program_ = GLProgram::builtin(which);
@@ -36,8 +40,7 @@ GLProgramState* GLProgramState::getDefault(GLProgram::Builtin which) {
 }
 
 void GLProgramState::purgeDefaults() {
-    for (auto& entry : defaults()) safeRelease(entry.second);
-    defaults().clear();
+    for (GLProgramState*& state : defaults()) safeRelease(state);
 }
 
 GLProgramState::~GLProgramState() {

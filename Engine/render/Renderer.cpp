@@ -113,8 +113,11 @@ void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCoun
     }
     const auto base = static_cast<uint16_t>(last->vertexCount);
     list.vertices.insert(list.vertices.end(), vertices, vertices + vertexCount);
+    const std::size_t firstIndex = list.indices.size();
+    list.indices.resize(firstIndex + indexCount);
+    uint16_t* out = list.indices.data() + firstIndex;
     for (std::size_t i = 0; i < indexCount; ++i) {
-        list.indices.push_back(static_cast<uint16_t>(base + indices[i]));
+        out[i] = static_cast<uint16_t>(base + indices[i]);
     }
     last->vertexCount += vertexCount;
     last->indexCount += indexCount;

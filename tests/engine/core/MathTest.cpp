@@ -52,6 +52,35 @@ TEST(Math, Mat4ProductsAndInverse) {
     EXPECT_EQ(flat.getInversed(), Mat4::IDENTITY);
 }
 
+TEST(Math, Mat4AffineProductMatchesTheFullProduct) {
+    // Any left side (projections and z terms included) times a node-style 2D transform.
+    const Mat4 lefts[] = {
+        Mat4::IDENTITY,
+        Mat4::orthographic(0, 540, 0, 960, -1024, 1024),
+        Mat4::translation(3, -7, 2) * Mat4::rotationZ(-1.1f) * Mat4::scaling(0.5f, -2, 3),
+        [] {
+            Mat4 m;
+            for (int i = 0; i < 16; ++i) m.m[i] = 0.25f * static_cast<float>(i) - 1.5f;
+            return m;
+        }(),
+    };
+    const AffineTransform rights[] = {
+        AffineTransform::IDENTITY,
+        AffineTransform::IDENTITY.translate(-40, 12.5f),
+        AffineTransform::IDENTITY.scale(2, -0.5f).rotate(0.7f).translate(10, 20),
+        AffineTransform::IDENTITY.scale(0, 1),
+    };
+    for (const Mat4& left : lefts) {
+        for (const AffineTransform& right : rights) {
+            const Mat4 full = left * Mat4(right);
+            const Mat4 fast = left.mulAffine2D(Mat4(right));
+            for (int i = 0; i < 16; ++i) {
+                EXPECT_EQ(fast.m[i], full.m[i]) << "element " << i;
+            }
+        }
+    }
+}
+
 TEST(Math, ColourConversionsRoundAndClamp) {
     EXPECT_EQ(Color4B(Color4F(1.0f, 0.5f, -1.0f, 2.0f)), Color4B(255, 128, 0, 255));
     EXPECT_EQ(Color3B(Color4F(Color3B(12, 200, 99))), Color3B(12, 200, 99));
