@@ -181,7 +181,9 @@ bool ArmatureAnimation::fireFrameEvents(float from, float to) {
         if (frameCallback_) {
             const std::vector<Bone*>& bones = armature_->getBones();
             Bone* bone = e.bone >= 0 && static_cast<std::size_t>(e.bone) < bones.size() ? bones[e.bone] : nullptr;
-            frameCallback_(bone, e.name, e.frame, static_cast<int>(to));
+            // A copy: the callback may replace itself.
+            const FrameEventCallback callback = frameCallback_;
+            callback(bone, e.name, e.frame, static_cast<int>(to));
             if (generation != generation_) {
                 return false;
             }
@@ -194,7 +196,8 @@ bool ArmatureAnimation::sendMovementEvent(MovementEventType type) {
     const unsigned generation = generation_;
     if (movementCallback_) {
         const std::string name = movement_->name;
-        movementCallback_(armature_, type, name);
+        const MovementEventCallback callback = movementCallback_;  // it may replace itself
+        callback(armature_, type, name);
     }
     return generation == generation_;
 }

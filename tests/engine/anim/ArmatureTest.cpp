@@ -186,6 +186,27 @@ TEST_F(ArmatureTest, ACallbackMayPlayTheNextMovementOrRemoveTheArmature) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(ArmatureTest, ACallbackMayReplaceItselfWhileItRuns) {
+    // A screen re-binds its armature's callbacks from inside one; the running callback keeps
+    // what it captured until it returns.
+    ArmatureAnimation* animation = armature->getAnimation();
+    const std::string movementTag = "movement callback";
+    animation->setMovementEventCallFunc([this, animation, movementTag](Armature*, MovementEventType, const std::string&) {
+        animation->setMovementEventCallFunc(nullptr);
+        events.push_back({movementTag, step});
+    });
+    const std::string frameTag = "frame callback";
+    animation->setFrameEventCallFunc([this, animation, frameTag](Bone*, const std::string&, int, int) {
+        animation->setFrameEventCallFunc(nullptr);
+        events.push_back({frameTag, step});
+    });
+    animation->play("wave");
+    run(40);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].what, movementTag);
+    EXPECT_EQ(events[1].what, frameTag);
+}
+
 TEST_F(ArmatureTest, UnknownNamesGiveNothing) {
     std::vector<std::string> lines;
     setLogSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
