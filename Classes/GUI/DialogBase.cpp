@@ -38,7 +38,9 @@ Widget* DialogBase::bindButton(const char* name, void (DialogBase::*onEnded)()) 
     }
     button->setTouchEnabled(true);
     button->addTouchEventListener([this, onEnded](Ref*, TouchEventType type) {
-        if (type == TouchEventType::Ended) {
+        // The first press closes the box; a box on its way out takes no further answer.
+        if (type == TouchEventType::Ended && !answered) {
+            answered = true;
             (this->*onEnded)();
         }
     });

@@ -32,4 +32,5 @@ protected:
     eng::Widget* rootPanel = nullptr;      // non-owning: a child of this box
     AlertHandler handler;
     eng::ImageView* messagePanel = nullptr;  // non-owning: "Image_messagebg", found by the subclasses
+    bool answered = false;  // a button was pressed: the box is closing
 };

@@ -70,6 +70,30 @@ TEST_F(MessageBoxTest, YesOnlyBoxReportsAtOnceHidesItsNoButtonAndCloses) {
     EXPECT_EQ(openBox(), nullptr);
 }
 
+TEST_F(MessageBoxTest, AClosingBoxIgnoresFurtherPresses) {
+    // A child taps again while the box shrinks away: the handler hears the first press only.
+    struct Case {
+        MT_TYPE type;
+        const char* first;
+        const char* second;
+        MBCLICK_TYPE heard;
+    };
+    for (const Case& c : {Case{MT_YES, "Button_yes", "Button_yes", MBCLICK_YES},
+                          Case{MT_YESNO, "Button_yes", "Button_yes", MBCLICK_YES},
+                          Case{MT_YESNO, "Button_no", "Button_yes", MBCLICK_NO},
+                          Case{MT_YESNO, "Button_no", "Button_no", MBCLICK_NO}}) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        clicks.clear();
+        showMessageBoxID("Item2", handler, c.type);
+        advance(0.3f);
+        tap(boxWidget(c.first));
+        tap(boxWidget(c.second));
+        advance(0.5f);
+        EXPECT_EQ(clicks, std::vector<MBCLICK_TYPE>{c.heard});
+        EXPECT_EQ(openBox(), nullptr);
+    }
+}
+
 TEST_F(MessageBoxTest, ABoxWithNoHandlerClosesQuietly) {
     showMessageBoxID("Item1");
     advance(0.3f);
