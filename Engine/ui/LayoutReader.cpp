@@ -22,6 +22,10 @@ constexpr TypeName kTypes[] = {
     {"Text", WidgetType::Text},           {"LoadingBar", WidgetType::LoadingBar},
 };
 
+// Deeper trees are cut here: no screen comes near it, and the reader, the builder and every visit
+// recurse once per level.
+constexpr int kMaxDepth = 32;
+
 class Parser {
 public:
     Parser(const std::string& fileName, std::vector<LayoutIssue>* issues)
@@ -41,7 +45,7 @@ public:
     }
 
     // Reads one widget object; false when it has to be skipped (with its subtree).
-    bool widget(const Value& v, const std::string& path, WidgetDesc& out) {
+    bool widget(const Value& v, const std::string& path, WidgetDesc& out, int depth = 1) {
         if (!v.IsObject()) {
             report(LayoutError::BadField, path, "a widget must be an object");
             return false;
@@ -109,11 +113,14 @@ public:
         if (children != v.MemberEnd()) {
             if (!children->value.IsArray()) {
                 report(LayoutError::BadField, path + ".children", "\"children\" must be an array");
+            } else if (depth >= kMaxDepth && !children->value.Empty()) {
+                report(LayoutError::BadField, path + ".children",
+                       "widgets nest more than " + std::to_string(kMaxDepth) + " deep; these children are skipped");
             } else {
                 for (rapidjson::SizeType i = 0; i < children->value.Size(); ++i) {
                     WidgetDesc child;
                     if (widget(children->value[i], path + ".children[" + std::to_string(i) + "]",
-                               child)) {
+                               child, depth + 1)) {
                         out.children.push_back(std::move(child));
                     }
                 }
@@ -262,7 +269,8 @@ LayoutDesc LayoutReader::parse(const std::string& json, const std::string& fileN
     Parser parser(fileName, issues);
     LayoutDesc desc;
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative, so that deep nesting in a broken file cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError()) {
         parser.report(LayoutError::Malformed, "offset " + std::to_string(doc.GetErrorOffset()),
                       rapidjson::GetParseError_En(doc.GetParseError()));

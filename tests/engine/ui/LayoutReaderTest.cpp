@@ -163,6 +163,38 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(LayoutReader, DeepNestingIsCutWithoutExhaustingTheStack) {
+    LogCapture log;
+    // Deep JSON anywhere in the file parses without recursion.
+    const std::string deepValue = R"({"root": {"type": "Layout", "note": )" + std::string(200000, '[') +
+                                  std::string(200000, ']') + "}}";
+    LayoutDesc desc = LayoutReader::parse(deepValue, "deep.json");
+    EXPECT_TRUE(desc.root);
+
+    // A chain of widgets is kept to 32 levels; the rest is skipped with one issue.
+    std::string chain;
+    for (int i = 0; i < 5000; ++i) {
+        chain += R"({"type": "Widget", "children": [)";
+    }
+    chain += R"({"type": "Widget"})";
+    for (int i = 0; i < 5000; ++i) {
+        chain += "]}";
+    }
+    std::vector<LayoutIssue> issues;
+    desc = LayoutReader::parse(R"({"root": )" + chain + "}", "chain.json", &issues);
+    ASSERT_TRUE(desc.root);
+    int levels = 1;
+    std::string path = "root";
+    for (const WidgetDesc* w = desc.root.get(); !w->children.empty(); w = &w->children[0]) {
+        ++levels;
+        path += ".children[0]";
+    }
+    EXPECT_EQ(levels, 32);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].kind, LayoutError::BadField);
+    EXPECT_EQ(issues[0].path, path + ".children");
+}
+
 TEST(LayoutReader, BadKeyKeepsItsDefault) {
     LayoutDesc desc = LayoutReader::parse(
         R"({"root": {"type": "Layout", "position": "left", "visible": 1, "name": "Panel"}})", "keys.json");
