@@ -37,6 +37,26 @@ void main() {
 }
 )";
 
+const char* const kTextureVertexShader = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kTextureFragment = R"(
+precision lowp float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 const char* const kColorFragment = R"(
 precision lowp float;
 varying lowp vec4 v_color;
@@ -95,10 +115,20 @@ bool readText(const std::string& file, std::string* text) {
 GLProgram* GLProgram::builtin(Builtin which) {
     GLProgram*& slot = cache().builtins[which];
     if (!slot) {
-        const char* fragment = which == Builtin::Sprite ? kSpriteFragment : kColorFragment;
+        const char* vertex = kVertexShader;
+        const char* fragment = kSpriteFragment;
+        const char* name = "builtin sprite";
+        if (which == Builtin::Color) {
+            fragment = kColorFragment;
+            name = "builtin color";
+        } else if (which == Builtin::Texture) {
+            vertex = kTextureVertexShader;
+            fragment = kTextureFragment;
+            name = "builtin texture";
+        }
         slot = new GLProgram();
-        slot->debugName_ = which == Builtin::Sprite ? "builtin sprite" : "builtin color";
-        if (!slot->build(kVertexShader, fragment)) {
+        slot->debugName_ = name;
+        if (!slot->build(vertex, fragment)) {
             // Our own sources always compile; reaching here means the driver is broken.
             logError("GLProgram: the built-in %s program failed", slot->debugName_.c_str());
         }

@@ -17,6 +17,9 @@ public:
     enum class Builtin {
         Sprite,  // texture * vertex colour
         Color,   // vertex colour only (colour layers, draw nodes)
+        // The texture alone, ignoring a_color: the renderer draws plain-sprite batches whose vertex
+        // colours are all opaque white with it (the same pixels as Sprite, one varying fewer).
+        Texture,
     };
 
     // The shared built-in programs; they live until purgeCache().

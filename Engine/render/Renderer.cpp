@@ -14,6 +14,13 @@ Renderer* g_active = nullptr;
 // A command never spans more vertices than 16-bit indices can address.
 constexpr std::size_t kMaxBatchVertices = 65535;
 
+bool anyTinted(const RenderVertex* vertices, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!(vertices[i].color == Color4B::WHITE)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct Renderer::Command {
@@ -28,6 +35,7 @@ struct Renderer::Command {
     std::size_t indexCount = 0;
     Color4F clearColor;
     std::size_t custom = 0;
+    bool tinted = false;  // some vertex colour is not opaque white
 };
 
 struct Renderer::CommandList {
@@ -119,6 +127,7 @@ void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCoun
     for (std::size_t i = 0; i < indexCount; ++i) {
         out[i] = static_cast<uint16_t>(base + indices[i]);
     }
+    if (!last->tinted) last->tinted = anyTinted(vertices, vertexCount);
     last->vertexCount += vertexCount;
     last->indexCount += indexCount;
 }
@@ -184,6 +193,10 @@ void Renderer::flush(CommandList& list) {
     glEnableVertexAttribArray(GLProgram::kAttribColor);
     glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
 
+    // A plain-sprite batch with nothing tinted is drawn without the vertex colour: texture x 1 is the
+    // texture, and a software rasteriser saves the colour's setup and interpolation for every
+    // vertex, triangle and pixel.
+    const GLProgramState* sprite = GLProgramState::getDefault(GLProgram::Builtin::Sprite);
     const GLProgramState* applied = nullptr;
     for (const Command& c : list.commands) {
         switch (c.kind) {
@@ -203,9 +216,11 @@ void Renderer::flush(CommandList& list) {
             case Command::Kind::Draw:
                 break;
         }
-        if (c.state != applied) {
-            c.state->apply(t.projection);
-            applied = c.state;
+        const GLProgramState* state = c.state;
+        if (state == sprite && !c.tinted) state = GLProgramState::getDefault(GLProgram::Builtin::Texture);
+        if (state != applied) {
+            state->apply(t.projection);
+            applied = state;
         }
         detail::bindTexture(0, c.texture);
         detail::setBlend(static_cast<GLenum>(c.blend.src), static_cast<GLenum>(c.blend.dst));

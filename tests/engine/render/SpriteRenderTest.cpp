@@ -119,6 +119,40 @@ TEST_F(SpriteRender, OpacityAndColourCascadePremultiplied) {
     }
 }
 
+TEST_F(SpriteRender, ATintedSpriteInABatchOfPlainOnesKeepsItsTint) {
+    // Sprites of one texture share a draw call whether tinted or not; plain ones show the texture
+    // exactly, and a tint or fade anywhere in the batch shows on its own sprite only.
+    struct Case {
+        const char* what;
+        Color3B color[2];
+        uint8_t opacity[2];
+        Rgba expected[2];
+    };
+    const Color3B white = Color3B::WHITE;
+    const Color3B red(255, 0, 0);
+    const Case cases[] = {
+        {"plain only", {white, white}, {255, 255}, {{200, 100, 50, 255}, {200, 100, 50, 255}}},
+        {"plain, then tinted", {white, red}, {255, 255}, {{200, 100, 50, 255}, {200, 0, 0, 255}}},
+        {"tinted, then plain", {red, white}, {255, 255}, {{200, 0, 0, 255}, {200, 100, 50, 255}}},
+        {"plain, then faded", {white, white}, {255, 128}, {{200, 100, 50, 255}, {100, 50, 25, 128}}},
+    };
+    for (const Case& c : cases) {
+        Texture2D* texture = Texture2D::createWithImage(test::solidImage(4, 4, 200, 100, 50, 255));
+        Node* root = Node::create();
+        for (int i = 0; i < 2; ++i) {
+            Sprite* sprite = Sprite::createWithTexture(texture);
+            sprite->setColor(c.color[i]);
+            sprite->setOpacity(c.opacity[i]);
+            sprite->setPosition(16.0f + 32.0f * static_cast<float>(i), 16);
+            sprite->setScale(4);
+            root->addChild(sprite);
+        }
+        const Image image = renderToImage(root, 64, 32);
+        EXPECT_TRUE(near(at(image, 16, 16), c.expected[0], c.opacity[0] == 255 ? 0 : 2)) << c.what;
+        EXPECT_TRUE(near(at(image, 48, 16), c.expected[1], c.opacity[1] == 255 ? 0 : 2)) << c.what;
+    }
+}
+
 TEST_F(SpriteRender, BlendFunctionsOnPremultipliedColour) {
     struct Case {
         const char* what;
