@@ -342,7 +342,8 @@ bool ArmatureDataReader::parse(const std::string& json, const std::string& fileN
     out = {};
     Parser parser(fileName, issues);
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative, so that deep nesting in a broken file cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError()) {
         parser.report(ArmatureError::Malformed, "offset " + std::to_string(doc.GetErrorOffset()),
                       rapidjson::GetParseError_En(doc.GetParseError()));

@@ -87,6 +87,21 @@ TEST(ArmatureDataReader, ReadsBonesMovementsAndEvents) {
     EXPECT_EQ(a.movement("run"), nullptr);
 }
 
+TEST(ArmatureDataReader, DeepNestingIsAnIssueNotAStackOverflow) {
+    const std::string json = R"({"armatures": [{"name": "A", "box": )" + std::string(200000, '[') +
+                             std::string(200000, ']') + "}]}";
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    ArmatureFileData file;
+    std::vector<ArmatureIssue> issues;
+    EXPECT_TRUE(ArmatureDataReader::parse(json, "deep.json", file, &issues));
+    setLogSink(nullptr);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].kind, ArmatureError::BadField);
+    EXPECT_EQ(issues[0].path, "armatures[0].box");
+    EXPECT_EQ(file.armatures.size(), 1u);
+}
+
 TEST(ArmatureTimeline, TweensLinearlyHoldsAndClampsToTheEndKeys) {
     ArmatureFileData file;
     ASSERT_TRUE(ArmatureDataReader::parse(kGood, "good.json", file));
