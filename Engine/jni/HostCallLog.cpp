@@ -11,6 +11,8 @@ std::vector<HostCall>& entries() {
     return log;
 }
 
+std::size_t recordedCount = 0;
+
 }  // namespace
 
 void HostCallLog::record(HostCall call) {
@@ -19,9 +21,18 @@ void HostCallLog::record(HostCall call) {
         log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() - kCapacity + 1));
     }
     log.push_back(std::move(call));
+    ++recordedCount;
 }
 
 const std::vector<HostCall>& HostCallLog::calls() { return entries(); }
+
+std::size_t HostCallLog::recorded() { return recordedCount; }
+
+std::size_t HostCallLog::indexAfter(std::size_t mark) {
+    const std::size_t kept = entries().size();
+    const std::size_t dropped = recordedCount - kept;
+    return mark <= dropped ? 0 : std::min(mark - dropped, kept);
+}
 
 std::size_t HostCallLog::count(const std::string& method) {
     const std::vector<HostCall>& log = entries();
@@ -29,6 +40,9 @@ std::size_t HostCallLog::count(const std::string& method) {
         std::count_if(log.begin(), log.end(), [&](const HostCall& call) { return call.method == method; }));
 }
 
-void HostCallLog::clear() { entries().clear(); }
+void HostCallLog::clear() {
+    entries().clear();
+    recordedCount = 0;
+}
 
 }  // namespace eng

@@ -23,6 +23,11 @@ public:
 
     static void record(HostCall call);
     static const std::vector<HostCall>& calls();
+    // Calls recorded since the last clear(), those dropped from a full log included: a mark
+    // that keeps telling new calls from old ones once the log is full.
+    static std::size_t recorded();
+    // The index in calls() of the first call recorded after `mark`, a value of recorded().
+    static std::size_t indexAfter(std::size_t mark);
     static std::size_t count(const std::string& method);
     static void clear();
 };

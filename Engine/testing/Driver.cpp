@@ -159,7 +159,7 @@ bool Driver::step(int frames) {
 void Driver::markInput() {
     const RecordingAudioBackend* recorder = soundRecorder();
     soundMark_ = recorder ? recorder->calls().size() : 0;
-    hostMark_ = HostCallLog::calls().size();
+    hostMark_ = HostCallLog::recorded();
     inputLine_ = line_;
 }
 
@@ -432,7 +432,7 @@ bool Driver::expect(const Script::Command& command) {
         const std::vector<std::string> wantArgs(args.begin() + 1, args.end());
         std::string made;
         std::size_t listed = 0;
-        for (std::size_t i = std::min(hostMark_, calls.size()); i < calls.size(); ++i) {
+        for (std::size_t i = HostCallLog::indexAfter(hostMark_); i < calls.size(); ++i) {
             if (calls[i].method == args[0] && (wantArgs.empty() || calls[i].arguments == wantArgs)) {
                 return !command.negated || fail("the host was asked for " + args[0] + " " + since +
                                                 ", and it should not have been");

@@ -272,7 +272,7 @@ bool Launcher::frame(float dt) {
     applyFocus();
     // Without a Java host nobody answers ExitGame: the launcher itself ends the loop.
     const auto& calls = eng::HostCallLog::calls();
-    for (std::size_t i = std::min(hostCallsSeen_, calls.size()); i < calls.size(); ++i) {
+    for (std::size_t i = eng::HostCallLog::indexAfter(hostCallsSeen_); i < calls.size(); ++i) {
         if (calls[i].method == "ExitGame" && !calls[i].reachedHost)
             alive = false;
     }
@@ -281,7 +281,7 @@ bool Launcher::frame(float dt) {
         // new calls would no longer be told from old ones.
         eng::HostCallLog::clear();
     }
-    hostCallsSeen_ = calls.size();
+    hostCallsSeen_ = eng::HostCallLog::recorded();
     if (options_.frames >= 0 && framesRun_ >= options_.frames)
         alive = false;
     // A headless run that is scripted or counted goes as fast as the machine draws; anything a

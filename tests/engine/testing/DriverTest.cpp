@@ -122,6 +122,21 @@ TEST_F(DriverTest, PressMoveReleaseAndDragFollowTheFinger) {
     EXPECT_EQ(driver.getFramesRun() - before, 8);
 }
 
+TEST_F(DriverTest, HostExpectationsSeeNewCallsWhenTheLogIsFull) {
+    // A long run fills the log; a call made after the tap is still told from the old ones.
+    for (std::size_t i = 0; i < HostCallLog::kCapacity + 5; ++i) {
+        HostCallLog::record(HostCall{"showBannerAD", "()V", {}, false});
+    }
+    button->addTouchEventListener([](Ref*, T type) {
+        if (type == T::Ended)
+            HostCallLog::record(HostCall{"sendEmail", "(Ljava/lang/String;)V", {"/tmp/a.png"}, false});
+    });
+    EXPECT_TRUE(driver.execute("tap Panel/Button\n"
+                               "expect host sendEmail\n"
+                               "expect no host showBannerAD\n"))
+        << driver.getError();
+}
+
 TEST_F(DriverTest, ExpectationsHoldForWhatTheGameDid) {
     button->addTouchEventListener([this](Ref*, T type) {
         if (type != T::Ended)
