@@ -11,9 +11,19 @@
 using namespace eng;
 
 DialogBase::DialogBase(const std::string& text, const AlertHandler& handler)
-    : Form(WINDOW_ID_MESSAGEBOX), text(text), handler(handler) {}
+    : Form(WINDOW_ID_MESSAGEBOX), text(text), handler(handler) {
+    // The asking form may be removed while the box is up; it still hears the answer.
+    if (this->handler.target != nullptr) {
+        this->handler.target->retain();
+    }
+}
 
-DialogBase::~DialogBase() { KelJni::getInstance()->HideNativeAd(); }
+DialogBase::~DialogBase() {
+    KelJni::getInstance()->HideNativeAd();
+    if (handler.target != nullptr) {
+        handler.target->release();
+    }
+}
 
 bool DialogBase::init() {
     if (!Form::init()) {

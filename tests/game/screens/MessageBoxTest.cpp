@@ -94,6 +94,33 @@ TEST_F(MessageBoxTest, AClosingBoxIgnoresFurtherPresses) {
     }
 }
 
+// A form that asks a question and keeps the answers it hears.
+class AskingForm : public Form {
+public:
+    AskingForm() : Form(WINDOW_ID_PHOTO) {}
+    void onAnswer(MBCLICK_TYPE click, void*) {
+        answers.push_back(click);
+        clicks = answers;
+    }
+    std::vector<MBCLICK_TYPE> answers;
+};
+
+TEST_F(MessageBoxTest, TheAskingFormHearsTheAnswerEvenIfItWasRemovedMeanwhile) {
+    auto* asker = eng::createInitialized<AskingForm>();
+    ASSERT_NE(asker, nullptr);
+    scene->addChild(asker);
+    AlertHandler ask;
+    ask.target = asker;
+    ask.handler = static_cast<AlertHandler::MemberHandler>(&AskingForm::onAnswer);
+    showMessageBoxID("Item2", ask, MT_YESNO);
+    advance(0.3f);
+    asker->removeFromParentAndCleanup(true);
+    tap(boxWidget("Button_yes"));
+    advance(0.5f);
+    EXPECT_EQ(openBox(), nullptr);
+    EXPECT_EQ(clicks, std::vector<MBCLICK_TYPE>{MBCLICK_YES});
+}
+
 TEST_F(MessageBoxTest, ABoxWithNoHandlerClosesQuietly) {
     showMessageBoxID("Item1");
     advance(0.3f);
