@@ -376,8 +376,14 @@ const Mat4& Node::getNodeToParentTransform() const {
         const float cc = scaleY_ * s;
         const float d = scaleY_ * c;
         const Vec2& anchor = anchorPointInPoints_;
-        transform_ = Mat4(AffineTransform(a, b, cc, d, origin.x - a * anchor.x - cc * anchor.y,
-                                          origin.y - b * anchor.x - d * anchor.y));
+        // Only the 2D entries are ever set; the rest keeps the identity it was built with.
+        float* m = transform_.m;
+        m[0] = a;
+        m[1] = b;
+        m[4] = cc;
+        m[5] = d;
+        m[12] = origin.x - a * anchor.x - cc * anchor.y;
+        m[13] = origin.y - b * anchor.x - d * anchor.y;
         transformDirty_ = false;
     }
     return transform_;
