@@ -82,7 +82,8 @@ std::string ResourceFolder::check(const std::string& dir) {
         if (!endsWith(name, ".json"))
             continue;
         rapidjson::Document document;
-        document.Parse(text.c_str(), text.size());
+        // Iterative: a damaged file nested deeply must be a message, not a stack overflow.
+        document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
         if (document.HasParseError()) {
             std::string reason = rapidjson::GetParseError_En(document.GetParseError());
             if (!reason.empty() && reason.back() == '.')

@@ -84,6 +84,7 @@ TEST_F(HostProgram, BadCommandLinesAreRefusedWithTheirReason) {
 
 TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree) {
     // A copy of the real folder with one thing wrong in each case.
+    const std::string deep(200000, '[');
     const struct {
         const char* what;
         const char* file;  // written with `text`, or removed when text is null
@@ -93,6 +94,8 @@ TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree)
         {"no start-up file", "UI/UI_Home.json", nullptr, "UI/UI_Home.json is missing"},
         {"an empty file", "Config/Ani.json", "", "Config/Ani.json is empty"},
         {"damaged JSON", "Config/gather.json", "[{\"File\": ", "Config/gather.json is not valid JSON"},
+        {"JSON nested too deep for a recursive parser", "Config/Role.json", deep.c_str(),
+         "Config/Role.json is not valid JSON"},
         {"a list that is no list", "Config/gather.json", "{}", "Config/gather.json is not a list of sheets"},
         {"a sheet that is not there", "Config/gather.json", "[{\"File\": \"Ani/nothing.plist\"}]",
          "the sheet Ani/nothing.plist named by Config/gather.json is missing"},
