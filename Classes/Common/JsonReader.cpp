@@ -3,59 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include <rapidjson/error/en.h>
-
 #include "core/FileUtils.h"
 #include "core/Log.h"
-
-namespace {
-
-bool isNumberChar(char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-// Finds the first number token whose significand or exponent is longer than the
-// limits; returns its offset, or text.size() when there is none. Outside strings
-// a maximal run of number characters is exactly one number in valid JSON (the
-// 'e' of true and false forms a run without digits, which never trips a limit).
-std::size_t findOverlongNumber(const std::string& text) {
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < size && text[i] != '"'; ++i) {
-                if (text[i] == '\\') {
-                    ++i;
-                }
-            }
-            ++i;
-            continue;
-        }
-        if (!isNumberChar(c)) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        std::size_t significand = 0;
-        std::size_t exponent = 0;
-        bool inExponent = false;
-        for (; i < size && isNumberChar(text[i]); ++i) {
-            const char d = text[i];
-            if (d == 'e' || d == 'E') {
-                inExponent = true;
-            } else if (d >= '0' && d <= '9') {
-                ++(inExponent ? exponent : significand);
-            }
-        }
-        if (significand > JsonReader::MAX_NUMBER_DIGITS || exponent > JsonReader::MAX_EXPONENT_DIGITS) {
-            return start;
-        }
-    }
-    return size;
-}
-
-}  // namespace
 
 JsonReader::LoadStatus JsonReader::tooLarge() {
     LoadStatus status;
@@ -73,25 +22,16 @@ JsonReader::LoadStatus JsonReader::parse(const std::string& text, rapidjson::Doc
     if (text.size() > MAX_FILE_SIZE) {
         return tooLarge();
     }
+    const eng::JsonParseResult parsed = eng::parseJson(text, document);
     LoadStatus status;
-    const std::size_t badNumber = findOverlongNumber(text);
-    if (badNumber < text.size()) {
-        status.error = ELoadError::BadNumber;
-        status.offset = badNumber;
-        status.message = "number with more than " + std::to_string(MAX_NUMBER_DIGITS) + " digits or an exponent of more than " +
-                         std::to_string(MAX_EXPONENT_DIGITS) + " digits";
-        return status;
+    status.offset = parsed.offset;
+    status.message = parsed.message;
+    switch (parsed.error) {
+        case eng::JsonParseResult::Error::None: status.error = ELoadError::None; break;
+        case eng::JsonParseResult::Error::Empty: status.error = ELoadError::Empty; break;
+        case eng::JsonParseResult::Error::BadNumber: status.error = ELoadError::BadNumber; break;
+        case eng::JsonParseResult::Error::Syntax: status.error = ELoadError::Syntax; break;
     }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (!document.HasParseError()) {
-        return status;
-    }
-    const rapidjson::ParseErrorCode code = document.GetParseError();
-    status.error = code == rapidjson::kParseErrorDocumentEmpty ? ELoadError::Empty : ELoadError::Syntax;
-    status.offset = document.GetErrorOffset();
-    status.message = rapidjson::GetParseError_En(code);
-    // Drop whatever the failed parse allocated; the caller sees a null document.
-    rapidjson::Document().Swap(document);
     return status;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Common/Singleton.h"
 #include "Common/SingletonBase.h"
+#include "core/JsonParse.h"
 
 // Cache of parsed configuration documents, keyed by the exact file name given to
 // open(). A document keeps its address until it is purged, so references into it
@@ -34,12 +35,9 @@ public:
 
     // Configuration files are a few kilobytes; anything this big is not one.
     static constexpr std::size_t MAX_FILE_SIZE = 4u << 20;
-    // Longer numbers are refused before parsing: the parser's exponent arithmetic
-    // overflows on a long fraction with a long exponent ("0.00000000000001e-2147483639"
-    // reads its power table far out of bounds), and no configuration value comes
-    // near these lengths.
-    static constexpr std::size_t MAX_NUMBER_DIGITS = 64;
-    static constexpr std::size_t MAX_EXPONENT_DIGITS = 4;
+    // Longer numbers are refused before parsing (see eng::parseJson).
+    static constexpr std::size_t MAX_NUMBER_DIGITS = eng::JSON_MAX_NUMBER_DIGITS;
+    static constexpr std::size_t MAX_EXPONENT_DIGITS = eng::JSON_MAX_EXPONENT_DIGITS;
 
     ~JsonReader() override;
 

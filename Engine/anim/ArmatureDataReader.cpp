@@ -1,9 +1,9 @@
 #include "anim/ArmatureDataReader.h"
 
+#include "core/JsonParse.h"
 #include "core/Log.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 
@@ -342,11 +342,9 @@ bool ArmatureDataReader::parse(const std::string& json, const std::string& fileN
     out = {};
     Parser parser(fileName, issues);
     rapidjson::Document doc;
-    // Iterative, so that deep nesting in a broken file cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError()) {
-        parser.report(ArmatureError::Malformed, "offset " + std::to_string(doc.GetErrorOffset()),
-                      rapidjson::GetParseError_En(doc.GetParseError()));
+    const JsonParseResult parsed = parseJson(json, doc);
+    if (!parsed.ok()) {
+        parser.report(ArmatureError::Malformed, "offset " + std::to_string(parsed.offset), parsed.message);
         return false;
     }
     if (!doc.IsObject() || !doc.HasMember("armatures") || !doc["armatures"].IsArray()) {

@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include "core/FileUtils.h"
+#include "core/JsonParse.h"
 #include "core/Log.h"
 
 namespace eng {
@@ -145,8 +145,7 @@ bool Settings::loadFile(const std::string& path) {
         return false;
     }
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!parseJson(text, document).ok() || !document.IsObject()) {
         return false;
     }
     std::map<std::string, Value> loaded;

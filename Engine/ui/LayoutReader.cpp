@@ -1,9 +1,9 @@
 #include "ui/LayoutReader.h"
 
+#include "core/JsonParse.h"
 #include "core/Log.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 
@@ -269,11 +269,9 @@ LayoutDesc LayoutReader::parse(const std::string& json, const std::string& fileN
     Parser parser(fileName, issues);
     LayoutDesc desc;
     rapidjson::Document doc;
-    // Iterative, so that deep nesting in a broken file cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError()) {
-        parser.report(LayoutError::Malformed, "offset " + std::to_string(doc.GetErrorOffset()),
-                      rapidjson::GetParseError_En(doc.GetParseError()));
+    const JsonParseResult parsed = parseJson(json, doc);
+    if (!parsed.ok()) {
+        parser.report(LayoutError::Malformed, "offset " + std::to_string(parsed.offset), parsed.message);
         return desc;
     }
     if (!doc.IsObject() || !doc.HasMember("root") || !doc["root"].IsObject()) {

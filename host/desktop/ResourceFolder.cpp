@@ -1,7 +1,8 @@
 #include "ResourceFolder.h"
 
+#include "core/JsonParse.h"
+
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,14 +83,13 @@ std::string ResourceFolder::check(const std::string& dir) {
         if (!endsWith(name, ".json"))
             continue;
         rapidjson::Document document;
-        // Iterative: a damaged file nested deeply must be a message, not a stack overflow.
-        document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-        if (document.HasParseError()) {
-            std::string reason = rapidjson::GetParseError_En(document.GetParseError());
+        const eng::JsonParseResult parsed = eng::parseJson(text, document);
+        if (!parsed.ok()) {
+            std::string reason = parsed.message;
             if (!reason.empty() && reason.back() == '.')
                 reason.pop_back();
             return name + std::string(" is not valid JSON (") + reason + " at offset " +
-                   std::to_string(document.GetErrorOffset()) + ")";
+                   std::to_string(parsed.offset) + ")";
         }
         if (std::string(name) == "Config/gather.json")
             gather.Swap(document);

@@ -103,7 +103,7 @@ TEST_F(SettingsTest, FlushKeepsThePreviousVersionAsBackup) {
 TEST_F(SettingsTest, ADamagedFileFallsBackToTheBackupOrTheDefaultsAndTheNextFlushRepairsIt) {
     const std::string good = "{\"CURR_ROLE\": 3, \"IS_SOUND_ON\": false}";
     struct Case {
-        const char* main;
+        std::string main;
         bool withBackup;
         int expectedRole;
     };
@@ -112,9 +112,13 @@ TEST_F(SettingsTest, ADamagedFileFallsBackToTheBackupOrTheDefaultsAndTheNextFlus
         {"", true, 3},                           // empty
         {"[1, 2]", true, 3},                     // valid JSON, not an object
         {"\x01\x02garbage", false, 0},           // no backup: the defaults
+        // Bytes that would crash a naive parser: nesting deep enough to exhaust the stack, and
+        // a number whose exponent arithmetic overflows.
+        {"{\"a\": " + std::string(200000, '['), true, 3},
+        {"{\"CURR_ROLE\": 0.00000000000001e-2147483639}", true, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.main);
+        SCOPED_TRACE(c.main.substr(0, 40));
         logged.clear();
         std::remove((path + ".bak").c_str());
         write(path, c.main);
