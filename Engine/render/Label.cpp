@@ -15,6 +15,14 @@ namespace {
 
 const char* const kDefaultFont = "Fonts/Comfortaa-Bold.ttf";
 
+// Glyph atlases are made at whole pixel sizes. A size from a file may be anything, NaN included;
+// far beyond the screen's height a glyph is no use, and rounding such a float to int is undefined.
+int atlasPixelSize(float size) {
+    constexpr float kLargest = 512.0f;
+    if (!(size >= 1.0f)) return 1;
+    return static_cast<int>(std::lround(std::min(size, kLargest)));
+}
+
 // Decodes UTF-8; a malformed byte becomes U+FFFD so the text stays readable.
 std::vector<uint32_t> decodeUtf8(const std::string& text) {
     std::vector<uint32_t> out;
@@ -73,7 +81,7 @@ bool Label::initWithFont(const std::string& fontFile, float fontSize) {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     fontFile_ = fontFile.empty() ? defaultFontPath() : detail::resolveResourcePath(fontFile);
     fontSize_ = fontSize;
-    atlas_ = detail::FontAtlas::get(fontFile_, std::max(1, static_cast<int>(std::lround(fontSize))));
+    atlas_ = detail::FontAtlas::get(fontFile_, atlasPixelSize(fontSize));
     if (!atlas_) return false;
     atlas_->retain();
     layout();
@@ -90,7 +98,7 @@ void Label::setString(const std::string& text) {
 
 void Label::setFontSize(float size) {
     if (size == fontSize_ || size <= 0) return;
-    detail::FontAtlas* atlas = detail::FontAtlas::get(fontFile_, std::max(1, static_cast<int>(std::lround(size))));
+    detail::FontAtlas* atlas = detail::FontAtlas::get(fontFile_, atlasPixelSize(size));
     if (!atlas) return;
     atlas->retain();
     safeRelease(atlas_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "RenderTestSupport.h"
 #include "core/FileUtils.h"
@@ -130,6 +131,16 @@ TEST_F(NoneBackend, LabelsMeasureTextWithTheShippedFont) {
     test::LogCapture log(LogLevel::Error);
     EXPECT_EQ(Label::create("x", 24, test::fixture("not_a_png.png")), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(NoneBackend, LabelsTakeAnyFontSizeAFileMayHold) {
+    for (float size : {1e30f, -5.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 100000.0f}) {
+        SCOPED_TRACE(size);
+        Label* label = Label::create("Hi", size);
+        ASSERT_NE(label, nullptr);
+        label->setFontSize(size * 2);
+        EXPECT_LE(label->getContentSize().height, 4096.0f);
+    }
 }
 
 TEST_F(NoneBackend, MissingShaderFilesFallBackToTheSpriteProgram) {
