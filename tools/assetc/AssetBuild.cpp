@@ -1,7 +1,6 @@
 #include "AssetBuild.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +17,7 @@
 #include "Raster.h"
 #include "SpriteSheet.h"
 #include "Synth.h"
+#include "core/JsonParse.h"
 
 namespace tools {
 
@@ -90,11 +90,11 @@ std::string stampText(const std::map<std::string, Stamp>& stamps) {
 
 bool checkJson(const std::string& text, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (!doc.HasParseError())
+    const eng::JsonParseResult parsed = eng::parseJson(text, doc);
+    if (parsed.ok())
         return true;
     // Line and column read better than a byte offset when fixing a file by hand.
-    const size_t offset = doc.GetErrorOffset();
+    const size_t offset = parsed.offset;
     int line = 1, column = 1;
     for (size_t i = 0; i < offset && i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -105,7 +105,7 @@ bool checkJson(const std::string& text, std::string& error) {
         }
     }
     error = "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-            rapidjson::GetParseError_En(doc.GetParseError());
+            parsed.message;
     return false;
 }
 
@@ -138,7 +138,7 @@ bool readSheetOptions(const fs::path& file, bool& gather, double& scale, std::st
     if (!checkJson(text, error))
         return false;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    eng::parseJson(text, doc);
     if (!doc.IsObject()) {
         error = "must be a JSON object";
         return false;

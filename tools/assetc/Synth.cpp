@@ -1,7 +1,6 @@
 #include "Synth.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <random>
 
 #include "Files.h"
+#include "core/JsonParse.h"
 
 extern char** environ;
 
@@ -305,10 +305,9 @@ double rmsDb(const std::vector<float>& samples) {
 
 bool synthesize(const std::string& recipeJson, SynthResult& out, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(recipeJson.c_str(), recipeJson.size());
-    if (doc.HasParseError()) {
-        error = std::string("not JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
+    const eng::JsonParseResult parsed = eng::parseJson(recipeJson, doc);
+    if (!parsed.ok()) {
+        error = std::string("not JSON at offset ") + std::to_string(parsed.offset) + ": " + parsed.message;
         return false;
     }
     if (!doc.IsObject() || !doc.HasMember("voices") || !doc["voices"].IsArray() || doc["voices"].Empty()) {

@@ -1,7 +1,6 @@
 #include "ContentLint.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 #include "Files.h"
 #include "Plist.h"
+#include "core/JsonParse.h"
 
 namespace tools {
 
@@ -137,10 +137,9 @@ private:
             problem(rel, "cannot be read");
             return false;
         }
-        doc.Parse(text.c_str(), text.size());
-        if (doc.HasParseError()) {
-            problem(rel, "not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                             rapidjson::GetParseError_En(doc.GetParseError()));
+        const eng::JsonParseResult parsed = eng::parseJson(text, doc);
+        if (!parsed.ok()) {
+            problem(rel, "not valid JSON at offset " + std::to_string(parsed.offset) + ": " + parsed.message);
             return false;
         }
         return true;
@@ -675,7 +674,7 @@ private:
             std::string textBytes;
             rapidjson::Document doc;
             if (!readFile(f, textBytes) ||
-                (doc.Parse(textBytes.c_str(), textBytes.size()), doc.HasParseError()) || !doc.IsObject()) {
+                !eng::parseJson(textBytes, doc).ok() || !doc.IsObject()) {
                 report_.problems.push_back(f.string() + ": rule table is not a JSON object");
                 continue;
             }

@@ -13,6 +13,7 @@
 #include "anim/ArmatureAnimation.h"
 #include "anim/ArmatureDataManager.h"
 #include "core/AutoreleasePool.h"
+#include "core/JsonParse.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Node.h"
@@ -77,8 +78,7 @@ bool lookUpAnimation(const std::string& resources, int id, PreviewOptions& o, st
     std::stringstream ss;
     ss << in.rdbuf();
     rapidjson::Document doc;
-    doc.Parse(ss.str().c_str());
-    if (doc.HasParseError() || !doc.IsArray()) {
+    if (!eng::parseJson(ss.str(), doc).ok() || !doc.IsArray()) {
         error = "Config/Ani.json cannot be read";
         return false;
     }
