@@ -46,6 +46,18 @@ struct Step {
     std::function<bool(StepResult&, std::string& error)> run;
 };
 
+// A step that makes one output `rel` from one source file, rebuilt when that file changes.
+Step fileStep(const char* kind, const fs::path& source, const std::string& rel) {
+    Step step;
+    step.kind = kind;
+    step.key = std::string(kind) + ":" + rel;
+    step.label = rel;
+    step.source = source.string();
+    step.claims = {rel};
+    step.hash = Hasher().add(kToolVersion).addFile(source).hex();
+    return step;
+}
+
 struct Stamp {
     std::string hash;
     std::vector<std::string> outputs;
@@ -319,13 +331,7 @@ private:
             if (name.empty())
                 continue;
             const std::string rel = relativeName(f.parent_path() / name, images);
-            Step step;
-            step.kind = "image";
-            step.key = "image:" + rel;
-            step.label = rel;
-            step.source = f.string();
-            step.claims = {rel};
-            step.hash = Hasher().add(kToolVersion).addFile(f).hex();
+            Step step = fileStep("image", f, rel);
             step.run = [this, f, rel](StepResult& r, std::string& error) {
                 Image img;
                 if (!rasterize(f.string(), 1.0, img, error)) {
@@ -350,15 +356,7 @@ private:
                     fail(f.string() + ": the gather list is made from the sheets; remove this file");
                     continue;
                 }
-                Step step;
-                step.kind = "copy";
-                step.key = "copy:" + rel;
-                step.label = rel;
-                step.source = f.string();
-                step.claims = {rel};
-                step.source = f.string();
-                step.claims = {rel};
-                step.hash = Hasher().add(kToolVersion).addFile(f).hex();
+                Step step = fileStep("copy", f, rel);
                 step.run = [this, f, rel](StepResult& r, std::string& error) {
                     std::string bytes;
                     if (!readFile(f, bytes)) {
@@ -391,13 +389,7 @@ private:
             if (f.extension() != ".json" || f.parent_path() != src_ / "sounds")
                 continue;
             const std::string rel = "Sound/android/" + f.stem().string() + ".ogg";
-            Step step;
-            step.kind = "sound";
-            step.key = "sound:" + rel;
-            step.label = rel;
-            step.source = f.string();
-            step.claims = {rel};
-            step.hash = Hasher().add(kToolVersion).addFile(f).hex();
+            Step step = fileStep("sound", f, rel);
             step.run = [this, f, rel](StepResult& r, std::string& error) {
                 std::string recipe;
                 SynthResult sound;
