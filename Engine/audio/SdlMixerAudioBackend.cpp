@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <string>
 
+#include "core/FileUtils.h"
 #include "core/Log.h"
 
 namespace eng {
@@ -15,7 +17,23 @@ const int kMostChannels = 256;
 
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
-SDL_RWops* openFile(const std::string& path) { return path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb"); }
+// The game's sounds are Ogg Vorbis. Anything else is refused before the mixer sees it: its
+// format guessing can crash or spin for ever on a few bytes of another kind.
+SDL_RWops* openOgg(const std::string& path, std::string* why) {
+    std::string bytes;
+    if (!FileUtils::readRegularFile(path, bytes, why)) {
+        return nullptr;
+    }
+    if (bytes.compare(0, 4, "OggS") != 0) {
+        *why = "it is not an Ogg Vorbis file";
+        return nullptr;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        *why = SDL_GetError();
+    }
+    return file;
+}
 
 }  // namespace
 
@@ -65,10 +83,11 @@ Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
     if (failed_.count(path) > 0) {
         return nullptr;
     }
-    SDL_RWops* file = openFile(path);
+    std::string why;
+    SDL_RWops* file = openOgg(path, &why);
     Mix_Music* loaded = file != nullptr ? Mix_LoadMUS_RW(file, 1) : nullptr;
     if (loaded == nullptr) {
-        logError("audio: cannot play music %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : "no such file");
+        logError("audio: cannot play music %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : why.c_str());
         failed_.insert(path);
         return nullptr;
     }
@@ -84,10 +103,11 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     if (failed_.count(path) > 0) {
         return nullptr;
     }
-    SDL_RWops* file = openFile(path);
+    std::string why;
+    SDL_RWops* file = openOgg(path, &why);
     Mix_Chunk* loaded = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (loaded == nullptr) {
-        logError("audio: cannot play effect %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : "no such file");
+        logError("audio: cannot play effect %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : why.c_str());
         failed_.insert(path);
         return nullptr;
     }

@@ -1,11 +1,15 @@
 #include "core/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
+#include <string>
 
 #include "core/Log.h"
 
@@ -34,21 +38,57 @@ bool isDirectory(const std::string& path) {
 }
 
 template <typename Container>
-Container readWhole(const std::string& path) {
-    Container result;
+bool readChecked(const std::string& path, Container& out, std::string* why, std::size_t maxBytes) {
+    out.clear();
+    auto refuse = [why](std::string reason) {
+        if (why != nullptr) *why = std::move(reason);
+        return false;
+    };
     if (path.empty()) {
-        return result;
+        return refuse("no file name");
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return result;
+    // Opened without blocking so that a FIFO cannot hang the game; checked on the open
+    // descriptor so that what is read is what was checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return refuse(std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return refuse("it is larger than " + std::to_string(maxBytes) + " bytes");
     }
     char buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        result.insert(result.end(), buffer, buffer + n);
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n < 0) continue;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            out.clear();
+            return refuse("it grew larger than " + std::to_string(maxBytes) + " bytes");
+        }
+        out.insert(out.end(), buffer, buffer + n);
     }
-    std::fclose(file);
+    const int readError = n < 0 ? errno : 0;
+    ::close(fd);
+    if (readError != 0) {
+        out.clear();
+        return refuse(std::strerror(readError));
+    }
+    return true;
+}
+
+template <typename Container>
+Container readWhole(const std::string& path) {
+    Container result;
+    std::string why;
+    if (!path.empty() && !readChecked(path, result, &why, FileUtils::kMaxFileBytes)) {
+        logError("cannot read %s: %s", path.c_str(), why.c_str());
+    }
     return result;
 }
 
@@ -149,6 +189,15 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withSlash(path); }
+
+bool FileUtils::readRegularFile(const std::string& path, std::string& out, std::string* why, std::size_t maxBytes) {
+    return readChecked(path, out, why, maxBytes);
+}
+
+bool FileUtils::readRegularFile(const std::string& path, std::vector<unsigned char>& out, std::string* why,
+                                std::size_t maxBytes) {
+    return readChecked(path, out, why, maxBytes);
+}
 
 bool FileUtils::createDirectories(const std::string& path) {
     if (path.empty()) {

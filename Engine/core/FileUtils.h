@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ public:
     // Whole-file reads; a missing or unreadable file reads as empty.
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+
+    // No file the game reads comes near this; anything larger is refused unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+    // Reads the file at `path` whole, the one way every game file is read. Only a regular
+    // file of at most maxBytes is read: a folder, a device, a pipe or a larger file is
+    // refused like a missing one. On refusal `why` (when given) says why, for a log line.
+    static bool readRegularFile(const std::string& path, std::string& out, std::string* why = nullptr,
+                                std::size_t maxBytes = kMaxFileBytes);
+    static bool readRegularFile(const std::string& path, std::vector<unsigned char>& out,
+                                std::string* why = nullptr, std::size_t maxBytes = kMaxFileBytes);
 
     // The folder for the user's data (settings, captured pictures), always ending in '/'.
     // The host sets it (--data-dir); otherwise it is $XDG_DATA_HOME/pomerle/ or

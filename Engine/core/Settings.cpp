@@ -37,28 +37,8 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-// Reads the whole file; false when it cannot be opened or read.
-bool readFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    out.clear();
-    char buffer[8192];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ::close(fd);
-            return false;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
+// Reads the whole file; false when it cannot be opened or read, or is no regular file.
+bool readFile(const std::string& path, std::string& out) { return FileUtils::readRegularFile(path, out); }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {

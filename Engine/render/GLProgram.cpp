@@ -1,11 +1,11 @@
 #include "render/GLProgram.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/FileUtils.h"
 #include "core/Log.h"
 #include "render/GLSupport.h"
 #include "render/ResourcePath.h"
@@ -101,12 +101,11 @@ GLuint compile(GLenum type, const std::string& source, const std::string& name) 
 
 bool readText(const std::string& file, std::string* text) {
     const std::string path = detail::resolveResourcePath(file);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logError("GLProgram: shader file \"%s\" not found", file.c_str());
+    std::string why;
+    if (!FileUtils::readRegularFile(path, *text, &why)) {
+        logError("GLProgram: cannot read shader file \"%s\": %s", file.c_str(), why.c_str());
         return false;
     }
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "core/FileUtils.h"
 #include "core/Log.h"
 
 namespace eng {
@@ -45,24 +44,46 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplie
     }
 }
 
-bool Image::initWithPngFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logError("Image: cannot open \"%s\"", path.c_str());
+namespace {
+
+bool readPngFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::string why;
+    if (!FileUtils::readRegularFile(path, bytes, &why)) {
+        logError("Image: cannot read \"%s\": %s", path.c_str(), why.c_str());
         return false;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return initWithPngData(bytes.data(), bytes.size(), path);
+    return true;
 }
 
-bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog) {
-    width_ = height_ = 0;
-    rgba_.clear();
-    png_image image;
+// Reads the header; refuses pictures beyond maxSide before anything is allocated for them.
+bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
         logError("Image: \"%s\" is not a readable PNG (%s)", nameForLog.c_str(), image.message);
+        return false;
+    }
+    if (image.width > static_cast<png_uint_32>(maxSide) || image.height > static_cast<png_uint_32>(maxSide)) {
+        logError("Image: \"%s\" is %u x %u, larger than the %d x %d this device can show", nameForLog.c_str(),
+                 image.width, image.height, maxSide, maxSide);
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Image::initWithPngFile(const std::string& path, int maxSide) {
+    std::vector<uint8_t> bytes;
+    return readPngFile(path, bytes) && initWithPngData(bytes.data(), bytes.size(), path, maxSide);
+}
+
+bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide) {
+    width_ = height_ = 0;
+    rgba_.clear();
+    png_image image;
+    if (!beginPng(image, data, size, nameForLog, maxSide)) {
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
@@ -110,12 +131,10 @@ bool Image::saveToPng(const std::string& path, bool withAlpha) const {
     return true;
 }
 
-bool Image::readPngSize(const std::string& path, int* width, int* height) {
+bool Image::readPngSize(const std::string& path, int* width, int* height, int maxSide) {
+    std::vector<uint8_t> bytes;
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        logError("Image: \"%s\" is not a readable PNG (%s)", path.c_str(), image.message);
+    if (!readPngFile(path, bytes) || !beginPng(image, bytes.data(), bytes.size(), path, maxSide)) {
         return false;
     }
     *width = static_cast<int>(image.width);

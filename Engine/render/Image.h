@@ -13,18 +13,22 @@ public:
     Image() = default;
     Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplied);
 
+    // No texture of the game is larger; a header claiming more is refused unread.
+    static constexpr int kMaxSide = 8192;
+
     // Decodes a PNG file (any colour type and bit depth) into RGBA8888 with
-    // premultiplied alpha. Logs one line and returns false on a missing or
-    // damaged file, leaving the image empty.
-    bool initWithPngFile(const std::string& path);
-    bool initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog);
+    // premultiplied alpha. Logs one line and returns false on a missing, damaged
+    // or unreadable file, or one wider or taller than maxSide, leaving the image empty.
+    bool initWithPngFile(const std::string& path, int maxSide = kMaxSide);
+    bool initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog,
+                         int maxSide = kMaxSide);
 
     // Writes the picture as PNG; with alpha the colours are un-premultiplied
     // first, without it an opaque RGB file is written.
     bool saveToPng(const std::string& path, bool withAlpha) const;
 
     // Reads only the PNG header: the texture size in the `none` backend.
-    static bool readPngSize(const std::string& path, int* width, int* height);
+    static bool readPngSize(const std::string& path, int* width, int* height, int maxSide = kMaxSide);
 
     bool empty() const { return width_ == 0 || height_ == 0; }
     int width() const { return width_; }

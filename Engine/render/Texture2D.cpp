@@ -22,6 +22,12 @@ void formatToGL(PixelFormat format, GLenum* glFormat, GLenum* glType) {
 
 int bytesPerPixel(PixelFormat format) { return format == PixelFormat::RGB565 ? 2 : 4; }
 
+int gpuMaxSide() {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    return maxSize;
+}
+
 }  // namespace
 
 Texture2D* Texture2D::createWithImage(const Image& image) {
@@ -37,7 +43,7 @@ Texture2D* Texture2D::createWithPngFile(const std::string& path) {
     bool ok = false;
     if (detail::hasGLContext()) {
         Image image;
-        ok = image.initWithPngFile(path) &&
+        ok = image.initWithPngFile(path, gpuMaxSide()) &&
              texture->upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
     } else {
         int w = 0;
@@ -80,8 +86,7 @@ bool Texture2D::upload(const void* pixels, PixelFormat format, int width, int he
     height_ = height;
     format_ = format;
     if (!detail::hasGLContext()) return true;
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int maxSize = gpuMaxSide();
     if (width > maxSize || height > maxSize) {
         logError("Texture2D: %d x %d is larger than this GPU's %d x %d limit", width, height, maxSize, maxSize);
         return false;

@@ -1,12 +1,24 @@
 #include "render/TextureCache.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
 #include "render/ResourcePath.h"
 #include "render/Texture2D.h"
 
 namespace eng {
 namespace {
 TextureCache* g_instance = nullptr;
+
+// Identifies a file's present state; "" when there is no such file.
+std::string fileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::string();
+    return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
 }
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
     if (!g_instance) g_instance = new TextureCache();
@@ -24,8 +36,15 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     const std::string path = detail::resolveResourcePath(file);
     auto found = textures_.find(path);
     if (found != textures_.end()) return found->second;
+    const std::string stamp = fileStamp(path);
+    auto failed = failed_.find(path);
+    if (failed != failed_.end() && failed->second == stamp) return nullptr;
     Texture2D* texture = Texture2D::createWithPngFile(path);
-    if (!texture) return nullptr;
+    if (!texture) {
+        failed_[path] = stamp;
+        return nullptr;
+    }
+    failed_.erase(path);
     texture->retain();
     textures_[path] = texture;
     return texture;

@@ -7,8 +7,9 @@ namespace eng {
 
 class Texture2D;
 
-// Textures by resolved file path. The cache holds one reference to each texture;
-// a failed load is not cached, so a file that appears later can still load.
+// Textures by resolved file path. The cache holds one reference to each texture.
+// A file that failed to load is remembered with its size and time, so asking again
+// costs nothing (and logs nothing); a file that appears or changes later loads.
 // Process-wide singleton; main thread only.
 class TextureCache {
 public:
@@ -31,6 +32,8 @@ private:
     ~TextureCache();
 
     std::unordered_map<std::string, Texture2D*> textures_;
+    // Resolved path → a stamp of the file as it was when it failed.
+    std::unordered_map<std::string, std::string> failed_;
 };
 
 }  // namespace eng

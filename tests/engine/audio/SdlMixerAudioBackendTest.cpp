@@ -102,5 +102,21 @@ TEST_F(SdlMixerAudioBackendTest, AMissingOrBrokenFileLogsOneLineAndPlaysNothing)
     EXPECT_EQ(logged.size(), 1u);
 }
 
+TEST_F(SdlMixerAudioBackendTest, OnlyOggVorbisReachesTheMixer) {
+    SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.isOpen());
+    for (const std::string& path : {fixture("zero_channels.wav.ogg"), fixture("header_only.mid.ogg"),
+                                    std::string(POMERLE_FIXTURES_DIR) + "/audio", std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        logged.clear();
+        backend.playMusic(path, true);
+        backend.playEffect(3, path, false, 1.0f, 0.0f, 1.0f);
+        EXPECT_FALSE(backend.isMusicPlaying());
+        EXPECT_EQ(backend.getPlayingEffectCount(), 0);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(path), std::string::npos) << logged[0];
+    }
+}
+
 }  // namespace
 }  // namespace eng

@@ -91,6 +91,35 @@ TEST_F(FileUtilsTest, ReadsBytesExactly) {
     EXPECT_EQ(files().getStringFromFile("blob.bin"), std::string("a\0b\xff", 4));
 }
 
+TEST_F(FileUtilsTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    const std::string fifo = root + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = root + "big.bin";
+    ASSERT_EQ(::truncate((write("big.bin", ""), big).c_str(), FileUtils::kMaxFileBytes + 1), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } refused[] = {
+        {root + "Config", "folder"},
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {big, "larger than"},
+        {root + "none.json", "No such file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        std::string text = "stale";
+        std::string why;
+        EXPECT_FALSE(FileUtils::readRegularFile(c.path, text, &why));
+        EXPECT_EQ(text, "");
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(FileUtils::readRegularFile(root + "text.json", bytes, nullptr, 4));
+    EXPECT_EQ(bytes.size(), 4u);
+    EXPECT_FALSE(FileUtils::readRegularFile(root + "text.json", bytes, nullptr, 3));
+}
+
 TEST_F(FileUtilsTest, TheWritableFolderIsCreatedOnDemand) {
     files().setWritablePath(root + "data/user");
     EXPECT_EQ(files().getWritablePath(), root + "data/user/");

@@ -8,6 +8,7 @@
 #include "RenderTestSupport.h"
 #include "core/FileUtils.h"
 #include "render/GLProgram.h"
+#include "render/Image.h"
 #include "render/Label.h"
 #include "render/RenderTexture.h"
 #include "render/Sprite.h"
@@ -48,6 +49,25 @@ TEST_F(NoneBackend, BadPicturesGiveNoneAndOneLine) {
         EXPECT_EQ(Sprite::create(test::fixture(name)), nullptr) << name;
         EXPECT_EQ(log.lines.size(), 1u) << name;
     }
+}
+
+TEST_F(NoneBackend, PicturesThatCannotBeATextureAreRefusedOnceAndRemembered) {
+    // A folder, a device and a header claiming 30 000 x 30 000 pixels: all refused before any
+    // large allocation, each with one line, and not tried again while the file is unchanged.
+    for (const std::string& path : {test::fixture(""), std::string("/dev/zero"),
+                                    test::fixture("claims_30000x30000.png")}) {
+        SCOPED_TRACE(path);
+        test::LogCapture log(LogLevel::Error);
+        EXPECT_EQ(TextureCache::getInstance()->addImage(path), nullptr);
+        EXPECT_EQ(TextureCache::getInstance()->addImage(path), nullptr);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    // Decoding (what a GL texture does) a picture whose data chunk claims 2 GB fails cleanly.
+    test::LogCapture log(LogLevel::Error);
+    Image image;
+    EXPECT_FALSE(image.initWithPngFile(test::fixture("chunk_length_2g.png")));
+    EXPECT_TRUE(image.empty());
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(NoneBackend, SheetsLoadFramesWithTheirGeometry) {
