@@ -7,10 +7,23 @@
 #include "Entity/Player.h"
 #include "Entity/RecordReader.h"
 
+namespace {
+
+// The current role; role 0 before a player exists.
+int currentRole() {
+    const Player* player = EntityMgr::getInstance()->getPlayer();
+    return player != nullptr ? player->getCurrRoleID() : 0;
+}
+
+}  // namespace
+
 void MonsterList::initMonsterList() {
-    const int role = EntityMgr::getInstance()->getPlayer()->getCurrRoleID();
-    const rapidjson::Value& root = ConfigDataCenter::getInstance()->monster(role);
-    initMonsterList(root, ConfigDataCenter::monsterFile(role));
+    const int role = currentRole();
+    initMonsterList(ConfigDataCenter::getInstance()->monster(role), ConfigDataCenter::monsterFile(role));
+}
+
+void MonsterList::initMonsterList(const rapidjson::Value& root) {
+    initMonsterList(root, ConfigDataCenter::monsterFile(currentRole()));
 }
 
 void MonsterList::initMonsterList(const rapidjson::Value& root, const std::string& source) {

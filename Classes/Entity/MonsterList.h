@@ -24,7 +24,9 @@ public:
     // Adds the ailments of the current role's file (the player's current role).
     void initMonsterList();
     // Appends every element of `root` to its scene and type; nothing is cleared first.
+    // `source` names the file in log lines; without it they name the current role's file.
     void initMonsterList(const rapidjson::Value& root, const std::string& source);
+    void initMonsterList(const rapidjson::Value& root);
     void releaseMonsterList();
 
     // Each gives none when nothing of that scene (and type, and ID) is held.

@@ -22,7 +22,7 @@ Role* RoleList::getRoleByID(int id) const {
 
 void RoleList::reloadIsLock(int id) {
     Role* role = getRoleByID(id);
-    if (role && id != 0 && SaveManage::getInstance()->isAllKeshiComplete(id - 1)) {
+    if (role && id > 0 && SaveManage::getInstance()->isAllKeshiComplete(id - 1)) {
         role->Lock = false;
     }
 }

@@ -179,8 +179,9 @@ void readConfig(Reader& reader, EmitterConfig& config) {
         if (maxParticles < 0) {
             reader.fail(EmitterFileError::OutOfRange, "maxParticles", "is negative");
         }
+        // Clamped on both sides before the conversion: a huge negative count is no int.
         config.maxParticles = static_cast<int>(
-            std::fmin(maxParticles, static_cast<double>(EmitterConfig::kMaxParticlesLimit)));
+            std::fmax(0.0, std::fmin(maxParticles, static_cast<double>(EmitterConfig::kMaxParticlesLimit))));
     }
 
     for (const FloatKey& key : kFloatKeys) {

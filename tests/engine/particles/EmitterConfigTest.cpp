@@ -112,6 +112,8 @@ TEST(EmitterConfig, DamagedFilesNameTheirFaultAndKey) {
         {"not finite", plist("<key>gravityy</key><real>nan</real>"), EmitterFileError::OutOfRange, "gravityy"},
         {"negative pool", plist("<key>maxParticles</key><integer>-1</integer>"), EmitterFileError::OutOfRange,
          "maxParticles"},
+        {"pool beyond any int", plist("<key>maxParticles</key><real>-1e20</real>"), EmitterFileError::OutOfRange,
+         "maxParticles"},
         {"unknown mode", plist("<key>emitterType</key><integer>2</integer>"), EmitterFileError::OutOfRange,
          "emitterType"},
         {"unknown position type", plist("<key>positionType</key><integer>3</integer>"),

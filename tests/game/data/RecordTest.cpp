@@ -220,6 +220,12 @@ TEST_F(RecordTest, RoleZeroIsNeverUnlockedByTheRule) {
     RoleList roles(inline_(json), "f.json");
     ASSERT_NE(roles.getRoleByID(0), nullptr);
     EXPECT_TRUE(roles.getRoleByID(0)->Lock);
+    // An ID below every role has no previous role to look at either.
+    std::string lowest = json;
+    lowest.replace(lowest.find("\"ID\": 0"), 7, "\"ID\": -2147483648");
+    RoleList strange(inline_(lowest.c_str()), "f.json");
+    ASSERT_NE(strange.getRoleByID(-2147483647 - 1), nullptr);
+    EXPECT_TRUE(strange.getRoleByID(-2147483647 - 1)->Lock);
 }
 
 TEST_F(RecordTest, MonsterListKeepsFileOrderAndAppends) {
@@ -244,7 +250,7 @@ TEST_F(RecordTest, MonsterListKeepsFileOrderAndAppends) {
     EXPECT_EQ(monsters.getMonster(EGameMonsterScene_XrayPatient, EGameMonsterType(4), 2)->DoneNum, -1);
     EXPECT_EQ(monsters.getMonster(EGameMonsterScene_XrayPatient, EGameMonsterType(4), 9), nullptr);
 
-    monsters.initMonsterList(ConfigDataCenter::getInstance()->monster(0), "Config/Monster0.json");
+    monsters.initMonsterList(ConfigDataCenter::getInstance()->monster(0));  // the one-argument form appends too
     EXPECT_EQ(monsters.getMonsters(EGameMonsterScene_XrayPatient, EGameMonsterType(4))->size(), 6u);
     monsters.releaseMonsterList();
     EXPECT_EQ(monsters.getMonsterType(EGameMonsterScene_XrayPatient), nullptr);
