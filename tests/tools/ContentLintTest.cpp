@@ -107,6 +107,11 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
          "<integer>20</integer><key>blendFuncSource</key><integer>7</integer>",
          "Particles/star.plist: blendFuncSource: 7 is not a blend factor"},
         {"UI/UI_Test.json", "", "", "UI_Test.json: file not found (needed by test.json)"},
+        // Hostile values: reported like any other fault, never a crash.
+        {"Ani/ui.plist", "{{35,1},{16,16}}", "{{2147483647,1},{16,16}}",
+         "Ani/ui.plist: frame \"pic.png\" {{2147483647,1},{16,16}} lies outside its 64x64 page"},
+        {"Ani/ui.plist", "{{35,1},{16,16}}", "{{99999999999999999999,1},{16,16}}",
+         "Ani/ui.plist: frame \"pic.png\" has no \"frame\" rectangle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.from + " -> " + c.to);
@@ -128,6 +133,24 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
                   report.problems.end())
             << joined(report.problems);
     }
+}
+
+TEST(ContentLint, ANameTooLongAndATreeTooDeepAreProblemsNotCrashes) {
+    ScratchDir dir;
+    const fs::path res = dir.path() / "Resources";
+    fs::copy(fixtures() / "lint-good", res, fs::copy_options::recursive);
+    const std::string longName(100000, 'a');
+    std::string sheet = slurp(res / "Ani/ui.plist");
+    sheet.replace(sheet.find("<string>ui.png</string>"), 23, "<string>" + longName + ".png</string>");
+    spit(res / "Ani/ui.plist", sheet);
+    std::string deep = "{\"type\": \"Layout\"}";
+    for (int i = 0; i < 5000; ++i) deep = "{\"type\": \"Layout\", \"children\": [" + deep + "]}";
+    spit(res / "UI/UI_Deep.json", "{\"root\": " + deep + "}");
+    const LintReport report = lintResources(res.string(), kRules.string());
+    const std::string all = joined(report.problems);
+    EXPECT_NE(all.find("Ani/ui.plist: page picture \"" + longName + ".png\" not found"), std::string::npos);
+    EXPECT_NE(all.find("UI/UI_Deep.json: root.children[0]"), std::string::npos);
+    EXPECT_NE(all.find("widgets nested deeper than 32 levels"), std::string::npos);
 }
 
 TEST(ContentLint, DuplicateFrameAcrossSheetsAndDamagedFiles) {

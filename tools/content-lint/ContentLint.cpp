@@ -3,8 +3,11 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "Files.h"
 #include "Plist.h"
@@ -74,6 +77,36 @@ bool parseIntList(const std::string& text, std::vector<int>& out) {
     return true;
 }
 
+// Without exceptions: a name the system refuses (far too long, say) is simply no file.
+bool isFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+bool pathExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// "{{x,y},{w,h}}"; numbers beyond ±10^12 are refused, so sums of them cannot overflow.
+bool parseFrameRect(const std::string& text, long long& x, long long& y, long long& w, long long& h) {
+    const char* at = text.c_str();
+    long long* out[] = {&x, &y, &w, &h};
+    const char* const before[] = {"{{", ",", "},{", ","};
+    for (int i = 0; i < 4; ++i) {
+        const size_t n = std::strlen(before[i]);
+        if (std::strncmp(at, before[i], n) != 0)
+            return false;
+        at += n;
+        char* end = nullptr;
+        errno = 0;
+        *out[i] = std::strtoll(at, &end, 10);
+        if (end == at || errno == ERANGE || *out[i] > 1000000000000LL || *out[i] < -1000000000000LL)
+            return false;
+        at = end;
+    }
+    return std::strcmp(at, "}}") == 0;
+}
+
 bool pngSize(const fs::path& path, int& w, int& h) {
     // The IHDR chunk follows the 8-byte signature: length, "IHDR", width, height (big-endian).
     std::string head;
@@ -81,13 +114,17 @@ bool pngSize(const fs::path& path, int& w, int& h) {
         head.compare(12, 4, "IHDR") != 0)
         return false;
     auto be32 = [&](size_t at) {
-        return static_cast<int>(
-            (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
-            (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]));
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        return v;
     };
-    w = be32(16);
-    h = be32(20);
-    return w > 0 && h > 0;
+    // PNG sizes are at most 2^31 - 1; anything else is no PNG.
+    if (be32(16) == 0 || be32(20) == 0 || be32(16) > INT32_MAX || be32(20) > INT32_MAX)
+        return false;
+    w = static_cast<int>(be32(16));
+    h = static_cast<int>(be32(20));
+    return true;
 }
 
 class Linter {
@@ -179,7 +216,7 @@ private:
                                              ? texture->text
                                              : fs::path(rel).stem().string() + ".png";
             std::string page = (fs::path(rel).parent_path() / pageName).generic_string();
-            if (!fs::is_regular_file(root_ / page))
+            if (!isFile(root_ / page))
                 page = resolve(pageName);
             int pageW = 0, pageH = 0;
             if (page.empty())
@@ -188,9 +225,10 @@ private:
                 problem(rel, "page picture " + quote(pageName) + " is not a readable PNG");
             for (const auto& [name, frame] : frames->dict) {
                 const PlistValue* rect = frame.isDict() ? frame.find("frame") : nullptr;
-                int x = 0, y = 0, w = 0, h = 0;
+                // Read wide, so that no number a file can hold overflows the bounds check.
+                long long x = 0, y = 0, w = 0, h = 0;
                 if (!rect || rect->kind != PlistValue::Kind::String ||
-                    std::sscanf(rect->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4) {
+                    !parseFrameRect(rect->text, x, y, w, h)) {
                     problem(rel, "frame " + quote(name) + " has no \"frame\" rectangle");
                     continue;
                 }
@@ -231,7 +269,7 @@ private:
             }
             const fs::path beside = fs::path(rel).parent_path() / texture->text;
             if (texture->text.empty() ||
-                (!fs::is_regular_file(root_ / beside) && resolve(texture->text).empty()))
+                (!isFile(root_ / beside) && resolve(texture->text).empty()))
                 problem(rel, "textureFileName " + quote(texture->text) + " not found");
         }
     }
@@ -285,8 +323,15 @@ private:
         }
     }
 
+    // The game cuts widget trees at this depth; so does the walk, which keeps its stack small.
+    static constexpr int kMaxWidgetDepth = 32;
+
     void walkWidget(const std::string& rel, const Json& w, const std::string& path,
-                    std::map<std::string, std::string>& names) {
+                    std::map<std::string, std::string>& names, int depth = 1) {
+        if (depth > kMaxWidgetDepth) {
+            problem(rel, path + ": widgets nested deeper than " + std::to_string(kMaxWidgetDepth) + " levels");
+            return;
+        }
         const std::string type = w.HasMember("type") && w["type"].IsString() ? w["type"].GetString() : "";
         if (std::find(std::begin(kWidgetTypes), std::end(kWidgetTypes), type) == std::end(kWidgetTypes)) {
             problem(rel, path + ": unknown widget type " + quote(type));
@@ -317,7 +362,7 @@ private:
                 problem(rel, childPath + ": not a widget object");
                 continue;
             }
-            walkWidget(rel, children[i], childPath, names);
+            walkWidget(rel, children[i], childPath, names, depth + 1);
         }
     }
 
@@ -477,7 +522,7 @@ private:
     // Array-of-records files: calls `fn(element, "[i]")` for each object; false if not there.
     template <typename Fn>
     bool forRecords(const std::string& rel, Fn fn) {
-        if (!fs::exists(root_ / rel))
+        if (!pathExists(root_ / rel))
             return false;
         rapidjson::Document doc;
         if (!loadJson(rel, doc))
@@ -639,7 +684,7 @@ private:
         }
 
         const std::string messageFile = "Config/messageBox.json";
-        if (fs::exists(root_ / messageFile)) {
+        if (pathExists(root_ / messageFile)) {
             rapidjson::Document doc;
             if (loadJson(messageFile, doc)) {
                 if (!doc.IsObject())
