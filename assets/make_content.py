@@ -22,6 +22,7 @@ import fx  # noqa: E402
 import props  # noqa: E402
 import roles  # noqa: E402
 import svg  # noqa: E402
+import treatment  # noqa: E402
 import ui  # noqa: E402
 
 # Folders this script owns entirely; they are rewritten from scratch each run.
@@ -40,6 +41,7 @@ def main():
     ui.write_all(HERE, wr)
     draw.write_all(wr, wr.write)
     fx.write_all(HERE)
+    treatment.write_all(HERE, wr)
     config.write_all(HERE, table)
     for sheet, opts in {"background": {"gather": False}, "background1": {"gather": False}}.items():
         anim.write_json(HERE, "Art/%s/sheet.json" % sheet, opts)

@@ -2,6 +2,7 @@
 
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "core/Director.h"
@@ -24,3 +25,5 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg) {
 LogoForm* UIFactory::showLogoForm() { return showForm<LogoForm>(WINDOW_ID_LOGO); }
 
 HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WINDOW_ID_HOME); }
+
+GameForm* UIFactory::showGameForm() { return showForm<GameForm>(WINDOW_ID_GAME); }

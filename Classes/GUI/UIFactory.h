@@ -7,6 +7,7 @@
 #include "GUI/UIManager.h"
 #include "core/Ref.h"
 
+class GameForm;
 class HomeForm;
 class LogoForm;
 
@@ -15,6 +16,7 @@ class UIFactory : public kel::Singleton<UIFactory, eng::Ref> {
 public:
     LogoForm* showLogoForm();
     HomeForm* showHomeForm();
+    GameForm* showGameForm();
     // A yes-only or yes/no box on the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 

@@ -4,6 +4,8 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/Game/GameForm.h"
+#include "GUI/UIFactory.h"
 #include "core/Log.h"
 
 namespace {
@@ -38,5 +40,9 @@ bool GameScene::init() {
     }
     player->getMonsterList()->initMonsterList();
     player->initUseArr(EItemUseType_NotUsed);
+    // No form when a treatment screen is already alive or it cannot be set up: the scene stays empty.
+    if (GameForm* form = UIFactory::getInstance()->showGameForm()) {
+        addChild(form);
+    }
     return true;
 }

@@ -1,0 +1,116 @@
+#include "ScreensTestEnv.h"
+
+#include "Entity/MonsterList.h"
+#include "GUI/Game/GameForm.h"
+#include "Scene/GameScene.h"
+#include "render/SpriteFrameCache.h"
+
+namespace {
+
+// The treatment scene on the game's real content, entered and left the way department selection
+// and the menu do it.
+class GameSceneTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
+        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
+        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
+        }
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background1.plist");
+        EntityMgr::getInstance()->createPlayer();
+    }
+
+    std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
+
+    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+    static GameForm* enter(int role, int keshi) {
+        player()->setCurrRoleID(role);
+        player()->setCurrKeshi(keshi);
+        Pomerle::getInstance()->onStatusChanged(SCENE_GAME);
+        step(2);
+        return dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME));
+    }
+
+    static void leave(ESceneID to) {
+        Pomerle::getInstance()->onStatusChanged(to);
+        step(2);
+    }
+
+    static std::size_t ailmentCount(EGameMonsterScene scene) {
+        std::size_t n = 0;
+        if (MonsterList::MonsterTypeMap* types = player()->getMonsterList()->getMonsterType(scene)) {
+            for (const auto& entry : *types) {
+                n += entry.second.size();
+            }
+        }
+        return n;
+    }
+
+    std::string music() const { return recorder->isMusicPlaying() ? recorder->currentMusic() : std::string(); }
+};
+
+TEST_F(GameSceneTest, EnteringPlaysTheTreatmentMusicAndLeavingBringsBackTheMenuMusic) {
+    SaveManage::getInstance()->setBoolSave(IS_SOUND_ON, true);
+    leave(SCENE_SELECT_KESHI);
+    GameForm* form = enter(0, EGameKeshiType_Neike);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getName(), "GameForm");
+    EXPECT_EQ(form->getParent(), eng::Director::getInstance()->getRunningScene());
+    EXPECT_NE(music().find("music-play.ogg"), std::string::npos) << music();
+
+    for (ESceneID to : {SCENE_HOME, SCENE_SELECT_ROLE, SCENE_SELECT_KESHI}) {
+        enter(0, EGameKeshiType_Neike);
+        leave(to);
+        EXPECT_NE(music().find("music-mian.ogg"), std::string::npos) << "leaving for scene " << to << ": " << music();
+    }
+}
+
+TEST_F(GameSceneTest, WithSoundOffNeitherEnteringNorLeavingStartsMusic) {
+    SaveManage::getInstance()->setBoolSave(IS_SOUND_ON, false);
+    SoundManage::getInstance()->setSoundOn(false);
+    recorder->clear();
+    enter(0, EGameKeshiType_Neike);
+    leave(SCENE_SELECT_KESHI);
+    EXPECT_TRUE(recorder->callsOf("playMusic").empty());
+    EXPECT_FALSE(recorder->isMusicPlaying());
+}
+
+TEST_F(GameSceneTest, EnteringTwiceStartsEachTreatmentWithNoToolUsedAndEveryAilment) {
+    enter(0, EGameKeshiType_Neike);
+    const std::size_t full = ailmentCount(EGameMonsterScene(3));
+    ASSERT_GT(full, 0u);
+    player()->setItemUse(18, EItemUseType_Used);
+    leave(SCENE_SELECT_KESHI);
+    EXPECT_EQ(ailmentCount(EGameMonsterScene(3)), 0u) << "the ailments live only as long as the scene";
+
+    ASSERT_NE(enter(0, EGameKeshiType_Neike), nullptr);
+    EXPECT_EQ(ailmentCount(EGameMonsterScene(3)), full);
+    for (int id = 0; id < EGameItemType_Count; ++id) {
+        EXPECT_EQ(player()->getItemUse(id), EItemUseType_NotUsed) << "tool " << id;
+    }
+}
+
+TEST_F(GameSceneTest, ASecondTreatmentScreenIsRefusedAndItsSceneStaysEmpty) {
+    ASSERT_NE(enter(0, EGameKeshiType_Neike), nullptr);
+    GameScene* second = GameScene::create();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+}
+
+TEST_F(GameSceneTest, TheShellStandsThePatientPanelAndShowsTheRecordButton) {
+    GameForm* form = enter(0, EGameKeshiType_Neike);
+    ASSERT_NE(form, nullptr);
+    eng::Widget* note = eng::Widget::seekByName(form, "Image_note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->getTag(), 20003);
+    EXPECT_NE(form->getPersonPanel(), nullptr);
+    eng::Widget* tips = eng::Widget::seekByName(form, "Image_tips");
+    ASSERT_NE(tips, nullptr);
+    EXPECT_FALSE(tips->isVisible());
+}
+
+}  // namespace
