@@ -1,11 +1,16 @@
 // Costs of the animation and layout layers. Armatures: 40 armatures of 24 bones each, every bone
 // keyed, stepped one frame at a time (animation sampling and bone transforms; no drawing). Budget:
 // < 0.5 ms a frame. Layout files: parsing a 300-widget layout into its description. Budget: < 2 ms.
+// Tearing down a tree of touch-enabled widgets: linear in the number of widgets (the complexity
+// line should read O(N)); 100 000 widgets in well under a second.
 #include <benchmark/benchmark.h>
 
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
+#include "core/AutoreleasePool.h"
+#include "core/Director.h"
 #include "ui/LayoutReader.h"
+#include "ui/Widget.h"
 
 #include <memory>
 #include <string>
@@ -85,5 +90,25 @@ void BM_LayoutParse(benchmark::State& state) {
 BENCHMARK(BM_LayoutParse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void BM_WidgetTreeTeardown(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    eng::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Widget* root = eng::Widget::create();
+        root->retain();
+        for (int i = 0; i < count; ++i) {
+            eng::Widget* widget = eng::Widget::create();
+            widget->setTouchEnabled(true);
+            root->addChild(widget);
+        }
+        eng::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+        root->release();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_WidgetTreeTeardown)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -83,7 +83,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     listener->order_ = nextOrder_++;
-    listeners_.push_back(listener);
+    listeners_.emplace(listener->order_, listener);
+    nodeListeners_[node].push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -96,7 +97,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->node_ = nullptr;
     listener->fixedPriority_ = priority;
     listener->order_ = nextOrder_++;
-    listeners_.push_back(listener);
+    listeners_.emplace(listener->order_, listener);
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
@@ -113,22 +114,36 @@ void EventDispatcher::unregister(EventListener* listener) {
     listener->release();
 }
 
-void EventDispatcher::removeEventListener(EventListener* listener) {
-    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (it == listeners_.end()) {
+void EventDispatcher::forgetNodeListener(EventListener* listener) {
+    auto found = nodeListeners_.find(listener->node_);
+    if (found == nodeListeners_.end()) {
         return;
     }
-    listeners_.erase(it);
+    auto& ofNode = found->second;
+    ofNode.erase(std::remove(ofNode.begin(), ofNode.end(), listener), ofNode.end());
+    if (ofNode.empty()) {
+        nodeListeners_.erase(found);
+    }
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!hasEventListener(listener)) {
+        return;
+    }
+    listeners_.erase(listener->order_);
+    forgetNodeListener(listener);
     unregister(listener);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    std::vector<EventListener*> removed;
-    auto ofNode = [node](EventListener* l) { return l->node_ == node; };
-    std::copy_if(listeners_.begin(), listeners_.end(), std::back_inserter(removed), ofNode);
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), ofNode), listeners_.end());
-    for (EventListener* listener : removed) {
-        unregister(listener);
+    auto found = nodeListeners_.find(node);
+    if (found != nodeListeners_.end()) {
+        const std::vector<EventListener*> removed = std::move(found->second);
+        nodeListeners_.erase(found);
+        for (EventListener* listener : removed) {
+            listeners_.erase(listener->order_);
+            unregister(listener);
+        }
     }
     if (recursive) {
         for (Node* child : node->getChildren()) {
@@ -138,15 +153,20 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    std::vector<EventListener*> removed;
+    std::map<unsigned int, EventListener*> removed;
     removed.swap(listeners_);
-    for (EventListener* listener : removed) {
-        unregister(listener);
+    nodeListeners_.clear();
+    for (auto& entry : removed) {
+        unregister(entry.second);
     }
 }
 
 bool EventDispatcher::hasEventListener(const EventListener* listener) const {
-    return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+    if (listener == nullptr || !listener->registered_) {
+        return false;
+    }
+    auto found = listeners_.find(listener->order_);
+    return found != listeners_.end() && found->second == listener;
 }
 
 std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type wanted) const {
@@ -159,7 +179,7 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
     }
 
     std::vector<EventListener*> before, graph, after;
-    for (EventListener* listener : listeners_) {
+    for (const auto& [order, listener] : listeners_) {
         if (listener->type_ != wanted || !listener->enabled_) {
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,8 +54,12 @@ private:
     std::vector<EventListener*> sortedListeners(EventListener::Type type) const;
     void dispatchTouchPhase(int id, const Vec2& location, int phase);
     void unregister(EventListener* listener);
+    void forgetNodeListener(EventListener* listener);
 
-    std::vector<EventListener*> listeners_;
+    // Every registered listener, retained, by its order of arrival; and the scene-graph ones by
+    // node, so that destroying a tree of many widgets costs no scan of every listener per node.
+    std::map<unsigned int, EventListener*> listeners_;
+    std::unordered_map<const Node*, std::vector<EventListener*>> nodeListeners_;
     std::unordered_map<int, std::shared_ptr<ActiveTouch>> touches_;
     unsigned int nextOrder_ = 0;
     bool enabled_ = true;
