@@ -38,6 +38,7 @@ bool HomeForm::init() {
     if (!Form::init()) {
         return false;
     }
+    setName("HomeForm");
     const Size win = winSize();
     if (ImageView* background = ImageView::create("ZhuJieMian_640X960_DiMian.jpg")) {
         background->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));

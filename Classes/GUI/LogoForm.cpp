@@ -35,6 +35,7 @@ bool LogoForm::init() {
     if (!Form::init()) {
         return false;
     }
+    setName("LogoForm");
     KelJni::getInstance()->hideBannerAD();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background.plist");
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background1.plist");

@@ -64,6 +64,8 @@ int NotificationCenter::removeAllObservers(const void* target) {
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
+    if (postTap_)
+        postTap_(name);
     auto it = channels_.find(name);
     if (it == channels_.end()) {
         return;

@@ -53,6 +53,11 @@ public:
 
     int getObserverCount(const std::string& name) const;
 
+    // Hears the name of every post, before any observer does: the automation driver's record of
+    // what the game posted. An empty function removes it.
+    using PostTap = std::function<void(const std::string& name)>;
+    void setPostTap(PostTap tap) { postTap_ = std::move(tap); }
+
 private:
     struct Observer {
         const void* target;
@@ -67,6 +72,7 @@ private:
     void compact();
 
     std::unordered_map<std::string, ObserverList> channels_;
+    PostTap postTap_;
     int postDepth_ = 0;
     bool needsCompact_ = false;
 };

@@ -105,6 +105,14 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return found == frames_.end() ? nullptr : found->second;
 }
 
+std::string SpriteFrameCache::findName(const SpriteFrame* frame) const {
+    for (const auto& entry : frames_) {
+        if (entry.second == frame)
+            return entry.first;
+    }
+    return "";
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
     if (found == frames_.end()) return;

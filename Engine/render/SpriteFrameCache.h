@@ -32,6 +32,9 @@ public:
     // The same without the warning, for callers that have their own fallback.
     SpriteFrame* findSpriteFrame(const std::string& name) const;
 
+    // The name the frame is cached under, "" when it is not cached (for messages: a linear scan).
+    std::string findName(const SpriteFrame* frame) const;
+
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFramesFromFile(const std::string& sheetFile);
     void removeSpriteFrames();

@@ -1,9 +1,12 @@
 #include "testing/Driver.h"
 
+#include <glob.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -13,10 +16,19 @@
 #include "core/Log.h"
 #include "core/Mat4.h"
 #include "core/Node.h"
+#include "core/NotificationCenter.h"
 #include "core/Scene.h"
 #include "core/Settings.h"
 #include "jni/HostCallLog.h"
 #include "render/GLRenderBackend.h"
+#include "render/Label.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
+#include "render/Texture2D.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/LoadingBar.h"
+#include "ui/Text.h"
 
 namespace eng {
 namespace testing {
@@ -27,6 +39,8 @@ enum TouchPhase { Begin, Move, End };
 constexpr int kFinger = 0;
 // How many recorded names a failed sound or host expectation lists.
 constexpr std::size_t kListedCalls = 8;
+// How far each channel of a pixel may be from the colour expected, unless the script says.
+constexpr int kPixelTolerance = 2;
 
 std::string pointText(const Vec2& point) {
     char text[64];
@@ -53,16 +67,36 @@ Node* seekDescendant(Node* root, const std::string& name) {
     return nullptr;
 }
 
-// Why a node is not seen, or "" when it is.
-std::string whyHidden(const Node* node) {
+// The node itself or the first of its parents that is hidden, or nullptr.
+const Node* hiddenBy(const Node* node) {
     for (const Node* n = node; n != nullptr; n = n->getParent()) {
-        if (!n->isVisible()) {
-            return n == node ? "it is hidden" : "its parent '" + n->getName() + "' is hidden";
-        }
+        if (!n->isVisible())
+            return n;
     }
-    if (node->getDisplayedOpacity() == 0)
-        return "it is faded out (opacity 0)";
-    return "";
+    return nullptr;
+}
+
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// Design coordinates (y up) to the frame pixels (y down) the host reports touches in.
+Vec2 toFramePixels(const GLView* view, const Vec2& point) {
+    const Rect& viewport = view->getViewportRect();
+    const Size& frame = view->getFrameSize();
+    return Vec2(viewport.origin.x + point.x * view->getScaleX(),
+                frame.height - (viewport.origin.y + point.y * view->getScaleY()));
+}
+
+// The first `kListedCalls` of `names`, joined for a message.
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kListedCalls; ++i) text += (i ? ", " : "") + names[i];
+    if (names.size() > kListedCalls)
+        text += ", …";
+    return text;
 }
 
 RecordingAudioBackend* soundRecorder() {
@@ -79,13 +113,35 @@ bool isNumber(const std::string& text, double& value) {
 
 }  // namespace
 
+// The most recent posts with a running count, so marks keep telling new posts from old ones.
+struct Driver::PostRecord {
+    static constexpr std::size_t kKept = 512;
+    std::deque<std::string> names;
+    std::uint64_t total = 0;
+
+    void add(const std::string& name) {
+        names.push_back(name);
+        if (names.size() > kKept)
+            names.pop_front();
+        ++total;
+    }
+};
+
 Driver::Driver()
     : frame_([](float dt) {
           Director* director = Director::getInstance();
           director->mainLoop(dt);
           return !director->isEndRequested();
       }),
-      frameInterval_(Director::getInstance()->getAnimationInterval()) {}
+      frameInterval_(Director::getInstance()->getAnimationInterval()),
+      posts_(std::make_shared<PostRecord>()) {
+    listenToPosts();
+}
+
+void Driver::listenToPosts() {
+    // The tap shares the record, so a centre that outlives the driver never reaches a freed one.
+    NotificationCenter::getInstance()->setPostTap([record = posts_](const std::string& name) { record->add(name); });
+}
 
 void Driver::setFrameInterval(float seconds) {
     if (seconds > 0.0f) {
@@ -95,14 +151,25 @@ void Driver::setFrameInterval(float seconds) {
     }
 }
 
-void Driver::addExpectation(const std::string& name, Expectation check) {
+void Driver::addExpectation(const std::string& name, Expectation check, Usage usage) {
     expectations_[name] = std::move(check);
+    expectationUsage_[name] = std::move(usage);
 }
 
-std::set<std::string> Driver::expectationNames() const {
-    std::set<std::string> names = Script::builtInExpectations();
-    for (const auto& entry : expectations_) names.insert(entry.first);
-    return names;
+void Driver::addCommand(const std::string& name, Command run, Usage usage) {
+    commands_[name] = std::move(run);
+    commandUsage_[name] = std::move(usage);
+}
+
+Script::Vocabulary Driver::vocabulary() const {
+    Script::Vocabulary words;
+    for (const auto& entry : expectations_) words.expectations.insert(entry.first);
+    for (const auto& entry : expectationUsage_) {
+        if (entry.second)
+            words.expectationUsage.insert(entry);
+    }
+    words.commands = commandUsage_;
+    return words;
 }
 
 bool Driver::runFile(const std::string& path) {
@@ -110,7 +177,7 @@ bool Driver::runFile(const std::string& path) {
 }
 
 bool Driver::loadFile(const std::string& path) {
-    if (!loaded_.load(path, expectationNames(), frameInterval_)) {
+    if (!loaded_.load(path, vocabulary(), frameInterval_)) {
         error_ = loaded_.error();
         return false;
     }
@@ -119,7 +186,7 @@ bool Driver::loadFile(const std::string& path) {
 
 bool Driver::execute(const std::string& text, const std::string& name) {
     Script script;
-    if (!script.parse(text, name, expectationNames(), frameInterval_)) {
+    if (!script.parse(text, name, vocabulary(), frameInterval_)) {
         error_ = script.error();
         return false;
     }
@@ -128,6 +195,8 @@ bool Driver::execute(const std::string& text, const std::string& name) {
 
 bool Driver::run(const Script& script) {
     error_.clear();
+    // The centre may have been made anew since (tests destroy it between cases).
+    listenToPosts();
     fileName_ = script.fileName();
     for (const Script::Command& command : script.commands()) {
         line_ = command.line;
@@ -160,7 +229,19 @@ void Driver::markInput() {
     const RecordingAudioBackend* recorder = soundRecorder();
     soundMark_ = recorder ? recorder->calls().size() : 0;
     hostMark_ = HostCallLog::recorded();
+    postMark_ = posts_->total;
     inputLine_ = line_;
+}
+
+std::vector<std::string> Driver::postedSinceInput() const {
+    const std::uint64_t front = posts_->total - posts_->names.size();
+    const std::uint64_t from = std::max(front, postMark_);
+    return std::vector<std::string>(posts_->names.begin() + static_cast<std::ptrdiff_t>(from - front),
+                                    posts_->names.end());
+}
+
+std::string Driver::since() const {
+    return inputLine_ > 0 ? "since line " + std::to_string(inputLine_) : "since the start";
 }
 
 Node* Driver::find(const std::string& path) {
@@ -185,47 +266,126 @@ bool Driver::isShown(const Node* node) {
     return node != nullptr && whyHidden(node).empty();
 }
 
+std::string Driver::whyHidden(const Node* node) {
+    if (const Node* hidden = hiddenBy(node))
+        return hidden == node ? "it is hidden" : "its parent '" + hidden->getName() + "' is hidden";
+    if (node->getDisplayedOpacity() == 0)
+        return "it is faded out (opacity 0)";
+    return "";
+}
+
 Vec2 Driver::touchPoint(const Node* node) {
     const Size& size = node->getContentSize();
     return node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
-bool Driver::resolve(const Script::Target& target, Vec2& point) {
+std::string Driver::locate(const Script::Target& target, Vec2& point) const {
     if (target.isPoint()) {
         point = Vec2(target.x, target.y);
-        return true;
+        return "";
     }
-    Node* node = find(target.path);
+    using Reach = Script::Reach;
+    const Node* node = find(target.path);
     if (node == nullptr)
-        return fail("no node '" + target.path + "' in the running scene");
-    const std::string why = whyHidden(node);
-    if (!why.empty())
-        return fail("cannot touch '" + target.path + "': " + why);
-    point = touchPoint(node);
-    return true;
+        return "no node '" + target.path + "' in the running scene";
+    if (hiddenBy(node) != nullptr && target.reach != Reach::Hidden) {
+        // The dispatcher delivers nothing to a hidden node: touching it needs the caller to say so.
+        return "cannot touch '" + target.path + "': " + whyHidden(node) + " (!!" + target.path +
+               " touches the place where it is)";
+    }
+    if (node->getDisplayedOpacity() == 0 && target.reach == Reach::Shown) {
+        return "cannot touch '" + target.path + "': " + whyHidden(node) + " (!" + target.path +
+               " touches it all the same)";
+    }
+    point = touchPoint(node) + Vec2(target.x, target.y);
+    return "";
+}
+
+bool Driver::resolve(const Script::Target& target, Vec2& point) {
+    const std::string problem = locate(target, point);
+    return problem.empty() || fail(problem);
 }
 
 bool Driver::sendTouch(int phase, const Vec2& point) {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view == nullptr)
         return fail("no view to touch: the game has not made its window");
-    // Design coordinates (y up) to the frame pixels (y down) the host reports touches in.
-    const Rect& viewport = view->getViewportRect();
+    const Vec2 pixel = toFramePixels(view, point);
     const Size& frame = view->getFrameSize();
-    const float x = viewport.origin.x + point.x * view->getScaleX();
-    const float y = frame.height - (viewport.origin.y + point.y * view->getScaleY());
-    if (x < 0.0f || y < 0.0f || x > frame.width || y > frame.height) {
+    if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x > frame.width || pixel.y > frame.height) {
         return fail("the point " + pointText(point) + " is off the screen");
     }
     switch (phase) {
         case Begin:
-            view->handleTouchBegin(kFinger, x, y);
+            view->handleTouchBegin(kFinger, pixel.x, pixel.y);
             break;
         case Move:
-            view->handleTouchMove(kFinger, x, y);
+            view->handleTouchMove(kFinger, pixel.x, pixel.y);
             break;
         default:
-            view->handleTouchEnd(kFinger, x, y);
+            view->handleTouchEnd(kFinger, pixel.x, pixel.y);
+            break;
+    }
+    return true;
+}
+
+bool Driver::waitUntil(const Script::Command& command) {
+    const std::string limit = numberText(command.seconds);
+    if (command.what == "ended") {
+        step(command.frames);
+        return ended_ || fail("the game is still running after " + limit + " s");
+    }
+    auto holds = [&command]() {
+        Node* node = find(command.target.path);
+        if (command.what == "gone")
+            return node == nullptr;
+        if (command.what == "visible")
+            return isShown(node);
+        return node != nullptr && !isShown(node);
+    };
+    for (int i = 0; i < command.frames && !holds(); ++i) {
+        if (!step(1))
+            return fail("the game ended while waiting for '" + command.target.path + "'");
+    }
+    if (holds())
+        return true;
+    Node* node = find(command.target.path);
+    const std::string now = node == nullptr ? "there is no such node"
+                            : isShown(node) ? "it is visible"
+                                            : whyHidden(node);
+    return fail("'" + command.target.path + "' is not " + command.what + " after " + limit + " s: " + now);
+}
+
+bool Driver::waitPosted(const Script::Command& command) {
+    auto posted = [this, &command]() {
+        const std::vector<std::string> names = postedSinceInput();
+        return std::find(names.begin(), names.end(), command.what) != names.end();
+    };
+    for (int i = 0; i < command.frames && !posted(); ++i) {
+        if (!step(1))
+            return fail("the game ended while waiting for '" + command.what + "' to be posted");
+    }
+    if (posted())
+        return true;
+    const std::vector<std::string> names = postedSinceInput();
+    return fail("'" + command.what + "' was not posted " + since() + " within " + numberText(command.seconds) +
+                " s" + (names.empty() ? " (nothing was posted)" : "; posted: " + listed(names)));
+}
+
+bool Driver::follow(const Script::Command& command) {
+    if (!fingerDown_)
+        return fail("follow without a finger down (press first)");
+    Vec2 point;
+    if (!resolve(command.target, point))
+        return false;
+    for (int i = 0; i < command.frames; ++i) {
+        // The node going away (or out of reach) is what following it is for: it ends the follow.
+        if (!locate(command.target, point).empty())
+            break;
+        if (!sendTouch(Move, point))
+            return false;
+        finger_ = point;
+        if (!step(1))
             break;
     }
     return true;
@@ -239,37 +399,16 @@ bool Driver::runCommand(const Script::Command& command) {
         case Kind::WaitFrames:
             step(command.frames);
             return true;
-        case Kind::WaitUntil: {
-            if (command.what == "ended") {
-                step(command.frames);
-                if (ended_)
-                    return true;
-                char limit[32];
-                std::snprintf(limit, sizeof limit, "%g", command.seconds);
-                return fail(std::string("the game is still running after ") + limit + " s");
-            }
-            auto holds = [&command]() {
-                Node* node = find(command.target.path);
-                if (command.what == "gone")
-                    return node == nullptr;
-                if (command.what == "visible")
-                    return isShown(node);
-                return node != nullptr && !isShown(node);
-            };
-            for (int i = 0; i < command.frames && !holds(); ++i) {
-                if (!step(1))
-                    return fail("the game ended while waiting for '" + command.target.path + "'");
-            }
-            if (holds())
-                return true;
-            char limit[32];
-            std::snprintf(limit, sizeof limit, "%g", command.seconds);
-            Node* node = find(command.target.path);
-            std::string now = node == nullptr ? "there is no such node"
-                              : isShown(node) ? "it is visible"
-                                              : whyHidden(node);
-            return fail("'" + command.target.path + "' is not " + command.what + " after " + limit +
-                        " s: " + now);
+        case Kind::WaitUntil:
+            return waitUntil(command);
+        case Kind::WaitPosted:
+            return waitPosted(command);
+        case Kind::Follow:
+            return follow(command);
+        case Kind::Custom: {
+            markInput();
+            const std::string problem = commands_.at(command.what)(command.args);
+            return problem.empty() || fail(problem);
         }
         case Kind::Tap:
             if (fingerDown_)
@@ -357,7 +496,7 @@ bool Driver::runCommand(const Script::Command& command) {
 bool Driver::expect(const Script::Command& command) {
     const std::string& what = command.what;
     const std::vector<std::string>& args = command.args;
-    const std::string since = inputLine_ > 0 ? "since line " + std::to_string(inputLine_) : "since the start";
+    const std::string since = this->since();
 
     if (what == "visible" || what == "hidden" || what == "gone") {
         Node* node = find(args[0]);
@@ -447,18 +586,163 @@ bool Driver::expect(const Script::Command& command) {
     if (what == "ended") {
         return ended_ || fail("the game is still running");
     }
+    if (what == "text" || what == "percent" || what == "enabled" || what == "disabled" || what == "frame")
+        return expectOfNode(command);
+    if (what == "pixel")
+        return expectPixel(command);
+    if (what == "file")
+        return expectFile(command);
+    if (what == "notification")
+        return expectNotification(command);
     const std::string problem = expectations_.at(what)(args);
     return problem.empty() || fail(problem);
 }
 
-bool Driver::shot(const std::string& name) {
+bool Driver::expectOfNode(const Script::Command& command) {
+    const std::string& what = command.what;
+    const std::string& path = command.args[0];
+    Node* node = find(path);
+    if (node == nullptr)
+        return fail("no node '" + path + "' in the running scene");
+    if (what == "text") {
+        const std::string& want = command.args[1];
+        const std::string* have = nullptr;
+        if (auto* text = dynamic_cast<Text*>(node)) {
+            have = &text->getString();
+        } else if (auto* label = dynamic_cast<Label*>(node)) {
+            have = &label->getString();
+        } else if (auto* button = dynamic_cast<Button*>(node)) {
+            have = &button->getTitleText();
+        } else {
+            return fail("'" + path + "' holds no text (it is no Text, Label or Button)");
+        }
+        return *have == want || fail("'" + path + "' reads \"" + *have + "\", expected \"" + want + "\"");
+    }
+    if (what == "percent") {
+        auto* bar = dynamic_cast<LoadingBar*>(node);
+        if (bar == nullptr)
+            return fail("'" + path + "' is no loading bar");
+        const double want = std::strtod(command.args[1].c_str(), nullptr);
+        return std::fabs(bar->getPercent() - want) <= 0.01 ||
+               fail("'" + path + "' is at " + numberText(bar->getPercent()) + "%, expected " + command.args[1] + "%");
+    }
+    if (what == "enabled" || what == "disabled") {
+        auto* widget = dynamic_cast<Widget*>(node);
+        if (widget == nullptr)
+            return fail("'" + path + "' is no widget: it takes no touches of its own");
+        const bool enabled = widget->isEnabled() && widget->isTouchEnabled();
+        if (what == "enabled" && !enabled) {
+            return fail("'" + path + "' should be enabled, but " +
+                        (widget->isEnabled() ? "it does not take touches (touch is off)" : "it is disabled"));
+        }
+        return what == "enabled" || !enabled || fail("'" + path + "' should be disabled, but it takes touches");
+    }
+    // frame: the picture an image view or a sprite shows.
+    const std::string& want = command.args[1];
+    Sprite* sprite = dynamic_cast<Sprite*>(node);
+    if (auto* image = dynamic_cast<ImageView*>(node))
+        sprite = image->getPictureSprite();
+    else if (sprite == nullptr)
+        return fail("'" + path + "' shows no picture of its own (it is no ImageView or Sprite)");
+    SpriteFrame* picture = Widget::findPicture(want);
+    if (picture == nullptr)
+        return fail("there is no picture called '" + want + "' (no sprite frame, no image file)");
+    if (sprite != nullptr && sprite->isFrameDisplayed(picture))
+        return true;
+    std::string shows = "nothing";
+    if (sprite != nullptr) {
+        shows = SpriteFrameCache::getInstance()->findName(sprite->getSpriteFrame());
+        if (shows.empty() && sprite->getTexture() != nullptr)
+            shows = sprite->getTexture()->getPath();
+        if (shows.empty())
+            shows = "another picture";
+    }
+    return fail("'" + path + "' shows " + shows + ", not " + want);
+}
+
+bool Driver::expectPixel(const Script::Command& command) {
+    const std::vector<std::string>& args = command.args;
+    const Vec2 point(std::strtof(args[0].c_str(), nullptr), std::strtof(args[1].c_str(), nullptr));
+    const int want[3] = {std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), std::atoi(args[4].c_str())};
+    const int tolerance = args.size() > 5 ? std::atoi(args[5].c_str()) : kPixelTolerance;
+    const std::string where = "the pixel at " + pointText(point);
+    const Image* frame = redrawLastFrame("no colour for " + where);
+    if (frame == nullptr)
+        return false;
+    const GLView* view = Director::getInstance()->getOpenGLView();
+    // The kept frame is the window's picture: frame pixels times the window's zoom.
+    const Vec2 pixel = toFramePixels(view, point) * view->getFrameZoomFactor();
+    const int x = static_cast<int>(std::floor(pixel.x));
+    const int y = static_cast<int>(std::floor(pixel.y));
+    if (x < 0 || y < 0 || x >= frame->width() || y >= frame->height())
+        return fail(where + " is off the screen");
+    const std::uint32_t rgba = frame->pixel(x, y);
+    const int have[3] = {static_cast<int>(rgba >> 24), static_cast<int>((rgba >> 16) & 0xff),
+                         static_cast<int>((rgba >> 8) & 0xff)};
+    bool close = true;
+    for (int i = 0; i < 3; ++i) close = close && std::abs(have[i] - want[i]) <= tolerance;
+    if (close)
+        return true;
+    char text[128];
+    std::snprintf(text, sizeof text, " is %d %d %d, expected %d %d %d (tolerance %d)", have[0], have[1], have[2],
+                  want[0], want[1], want[2], tolerance);
+    return fail(where + text);
+}
+
+bool Driver::expectFile(const Script::Command& command) {
+    const std::string& pattern = command.args[0];
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    std::vector<std::string> found;
+    glob_t matches{};
+    if (glob((folder + pattern).c_str(), 0, nullptr, &matches) == 0) {
+        for (std::size_t i = 0; i < matches.gl_pathc; ++i)
+            found.emplace_back(matches.gl_pathv[i] + folder.size());
+    }
+    globfree(&matches);
+    const std::string in = " in the data folder " + folder;
+    if (command.negated) {
+        return found.empty() || fail("'" + pattern + "' should not be" + in + ", but there is " + listed(found));
+    }
+    if (command.args.size() == 1) {
+        return !found.empty() || fail("no file matches '" + pattern + "'" + in);
+    }
+    const std::size_t want = std::strtoul(command.args[1].c_str(), nullptr, 10);
+    return found.size() == want || fail(std::to_string(found.size()) + " files match '" + pattern + "'" + in +
+                                        ", expected " + command.args[1] +
+                                        (found.empty() ? "" : ": " + listed(found)));
+}
+
+bool Driver::expectNotification(const Script::Command& command) {
+    const std::vector<std::string> names = postedSinceInput();
+    const bool posted = std::find(names.begin(), names.end(), command.args[0]) != names.end();
+    if (command.negated) {
+        return !posted || fail("'" + command.args[0] + "' was posted " + since() + ", and it should not have been");
+    }
+    return posted || fail("'" + command.args[0] + "' was not posted " + since() +
+                          (names.empty() ? " (nothing was posted)" : "; posted: " + listed(names)));
+}
+
+const Image* Driver::redrawLastFrame(const std::string& purpose) {
     Director* director = Director::getInstance();
     auto* backend = dynamic_cast<GLRenderBackend*>(director->getRenderBackend());
-    if (backend == nullptr)
-        return fail("no picture for '" + name + "': nothing is drawn without the gl backend");
+    if (backend == nullptr) {
+        fail(purpose + ": nothing is drawn without the gl backend");
+        return nullptr;
+    }
     Scene* scene = director->getRunningScene();
-    if (scene == nullptr)
-        return fail("no picture for '" + name + "': no scene is running");
+    if (scene == nullptr) {
+        fail(purpose + ": no scene is running");
+        return nullptr;
+    }
+    // The scene is drawn once more as the last frame left it: looking moves no time.
+    backend->setKeepLastFrame(true);
+    scene->visit(backend->beginFrame(), Mat4::IDENTITY, 0);
+    backend->endFrame();
+    backend->setKeepLastFrame(false);
+    return &backend->getLastFrame();
+}
+
+bool Driver::shot(const std::string& name) {
     std::string path = shotsDirectory_.empty() ? name : shotsDirectory_ + "/" + name;
     if (!endsWith(path, ".png"))
         path += ".png";
@@ -466,11 +750,9 @@ bool Driver::shot(const std::string& name) {
     if (slash != std::string::npos && !FileUtils::createDirectories(path.substr(0, slash))) {
         return fail("cannot make the folder for " + path);
     }
-    // The scene is drawn once more as the last frame left it: taking a picture moves no time.
-    backend->setKeepLastFrame(true);
-    scene->visit(backend->beginFrame(), Mat4::IDENTITY, 0);
-    backend->endFrame();
-    backend->setKeepLastFrame(false);
+    if (redrawLastFrame("no picture for '" + name + "'") == nullptr)
+        return false;
+    auto* backend = static_cast<GLRenderBackend*>(Director::getInstance()->getRenderBackend());
     if (!backend->saveLastFrame(path))
         return fail("cannot write " + path);
     logDebug("driver: wrote %s", path.c_str());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 namespace eng {
 
+class Image;
 class Node;
 
 namespace testing {
@@ -31,6 +34,11 @@ public:
     using FrameFunction = std::function<bool(float dt)>;
     // Checks an expectation with the words after its name: "" when it holds, else what is wrong.
     using Expectation = std::function<std::string(const std::vector<std::string>& args)>;
+    // Runs a command of the caller's own with the words after its name: "" when it worked, else
+    // what went wrong.
+    using Command = std::function<std::string(const std::vector<std::string>& args)>;
+    // Checks the words of a command or an expectation when the script is read (Script::Usage).
+    using Usage = Script::Usage;
 
     // Frames run through the director's mainLoop at the director's frame interval.
     Driver();
@@ -40,8 +48,14 @@ public:
     float getFrameInterval() const { return frameInterval_; }
     // Where "shot NAME" writes NAME.png; the current folder by default. Created when needed.
     void setShotsDirectory(const std::string& directory) { shotsDirectory_ = directory; }
-    // Adds (or replaces) "expect NAME ARGS…" for the scripts read from now on.
-    void addExpectation(const std::string& name, Expectation check);
+    // Adds (or replaces) "expect NAME ARGS…" for the scripts read from now on; `usage`, when
+    // given, checks the words before anything runs.
+    void addExpectation(const std::string& name, Expectation check, Usage usage = {});
+    // Adds (or replaces) a command "NAME ARGS…" of the caller's own for the scripts read from now
+    // on. It counts as input: what expect sound, host and notification look at starts with it.
+    void addCommand(const std::string& name, Command run, Usage usage = {});
+    // Runs frames as "wait" does, for commands that wait for the game; false once it has ended.
+    bool runFrames(int frames) { return step(frames); }
 
     // Reads the whole script first (a bad line fails before anything runs), then runs it. False
     // at the first failure, with getError() naming the file and line.
@@ -65,6 +79,9 @@ public:
     static bool isShown(const Node* node);
     // Where a finger touches the node: the centre of its content, in world coordinates.
     static Vec2 touchPoint(const Node* node);
+    // Why a node is not seen ("it is hidden", "its parent 'Panel' is hidden", "it is faded out
+    // (opacity 0)"), or "" when it is shown.
+    static std::string whyHidden(const Node* node);
 
 private:
     bool run(const Script& script);
@@ -72,20 +89,45 @@ private:
     // False once the game has ended.
     bool step(int frames);
     bool resolve(const Script::Target& target, Vec2& point);
+    // Where a target is now, "" when it can be touched there, else why not.
+    std::string locate(const Script::Target& target, Vec2& point) const;
     bool sendTouch(int phase, const Vec2& point);
+    bool waitUntil(const Script::Command& command);
+    bool waitPosted(const Script::Command& command);
+    bool follow(const Script::Command& command);
     bool expect(const Script::Command& command);
+    // The expectations about one node: text, percent, enabled, disabled, frame.
+    bool expectOfNode(const Script::Command& command);
+    bool expectPixel(const Script::Command& command);
+    bool expectFile(const Script::Command& command);
+    bool expectNotification(const Script::Command& command);
     bool shot(const std::string& name);
+    // The scene drawn once more as the last frame left it (taking a picture moves no time); null
+    // with the error set when nothing can be drawn.
+    const Image* redrawLastFrame(const std::string& purpose);
+    // The names posted since the last input, oldest first.
+    std::vector<std::string> postedSinceInput() const;
+    std::string since() const;
     // Marks the start of what expect sound / host look at: the calls after the last input.
     void markInput();
     bool fail(const std::string& message);
 
-    std::set<std::string> expectationNames() const;
+    Script::Vocabulary vocabulary() const;
+    // Puts this driver's record on the notification centre.
+    void listenToPosts();
+
+    // The names the game posted, as the notification centre's tap hears them.
+    struct PostRecord;
 
     Script loaded_;
     FrameFunction frame_;
     float frameInterval_;
     std::string shotsDirectory_ = ".";
     std::map<std::string, Expectation> expectations_;
+    std::map<std::string, Usage> expectationUsage_;
+    std::map<std::string, Command> commands_;
+    std::map<std::string, Usage> commandUsage_;
+    std::shared_ptr<PostRecord> posts_;
     std::string error_;
     std::string fileName_;
     int line_ = 0;
@@ -96,6 +138,7 @@ private:
     Vec2 finger_;
     std::size_t soundMark_ = 0;
     std::size_t hostMark_ = 0;
+    std::uint64_t postMark_ = 0;
     int inputLine_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,12 +13,35 @@ namespace testing {
 // line 40 is reported before 39 lines of play. The format is in docs/driver.md.
 class Script {
 public:
-    // Where a command points: a node by name path, or a point in design units.
+    // How far a touch may go past what a child could see: a shown node only; one faded out to
+    // opacity 0, which the touch dispatcher still delivers to ("!PATH"); or the place where a
+    // hidden node is, which the dispatcher does not deliver to ("!!PATH").
+    enum class Reach { Shown, Faded, Hidden };
+
+    // Where a command points: a node by name path (with an offset from its touch point, in
+    // design units: "PATH@DX,DY"), or a point in design units.
     struct Target {
         std::string path;  // empty for a point
-        float x = 0.0f;
+        float x = 0.0f;    // the point, or the offset from the node's touch point
         float y = 0.0f;
+        Reach reach = Reach::Shown;
         bool isPoint() const { return path.empty(); }
+        // The target as a script writes it, for messages.
+        std::string text() const;
+    };
+
+    // Checks the words after a caller's own command or expectation when the script is read:
+    // "" when they fit, else what is wrong ("start takes a role and a department").
+    using Usage = std::function<std::string(const std::vector<std::string>& args)>;
+
+    // The words a script may use besides the built-in ones.
+    struct Vocabulary {
+        Vocabulary() = default;
+        // Built-in commands and these expectation names, their words not checked.
+        Vocabulary(std::set<std::string> names);  // NOLINT: a plain name set reads as a vocabulary
+        std::set<std::string> expectations;       // the names allowed after "expect"
+        std::map<std::string, Usage> expectationUsage;
+        std::map<std::string, Usage> commands;  // commands of the caller's own
     };
 
     struct Command {
@@ -29,8 +54,11 @@ public:
             Release,     // target, or none: where the finger is
             Drag,        // target → to, seconds
             Back,
-            Expect,  // what, args, negated
-            Shot,    // name
+            Follow,     // target (a node), seconds, frames
+            WaitPosted, // what (the notification), seconds, frames (the limit)
+            Expect,     // what, args, negated
+            Shot,       // name
+            Custom,     // what (a caller's command), args
         };
         Kind kind = Kind::WaitFrames;
         int line = 0;
@@ -38,7 +66,7 @@ public:
         float seconds = 0.0f;
         std::string what;
         std::vector<std::string> args;
-        bool negated = false;  // "expect no sound …", "expect no host …"
+        bool negated = false;  // "expect no sound …", "expect no host …", …
         bool hasTarget = false;
         Target target;
         Target to;
@@ -47,13 +75,13 @@ public:
     // The expectations every driver knows; others are added with Driver::addExpectation.
     static const std::set<std::string>& builtInExpectations();
 
-    // Reads `text`, named `fileName` in messages. `expectations` are the names allowed after
-    // "expect"; `frameInterval` turns seconds into frames. False with error() set to
-    // "<file>:<line>: <what is wrong>" at the first bad line.
-    bool parse(const std::string& text, const std::string& fileName,
-               const std::set<std::string>& expectations, float frameInterval);
-    // parse() of a file's contents; a missing file is an error naming it.
-    bool load(const std::string& path, const std::set<std::string>& expectations, float frameInterval);
+    // Reads `text`, named `fileName` in messages. `words` holds the expectations and commands
+    // allowed besides the built-in ones; `frameInterval` turns seconds into frames. False with
+    // error() set to "<file>:<line>: <what is wrong>" at the first bad line.
+    bool parse(const std::string& text, const std::string& fileName, const Vocabulary& words,
+               float frameInterval);
+    // parse() of a file's contents; a missing file or a folder is an error naming it.
+    bool load(const std::string& path, const Vocabulary& words, float frameInterval);
 
     const std::vector<Command>& commands() const { return commands_; }
     const std::string& fileName() const { return fileName_; }
@@ -64,8 +92,10 @@ public:
     static bool tokenize(const std::string& line, std::vector<std::string>& words);
 
 private:
-    bool parseLine(const std::vector<std::string>& words, int line, const std::set<std::string>& expectations,
+    bool parseLine(const std::vector<std::string>& words, int line, const Vocabulary& vocabulary,
                    float frameInterval);
+    bool parseWait(const std::vector<std::string>& words, Command& command, float frameInterval);
+    bool parseExpect(const std::vector<std::string>& words, Command& command, const Vocabulary& vocabulary);
     bool fail(int line, const std::string& message);
 
     std::vector<Command> commands_;

@@ -10,8 +10,8 @@
 
 #include "Platform/JavaHost.h"
 #include "ResourceFolder.h"
+#include "ScriptCommands.h"
 #include "Scene/AppDelegate.h"
-#include "Scene/Pomerle.h"
 #include "anim/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
@@ -121,14 +121,7 @@ int Launcher::start() {
         driver_ = std::make_unique<eng::testing::Driver>();
         driver_->setShotsDirectory(options_.shots.empty() ? "." : options_.shots);
         driver_->setFrameFunction([this](float dt) { return frame(dt); });
-        driver_->addExpectation("scene", [](const std::vector<std::string>& args) {
-            const int want = std::atoi(args.empty() ? "" : args[0].c_str());
-            if (args.size() != 1 || want < 1 || want > 5)
-                return std::string("expect scene takes a scene number, 1 to 5");
-            const int have = Pomerle::getInstance()->getCurrentSceneID();
-            return have == want ? std::string()
-                                : "the game is in scene " + std::to_string(have) + ", not " + args[0];
-        });
+        addScriptCommands(*driver_);
         if (!driver_->loadFile(options_.script)) {
             std::fprintf(stderr, "pomerle: %s\n", driver_->getError().c_str());
             return EXIT_USAGE;

@@ -42,6 +42,22 @@ TEST(DriverShot, WritesTheSceneAsTheLastFrameLeftItWithoutMovingTime) {
     EXPECT_EQ(picture.pixel(8, 16), 0xFF0000FFu);
     EXPECT_EQ(picture.pixel(56, 16), 0x000000FFu);
 
+    // A pixel of the last frame, in design units from the bottom left, within a tolerance.
+    EXPECT_TRUE(driver.execute("expect pixel 8 16 255 0 0\nexpect pixel 56 30 3 0 0 3")) << driver.getError();
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"expect pixel 56 16 255 0 0", "t:1: the pixel at (56, 16) is 0 0 0, expected 255 0 0 (tolerance 2)"},
+        {"expect pixel 8 16 250 0 0", "t:1: the pixel at (8, 16) is 255 0 0, expected 250 0 0 (tolerance 2)"},
+        {"expect pixel 64 16 0 0 0", "t:1: the pixel at (64, 16) is off the screen"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(driver.execute(c.script, "t")) << c.script;
+        EXPECT_EQ(driver.getError(), c.error);
+    }
+    EXPECT_EQ(director->getTotalFrames(), 1u) << "looking at a pixel moves no time";
+
     Director::reset();
     AutoreleasePool::current().drain();
 }

@@ -14,11 +14,21 @@
 #include "core/EventListener.h"
 #include "core/FileUtils.h"
 #include "core/GLView.h"
+#include "core/NotificationCenter.h"
 #include "core/Scene.h"
 #include "core/Settings.h"
 #include "jni/HostCallLog.h"
+#include "render/SpriteFrame.h"
+#include "render/SpriteFrameCache.h"
+#include "render/Texture2D.h"
 #include "testing/Driver.h"
+#include "ui/ImageView.h"
+#include "ui/LoadingBar.h"
+#include "ui/Text.h"
 #include "ui/Widget.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace eng {
 namespace testing {
@@ -185,9 +195,10 @@ TEST_F(DriverTest, AFailedStepNamesTheLineAndWhatIsWrong) {
         const char* error;
     } cases[] = {
         {"wait 1 frames\ntap Panel/Missing", "t:2: no node 'Panel/Missing' in the running scene"},
-        {"tap Hidden", "t:1: cannot touch 'Hidden': it is hidden"},
+        {"tap Hidden", "t:1: cannot touch 'Hidden': it is hidden (!!Hidden touches the place where it is)"},
         {"tap HiddenParent/Child",
-         "t:1: cannot touch 'HiddenParent/Child': its parent 'HiddenParent' is hidden"},
+         "t:1: cannot touch 'HiddenParent/Child': its parent 'HiddenParent' is hidden (!!HiddenParent/Child "
+         "touches the place where it is)"},
         {"tap 600 100", "t:1: the point (600, 100) is off the screen"},
         {"release", "t:1: release without a finger down (press first)"},
         {"move 1 1", "t:1: move without a finger down (press first)"},
@@ -283,6 +294,197 @@ TEST_F(DriverTest, AddedExpectationsAreKnownToScriptsAndReportTheirOwnMessage) {
     EXPECT_FALSE(plain.execute("wait 1 frames\nexpect scene 3", "t"));
     EXPECT_EQ(plain.getError(), "t:2: no expectation called 'scene'");
     EXPECT_EQ(plain.getFramesRun(), 0) << "a bad script does not start";
+}
+
+TEST_F(DriverTest, TargetsTakeOffsetsAndReachFadedOrHiddenNodesOnlyWhenAsked) {
+    ASSERT_TRUE(driver.execute("tap Panel/Button@-30,10")) << driver.getError();
+    EXPECT_NEAR(button->getTouchBeganPosition().x, 110.0f, 0.01f) << "the centre (140, 220) moved by the offset";
+    EXPECT_NEAR(button->getTouchBeganPosition().y, 230.0f, 0.01f);
+
+    // Faded out, the button still gets touches from the dispatcher: "!" says the script knows.
+    button->setOpacity(0);
+    events.clear();
+    EXPECT_FALSE(driver.execute("tap Panel/Button", "t"));
+    EXPECT_EQ(driver.getError(),
+              "t:1: cannot touch 'Panel/Button': it is faded out (opacity 0) (!Panel/Button touches it all the same)");
+    ASSERT_TRUE(driver.execute("tap !Panel/Button")) << driver.getError();
+    EXPECT_EQ(events, (std::vector<T>{T::Began, T::Ended}));
+
+    // A hidden node gets nothing: only "!!" touches the place where it is.
+    EXPECT_FALSE(driver.execute("drag !Panel/Button to !Hidden", "t"));
+    EXPECT_EQ(driver.getError(),
+              "t:1: cannot touch 'Hidden': it is hidden (!!Hidden touches the place where it is)");
+    ASSERT_TRUE(driver.execute("drag !Panel/Button to !!Hidden@0,-5")) << driver.getError();
+    EXPECT_NEAR(button->getTouchEndPosition().x, 340.0f, 0.01f);
+    EXPECT_NEAR(button->getTouchEndPosition().y, 315.0f, 0.01f);
+    EXPECT_TRUE(otherEvents.empty());
+}
+
+TEST_F(DriverTest, FollowKeepsThePressedFingerOnAMovingNodeUntilItIsGone) {
+    Node* germ = Node::create();
+    germ->setName("Germ");
+    germ->setPosition(Vec2(140, 220));
+    scene->addChild(germ);
+    germ->runAction(Sequence::create(
+        {MoveBy::create(1.0f, Vec2(60, 0)), CallFuncN::create([](Node* node) { node->removeFromParent(); })}));
+    ASSERT_TRUE(driver.execute("press Panel/Button@0,0\nfollow Germ@0,5 0.5")) << driver.getError();
+    EXPECT_NEAR(button->getTouchMovePosition().x, 170.0f, 1.0f) << "half way after half a second";
+    EXPECT_NEAR(button->getTouchMovePosition().y, 225.0f, 0.01f);
+
+    const int before = driver.getFramesRun();
+    ASSERT_TRUE(driver.execute("follow Germ 5\nrelease")) << driver.getError();
+    EXPECT_NEAR(driver.getFramesRun() - before, 32, 2) << "the follow ends when the germ is removed";
+    EXPECT_NEAR(button->getTouchEndPosition().x, 200.0f, 1.0f);
+
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"follow Panel/Button 1", "t:1: follow without a finger down (press first)"},
+        {"press Panel/Button\nfollow Germ 1", "t:2: no node 'Germ' in the running scene"},
+    };
+    for (const auto& c : cases) {
+        Driver fresh;
+        EXPECT_FALSE(fresh.execute(c.script, "t")) << c.script;
+        EXPECT_EQ(fresh.getError(), c.error) << c.script;
+        fresh.execute("release");
+    }
+}
+
+TEST_F(DriverTest, NotificationsPostedSinceTheLastInputAreSeenAndWaitedFor) {
+    button->addTouchEventListener([](Ref*, T type) {
+        if (type == T::Ended)
+            NotificationCenter::getInstance()->postNotification("hideItemTips");
+    });
+    Node* late = Node::create();
+    scene->addChild(late);
+    late->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([] {
+                                          NotificationCenter::getInstance()->postNotification("MonsterComplete");
+                                      })}));
+    ASSERT_TRUE(driver.execute("tap Panel/Button\n"
+                               "expect notification hideItemTips\n"
+                               "expect no notification MonsterComplete\n"
+                               "wait until posted MonsterComplete 2\n"
+                               "wait until posted MonsterComplete\n"))
+        << driver.getError();
+    EXPECT_NEAR(driver.getFramesRun(), 32, 2) << "no frame passes when it was already posted";
+
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"tap Panel/Button\nexpect notification MonsterComplete",
+         "t:2: 'MonsterComplete' was not posted since line 1; posted: hideItemTips"},
+        {"tap Panel/Button\nexpect no notification hideItemTips",
+         "t:2: 'hideItemTips' was posted since line 1, and it should not have been"},
+        {"tap Panel/Button\nwait until posted MonsterComplete 0.1",
+         "t:2: 'MonsterComplete' was not posted since line 1 within 0.1 s; posted: hideItemTips"},
+    };
+    for (const auto& c : cases) {
+        Driver fresh;
+        EXPECT_FALSE(fresh.execute(c.script, "t")) << c.script;
+        EXPECT_EQ(fresh.getError(), c.error) << c.script;
+    }
+}
+
+TEST_F(DriverTest, ExpectationsAboutANodeReadTextPercentTouchAndPicture) {
+    Text* word = Text::create("3/4", 20);
+    word->setName("Label_word");
+    scene->addChild(word);
+    LoadingBar* bar = LoadingBar::create();
+    bar->setName("LoadingBar");
+    bar->setPercent(40);
+    scene->addChild(bar);
+    const uint8_t pixels[16] = {};
+    Texture2D* texture = Texture2D::createWithData(pixels, PixelFormat::RGBA8888, 2, 2);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 1, 1)), "left.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture, Rect(1, 0, 1, 1)), "right.png");
+    ImageView* image = ImageView::create("left.png");
+    image->setName("Image_card");
+    scene->addChild(image);
+    button->setEnabled(false);
+
+    EXPECT_TRUE(driver.execute("expect text Label_word 3/4\n"
+                               "expect percent LoadingBar 40\n"
+                               "expect enabled Hidden\n"
+                               "expect disabled Panel/Button\n"
+                               "expect disabled Image_card\n"
+                               "expect frame Image_card left.png\n"))
+        << driver.getError();
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"expect text Label_word \"2 / 4\"", "t:1: 'Label_word' reads \"3/4\", expected \"2 / 4\""},
+        {"expect text Panel \"\"", "t:1: 'Panel' holds no text (it is no Text, Label or Button)"},
+        {"expect percent LoadingBar 100", "t:1: 'LoadingBar' is at 40%, expected 100%"},
+        {"expect percent Label_word 100", "t:1: 'Label_word' is no loading bar"},
+        {"expect enabled Panel/Button", "t:1: 'Panel/Button' should be enabled, but it is disabled"},
+        {"expect enabled Image_card", "t:1: 'Image_card' should be enabled, but it does not take touches (touch is off)"},
+        {"expect disabled Hidden", "t:1: 'Hidden' should be disabled, but it takes touches"},
+        {"expect enabled Panel", "t:1: 'Panel' is no widget: it takes no touches of its own"},
+        {"expect frame Image_card right.png", "t:1: 'Image_card' shows left.png, not right.png"},
+        {"expect frame Image_card nothing.png", "t:1: there is no picture called 'nothing.png' (no sprite frame, no image file)"},
+        {"expect frame Missing left.png", "t:1: no node 'Missing' in the running scene"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(driver.execute(c.script, "t")) << c.script;
+        EXPECT_EQ(driver.getError(), c.error) << c.script;
+    }
+    SpriteFrameCache::destroyInstance();
+}
+
+TEST_F(DriverTest, FilesAreLookedForInTheDataFolder) {
+    std::filesystem::remove_all(dataDir + "/Pictures");
+    std::filesystem::create_directories(dataDir + "/Pictures/Pomerle");
+    std::ofstream(dataDir + "/Pictures/Pomerle/photo-1.png") << "png";
+    std::ofstream(dataDir + "/Pictures/Pomerle/photo-2.png") << "png";
+    EXPECT_TRUE(driver.execute("expect file Pictures/Pomerle/photo-1.png\n"
+                               "expect file Pictures/Pomerle/*.png 2\n"
+                               "expect no file Pictures/Pomerle/*.jpg\n"))
+        << driver.getError();
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    const struct {
+        const char* script;
+        std::string error;
+    } cases[] = {
+        {"expect file Pictures/*.jpg", "t:1: no file matches 'Pictures/*.jpg' in the data folder " + folder},
+        {"expect file Pictures/Pomerle/*.png 1",
+         "t:1: 2 files match 'Pictures/Pomerle/*.png' in the data folder " + folder +
+             ", expected 1: Pictures/Pomerle/photo-1.png, Pictures/Pomerle/photo-2.png"},
+        {"expect no file Pictures/Pomerle/photo-?.png",
+         "t:1: 'Pictures/Pomerle/photo-?.png' should not be in the data folder " + folder +
+             ", but there is Pictures/Pomerle/photo-1.png, Pictures/Pomerle/photo-2.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(driver.execute(c.script, "t")) << c.script;
+        EXPECT_EQ(driver.getError(), c.error) << c.script;
+    }
+}
+
+TEST_F(DriverTest, AddedCommandsAreInputAndReportTheirOwnMessage) {
+    std::vector<std::string> ran;
+    driver.addCommand(
+        "spawn",
+        [&ran](const std::vector<std::string>& args) {
+            if (args[0] == "0")
+                return std::string("nothing to spawn");
+            ran.push_back(args[0]);
+            AudioEngine::getInstance()->playEffect("Sound/android/spawn.ogg");
+            return std::string();
+        },
+        [](const std::vector<std::string>& args) {
+            return args.size() == 1 ? std::string() : std::string("spawn takes a count");
+        });
+    AudioEngine::getInstance()->playEffect("Sound/android/early.ogg");
+    ASSERT_TRUE(driver.execute("spawn 2\nexpect sound spawn.ogg\nexpect no sound early.ogg")) << driver.getError();
+    EXPECT_EQ(ran, (std::vector<std::string>{"2"}));
+
+    EXPECT_FALSE(driver.execute("wait 1 frames\nspawn 0", "t"));
+    EXPECT_EQ(driver.getError(), "t:2: nothing to spawn");
+    EXPECT_FALSE(driver.execute("wait 1 frames\nspawn", "t"));
+    EXPECT_EQ(driver.getError(), "t:2: spawn takes a count");
+    EXPECT_EQ(driver.getFramesRun(), 1) << "a bad script does not start";
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ TEST(Script, ABadLineIsReportedWithFileAndLineAndNothingIsKept) {
         {"wait 2 seconds", "s.script:1: wait takes seconds"},
         {"wait 2.5 frames", "s.script:1: '2.5' is not a number of frames"},
         {"wait until shown Button", "s.script:1: wait until takes visible, hidden or gone"},
-        {"wait until visible Button 0", "s.script:1: the limit of wait until must be a positive"},
-        {"wait until ended soon", "s.script:1: the limit of wait until must be a positive"},
+        {"wait until visible Button 0", "s.script:1: the limit of wait until: '0' is not a positive number"},
+        {"wait until ended soon", "s.script:1: the limit of wait until: 'soon' is not a positive number"},
         {"wait until ended 1 2", "s.script:1: wait until takes visible, hidden or gone"},
         {"tap", "s.script:1: tap takes a node path or a point"},
         {"tap 10", "s.script:1: tap takes a node path or a point"},
@@ -99,7 +99,7 @@ TEST(Script, ABadLineIsReportedWithFileAndLineAndNothingIsKept) {
         {"expect host", "s.script:1: expect host takes a method name"},
         {"expect ended now", "s.script:1: expect ended takes nothing"},
         {"expect no", "s.script:1: expect no what?"},
-        {"expect no visible Button", "s.script:1: only a sound or a host call can be expected not to happen"},
+        {"expect no visible Button", "s.script:1: only a sound, a host call, a notification or a file can be"},
     };
     for (const auto& c : cases) {
         Script script;
@@ -109,10 +109,111 @@ TEST(Script, ABadLineIsReportedWithFileAndLineAndNothingIsKept) {
     }
 }
 
-TEST(Script, AMissingFileIsNamed) {
+TEST(Script, TargetsReachOffsetsFollowPostsAndTheCallersOwnCommands) {
+    Script::Vocabulary words;
+    words.commands["start"] = [](const std::vector<std::string>& args) {
+        return args.size() == 2 ? "" : std::string("start takes a role and a department");
+    };
+    words.commands["reset"] = nullptr;  // no words to check
+    words.expectations.insert("scene");
+    words.expectationUsage["scene"] = [](const std::vector<std::string>& args) {
+        return args.size() == 1 ? "" : std::string("expect scene takes one number");
+    };
+    Script script;
+    const char* text =
+        "start 0 1\n"
+        "reset\n"
+        "drag Form/Tool to Monster_18_1@28.5,-40\n"
+        "tap !Form/Image_3\n"
+        "press !!Form/Image_pos@0,2\n"
+        "follow Monster_33_1@44,-32 6\n"
+        "wait until posted onNoteButtonCallback 2\n"
+        "expect no notification hideItemTips\n"
+        "expect text Form/Label_word \"3 / 4\"\n"
+        "expect pixel 10 20 255 0 0 8\n"
+        "expect no file Pictures/*.png\n"
+        "expect scene 5\n";
+    ASSERT_TRUE(script.parse(text, "s", words, kFrame)) << script.error();
+    const auto& c = script.commands();
+    ASSERT_EQ(c.size(), 12u);
+    EXPECT_EQ(c[0].kind, Kind::Custom);
+    EXPECT_EQ(c[0].what, "start");
+    EXPECT_EQ(c[0].args, (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(c[1].kind, Kind::Custom);
+    EXPECT_EQ(c[2].to.path, "Monster_18_1");
+    EXPECT_FLOAT_EQ(c[2].to.x, 28.5f);
+    EXPECT_FLOAT_EQ(c[2].to.y, -40.0f);
+    EXPECT_EQ(c[2].to.reach, Script::Reach::Shown);
+    EXPECT_EQ(c[3].target.path, "Form/Image_3");
+    EXPECT_EQ(c[3].target.reach, Script::Reach::Faded);
+    EXPECT_EQ(c[4].target.reach, Script::Reach::Hidden);
+    EXPECT_EQ(c[4].target.text(), "!!Form/Image_pos@0,2");
+    EXPECT_EQ(c[5].kind, Kind::Follow);
+    EXPECT_EQ(c[5].target.path, "Monster_33_1");
+    EXPECT_EQ(c[5].frames, 360);
+    EXPECT_EQ(c[6].kind, Kind::WaitPosted);
+    EXPECT_EQ(c[6].what, "onNoteButtonCallback");
+    EXPECT_EQ(c[6].frames, 120);
+    EXPECT_TRUE(c[7].negated);
+    EXPECT_EQ(c[8].args, (std::vector<std::string>{"Form/Label_word", "3 / 4"}));
+    EXPECT_EQ(c[11].what, "scene");
+}
+
+TEST(Script, BadTargetsValuesAndNamesAreReportedBeforeAnythingRuns) {
+    Script::Vocabulary words;
+    words.commands["start"] = [](const std::vector<std::string>& args) {
+        return args.size() == 2 ? "" : std::string("start takes a role and a department");
+    };
+    words.expectations.insert("scene");
+    words.expectationUsage["scene"] = [](const std::vector<std::string>& args) {
+        return args == std::vector<std::string>{"5"} ? "" : std::string("expect scene takes a scene number");
+    };
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"start 0", "s:1: start takes a role and a department"},
+        {"expect scene x", "s:1: expect scene takes a scene number"},
+        {"tap Tool@3", "s:1: tap takes a node path or a point 'x y': 'Tool@3' has no offset DX,DY after @"},
+        {"tap Tool@a,b", "s:1: tap takes a node path or a point 'x y': 'Tool@a,b' has no offset"},
+        {"tap !", "s:1: tap takes a node path or a point 'x y': '!' is no node path"},
+        {"drag A to Form//B", "s:1: drag takes FROM to TO [seconds], each a node path or a point 'x y': "
+                              "'Form//B' is no node path"},
+        {"follow Germ", "s:1: follow takes a node path (a point does not move) and seconds"},
+        {"follow 10 20 3", "s:1: follow takes a node path (a point does not move) and seconds"},
+        {"follow Germ 0", "s:1: '0' is not a positive number of seconds"},
+        {"wait until posted", "s:1: wait until posted takes a notification name"},
+        {"wait until posted Done 1e9", "s:1: the limit of wait until: '1e9' seconds is longer than an hour"},
+        {"wait 100000", "s:1: '100000' seconds is longer than an hour"},
+        {"wait 999999999 frames", "s:1: '999999999' frames is longer than a script should wait"},
+        {"drag A to B 1e30", "s:1: '1e30' seconds is longer than an hour"},
+        {"shot \"\"", "s:1: '' is no picture name"},
+        {"shot ../../home", "s:1: '../../home' is no picture name"},
+        {"shot /tmp/home", "s:1: '/tmp/home' is no picture name"},
+        {"shot a/./b", "s:1: 'a/./b' is no picture name"},
+        {"expect text Label", "s:1: expect text takes a node and the text"},
+        {"expect percent Bar full", "s:1: expect percent takes a loading bar and a percentage"},
+        {"expect enabled", "s:1: expect enabled takes one name"},
+        {"expect frame Image", "s:1: expect frame takes a node and the name of a picture"},
+        {"expect pixel 1 2 3 4", "s:1: expect pixel takes a point 'x y' and a colour 'r g b'"},
+        {"expect pixel 1 2 3 4 256", "s:1: expect pixel takes a point 'x y' and a colour 'r g b'"},
+        {"expect notification", "s:1: expect notification takes one name"},
+        {"expect file", "s:1: expect file takes a file name"},
+        {"expect no file a.png 2", "s:1: expect file takes a file name"},
+    };
+    for (const auto& c : cases) {
+        Script script;
+        EXPECT_FALSE(script.parse(c.text, "s", words, kFrame)) << c.text;
+        EXPECT_EQ(script.error().rfind(c.error, 0), 0u) << c.text << " gave: " << script.error();
+    }
+}
+
+TEST(Script, AMissingFileOrAFolderIsNamed) {
     Script script;
     EXPECT_FALSE(script.load("/no/such/home.script", Script::builtInExpectations(), kFrame));
-    EXPECT_EQ(script.error(), "/no/such/home.script: cannot read the script");
+    EXPECT_EQ(script.error(), "/no/such/home.script: cannot read the script (No such file or directory)");
+    EXPECT_FALSE(script.load(POMERLE_SOURCE_DIR "/demo", Script::builtInExpectations(), kFrame));
+    EXPECT_EQ(script.error(), POMERLE_SOURCE_DIR "/demo: is a folder, not a script");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ScriptCommands.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
 #include "anim/ArmatureDataManager.h"
@@ -134,6 +135,67 @@ TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {
         << driver.getError();
     EXPECT_EQ(recorder->callsOf("playEffect").size(), clicks) << "no second start sound";
     ASSERT_TRUE(driver.execute("wait until gone Button_start 10\nexpect scene 3", "end"))
+        << driver.getError();
+}
+
+TEST_F(HomeFlow, StartEntersATreatmentOnceTheGameHasLoadedAndThePlayerHoldsTheChoice) {
+    addScriptCommands(driver);
+    ASSERT_TRUE(app->launch());
+    ASSERT_TRUE(driver.execute("start 2 1\n"
+                               "expect scene 5\n"
+                               "expect player role 2\n"
+                               "expect player department 1\n"
+                               "expect player unused 18\n"
+                               "expect music music-play.ogg\n",
+                               "start"))
+        << driver.getError();
+    EXPECT_GT(driver.getFramesRun(), 60) << "start waited for the loading screen";
+
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"expect player role 0", "t:1: the player's role is 2, not 0"},
+        {"expect player used 18", "t:1: tool 18 is not used, expected used"},
+        {"expect scene 2", "t:1: the game is in scene 5, not 2"},
+        {"wait 1 frames\nstart 6 1", "t:2: start takes a role (0 to 5) and a department (0 to 2)"},
+        {"start 0 1 2", "t:1: start takes a role (0 to 5) and a department (0 to 2)"},
+        {"expect scene x", "t:1: expect scene takes a scene number, 1 to 5"},
+        {"expect player used 38", "t:1: expect player used takes a tool ID, 0 to 37"},
+        {"expect player mood 1", "t:1: expect player takes adornment, bandaid, colour, department, pattern, role, "
+                                 "used or unused, then a number"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(driver.execute(c.script, "t")) << c.script;
+        EXPECT_EQ(driver.getError(), c.error) << c.script;
+    }
+}
+
+TEST_F(HomeFlow, OpenShowsAFormByItsClassNameOnTheCurrentScene) {
+    addScriptCommands(driver);
+    ASSERT_TRUE(app->launch());
+    ASSERT_TRUE(driver.execute("wait until visible HomeForm/Button_start 15", "home")) << driver.getError();
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"wait 1 frames\nopen HomeForm",
+         "t:2: UIFactory did not open HomeForm: one is open already, or it could not be built (see the log)"},
+        {"open DrawingForm", "t:1: open knows no form 'DrawingForm' (it knows HomeForm, LogoForm; forms are added "
+                             "in host/desktop/ScriptCommands.cpp)"},
+        {"open", "t:1: open takes the class name of a form"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(driver.execute(c.script, "t")) << c.script;
+        EXPECT_EQ(driver.getError(), c.error) << c.script;
+    }
+    // Role selection has no form of the home screen: open adds one to it.
+    ASSERT_TRUE(driver.execute("tap HomeForm/Button_start\n"
+                               "wait until gone HomeForm 10\n"
+                               "expect scene 3\n"
+                               "open HomeForm\n"
+                               "wait until visible HomeForm/Button_start 5\n",
+                               "open"))
         << driver.getError();
 }
 

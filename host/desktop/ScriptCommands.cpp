@@ -1,0 +1,179 @@
+#include "ScriptCommands.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Common/SoundManage.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/GameTypes.h"
+#include "Entity/Player.h"
+#include "GUI/Form.h"
+#include "GUI/HomeForm.h"
+#include "GUI/LogoForm.h"
+#include "GUI/UIFactory.h"
+#include "Scene/Pomerle.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "testing/Driver.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The forms "open FORM" makes, by class name, each through UIFactory: one line per form. An entry
+// returns the new form, or nullptr when UIFactory refused it (one of its kind is open, or it
+// could not be built). A form without a parent is added to the game's current scene.
+const std::map<std::string, std::function<Form*()>>& openableForms() {
+    static const std::map<std::string, std::function<Form*()>> forms{
+        {"HomeForm", []() -> Form* { return UIFactory::getInstance()->showHomeForm(); }},
+        {"LogoForm", []() -> Form* { return UIFactory::getInstance()->showLogoForm(); }},
+    };
+    return forms;
+}
+
+// How long "start" lets the loading screen run before it gives up.
+constexpr float kLoadingLimit = 15.0f;
+
+// A whole number from `lowest` to `highest`.
+bool readNumber(const std::string& word, int lowest, int highest, int& value) {
+    if (word.empty() || word.size() > 6 || word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::atoi(word.c_str());
+    return value >= lowest && value <= highest;
+}
+
+std::string range(int lowest, int highest) {
+    return std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+std::string startUsage(const Args& args) {
+    int value = 0;
+    if (args.size() != 2 || !readNumber(args[0], 0, EGameRoleType_Count - 1, value) ||
+        !readNumber(args[1], 0, EGameKeshiType_Count - 1, value)) {
+        return "start takes a role (" + range(0, EGameRoleType_Count - 1) + ") and a department (" +
+               range(0, EGameKeshiType_Count - 1) + ")";
+    }
+    return "";
+}
+
+// Sets the player's role and department and enters the game scene the way the department
+// selection's door does, once the loading screen has made the player.
+std::string start(eng::testing::Driver& driver, const Args& args) {
+    Pomerle* game = Pomerle::getInstance();
+    const int frames = static_cast<int>(kLoadingLimit / driver.getFrameInterval());
+    for (int i = 0; i < frames && (EntityMgr::getInstance()->getPlayer() == nullptr ||
+                                   game->getCurrentSceneID() < SCENE_HOME);
+         ++i) {
+        if (!driver.runFrames(1))
+            return "the game ended while it was loading";
+    }
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    if (player == nullptr || game->getCurrentSceneID() < SCENE_HOME)
+        return "the game is still loading after " + std::to_string(static_cast<int>(kLoadingLimit)) + " s";
+    player->setCurrRoleID(std::atoi(args[0].c_str()));
+    player->setCurrKeshi(std::atoi(args[1].c_str()));
+    game->onStatusChanged(SCENE_GAME);
+    SoundManage::getInstance()->stopSound();
+    return game->getCurrentSceneID() == SCENE_GAME ? "" : "the game did not enter the game scene";
+}
+
+std::string formNames() {
+    std::string names;
+    for (const auto& entry : openableForms()) names += (names.empty() ? "" : ", ") + entry.first;
+    return names;
+}
+
+std::string openUsage(const Args& args) {
+    if (args.size() != 1)
+        return "open takes the class name of a form";
+    if (openableForms().count(args[0]) == 0) {
+        return "open knows no form '" + args[0] + "' (it knows " + formNames() +
+               "; forms are added in host/desktop/ScriptCommands.cpp)";
+    }
+    return "";
+}
+
+std::string open(const Args& args) {
+    Form* form = openableForms().at(args[0])();
+    if (form == nullptr)
+        return "UIFactory did not open " + args[0] + ": one is open already, or it could not be built (see the log)";
+    if (form->getParent() == nullptr) {
+        eng::Scene* scene = Pomerle::getInstance()->getCurrentScene();
+        if (scene == nullptr)
+            scene = eng::Director::getInstance()->getRunningScene();
+        if (scene == nullptr)
+            return "no scene to open " + args[0] + " on";
+        scene->addChild(form);
+    }
+    return "";
+}
+
+std::string sceneUsage(const Args& args) {
+    int scene = 0;
+    return args.size() == 1 && readNumber(args[0], SCENE_LOGO, SCENE_GAME, scene)
+               ? ""
+               : "expect scene takes a scene number, " + range(SCENE_LOGO, SCENE_GAME);
+}
+
+std::string expectScene(const Args& args) {
+    const int have = Pomerle::getInstance()->getCurrentSceneID();
+    return std::to_string(have) == args[0] ? ""
+                                           : "the game is in scene " + std::to_string(have) + ", not " + args[0];
+}
+
+// The player's values a script can check, by the word that names them.
+const std::map<std::string, std::function<int(const Player&)>>& playerValues() {
+    static const std::map<std::string, std::function<int(const Player&)>> values{
+        {"role", [](const Player& p) { return p.getCurrRoleID(); }},
+        {"department", [](const Player& p) { return p.getCurrKeshi(); }},
+        {"bandaid", [](const Player& p) { return p.getBandAidIndex(); }},
+        {"adornment", [](const Player& p) { return p.getAdornIndex(); }},
+        {"colour", [](const Player& p) { return p.getBrushIndex(); }},
+        {"pattern", [](const Player& p) { return p.getPictureIndex(); }},
+    };
+    return values;
+}
+
+std::string playerUsage(const Args& args) {
+    int value = 0;
+    if (args.size() == 2 && (args[0] == "used" || args[0] == "unused"))
+        return readNumber(args[1], 0, EGameItemType_Count - 1, value)
+                   ? ""
+                   : "expect player " + args[0] + " takes a tool ID, " + range(0, EGameItemType_Count - 1);
+    if (args.size() == 2 && playerValues().count(args[0]) != 0 && readNumber(args[1], 0, 999, value))
+        return "";
+    std::string fields;
+    for (const auto& entry : playerValues()) fields += entry.first + ", ";
+    return "expect player takes " + fields + "used or unused, then a number";
+}
+
+std::string expectPlayer(const Args& args) {
+    const Player* player = EntityMgr::getInstance()->getPlayer();
+    if (player == nullptr)
+        return "there is no player yet (the loading screen makes it)";
+    const std::string& field = args[0];
+    if (field == "used" || field == "unused") {
+        const int tool = std::atoi(args[1].c_str());
+        const bool used = player->getItemUse(tool) == EItemUseType_Used;
+        if (used == (field == "used"))
+            return "";
+        return "tool " + args[1] + " is " + (used ? "used" : "not used") +
+               (field == "used" ? ", expected used" : ", expected unused");
+    }
+    const int have = playerValues().at(field)(*player);
+    return std::to_string(have) == args[1] ? ""
+                                           : "the player's " + field + " is " + std::to_string(have) + ", not " + args[1];
+}
+
+}  // namespace
+
+void addScriptCommands(eng::testing::Driver& driver) {
+    driver.addCommand(
+        "start", [&driver](const Args& args) { return start(driver, args); }, startUsage);
+    driver.addCommand("open", open, openUsage);
+    driver.addExpectation("scene", expectScene, sceneUsage);
+    driver.addExpectation("player", expectPlayer, playerUsage);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace eng::testing {
+class Driver;
+}
+
+// What the game adds to driver scripts (docs/driver.md, "Commands of the game"):
+//   start ROLE DEPARTMENT     into a treatment, as the selection screens lead there
+//   open FORM                 a form by its class name, from the table in ScriptCommands.cpp
+//   expect scene N            the game's current scene, 1 loading … 5 game
+//   expect player FIELD VALUE the player's role, department, chosen band-aid, adornment, colour
+//                             and pattern, and the tools used
+void addScriptCommands(eng::testing::Driver& driver);
