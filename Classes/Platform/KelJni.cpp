@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GUI/MessageBox.h"
+#include "GUI/UIManager.h"
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "core/Log.h"
@@ -99,7 +100,7 @@ private:
                     }
                 }
                 call(env, method, args.data());
-                eng::JniUtility::clearException(env, call_.method.c_str());
+                call_.threw = eng::JniUtility::clearException(env, call_.method.c_str());
                 env->PopLocalFrame(nullptr);
             } else {
                 eng::JniUtility::clearException(env, "making room for a host call");
@@ -212,9 +213,13 @@ void KelJni::addNativeAdShowBg(int x, int y, int w, int h) {
         scheduler()->schedule(ENG_SCHEDULE_SELECTOR(KelJni::delayShowBg), this, 0.0f, 0, kBackgroundDelay, false);
         return;
     }
-    // The scene owns the one-shot: it is dropped if the scene goes first.
+    // The scene owns the one-shot: it is dropped if the scene goes first. A bridge destroyed
+    // meanwhile (at shutdown) is not brought back by it.
     scene->scheduleOnce(
         [scene, x, y, w, h](float) {
+            if (!KelJni::hasInstance()) {
+                return;
+            }
             NativeAdBackground* layer = NativeAdBackground::create(static_cast<float>(w), static_cast<float>(h));
             if (layer == nullptr) {
                 return;
@@ -265,20 +270,33 @@ void KelJni::playVideo(const char* key) {
     HostRequest("playVideo", "(Ljava/lang/String;)V").text(key).callVoid();
 }
 
+namespace {
+
+// One box says the video did not play; a host that reports many failures stacks no more.
+void showVideoFailed() {
+    if (UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX) == nullptr) {
+        showMessageBoxID("Item4");
+    }
+}
+
+}  // namespace
+
 void KelJni::onVideoComplete(int result, const std::string& key) {
     scheduler()->performOnMainThread([result, key] {
-        KelJni* bridge = KelJni::getInstance();
+        if (!KelJni::hasInstance()) {
+            return;
+        }
         if (result != 0) {
-            showMessageBoxID("Item4");
+            showVideoFailed();
         } else {
-            bridge->videoResultCall(key.c_str(), 0);
+            KelJni::getInstance()->videoResultCall(key.c_str(), 0);
         }
     });
 }
 
 void KelJni::videoResultCall(const char* key, int flag) {
     if (flag != 0) {
-        showMessageBoxID("Item4");
+        showVideoFailed();
         return;
     }
     eng::NotificationCenter::getInstance()->postNotification("ENotify_Finish_WatchVideo",

@@ -12,6 +12,7 @@ struct HostCall {
     std::string signature;
     std::vector<std::string> arguments;  // as text, in call order
     bool reachedHost = false;            // false: no VM, or the host lacks the method
+    bool threw = false;                  // the host's method ended in a Java exception
 };
 
 // The requests made of the host, newest last, whether or not a host answered them,

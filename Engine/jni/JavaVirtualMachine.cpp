@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <csetjmp>
 #include <cstdlib>
 
 #include "core/Log.h"
@@ -16,6 +17,20 @@ using CreateJavaVmFn = jint (*)(JavaVM**, void**, void*);
 
 JavaVM* runningVm = nullptr;
 bool destroyed = false;
+
+// A VM that fails during its start (too little memory, a bad option in JAVA_TOOL_OPTIONS…)
+// would end the whole process from inside JNI_CreateJavaVM. Its exit and abort hooks bring
+// control back here instead, and the game goes on without Java.
+sigjmp_buf startFailed;
+volatile bool starting = false;
+
+void JNICALL onVmExit(jint code) {
+    if (starting) siglongjmp(startFailed, code == 0 ? 1 : static_cast<int>(code));
+}
+
+void JNICALL onVmAbort() {
+    if (starting) siglongjmp(startFailed, 1);
+}
 
 bool isFile(const std::string& path) {
     struct stat info {};
@@ -74,6 +89,8 @@ bool JavaVirtualMachine::start(const std::vector<std::string>& classPath, const 
         vmOptions[i].optionString = const_cast<char*>(texts[i].c_str());
         vmOptions[i].extraInfo = nullptr;
     }
+    vmOptions.push_back({const_cast<char*>("exit"), reinterpret_cast<void*>(&onVmExit)});
+    vmOptions.push_back({const_cast<char*>("abort"), reinterpret_cast<void*>(&onVmAbort)});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = static_cast<jint>(vmOptions.size());
@@ -82,7 +99,16 @@ bool JavaVirtualMachine::start(const std::vector<std::string>& classPath, const 
 
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
+    if (sigsetjmp(startFailed, 1) != 0) {
+        starting = false;
+        // What the failed VM left behind cannot be cleaned up; it is never tried again.
+        destroyed = true;
+        logError("JVM: the VM ended itself while starting; running without Java");
+        return false;
+    }
+    starting = true;
     const jint status = create(&vm, reinterpret_cast<void**>(&env), &args);
+    starting = false;
     if (status != JNI_OK || vm == nullptr) {
         logError("JVM: the VM did not start (%d)", static_cast<int>(status));
         return false;

@@ -263,10 +263,11 @@ bool Launcher::frame(float dt) {
     bool alive = app_->step(dt);
     ++framesRun_;
     applyFocus();
-    // Without a Java host nobody answers ExitGame: the launcher itself ends the loop.
+    // Without a Java host (or with one whose ExitGame failed) nobody ends the game: the launcher
+    // itself ends the loop.
     const auto& calls = eng::HostCallLog::calls();
     for (std::size_t i = eng::HostCallLog::indexAfter(hostCallsSeen_); i < calls.size(); ++i) {
-        if (calls[i].method == "ExitGame" && !calls[i].reachedHost)
+        if (calls[i].method == "ExitGame" && (!calls[i].reachedHost || calls[i].threw))
             alive = false;
     }
     if (options_.script.empty()) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +43,24 @@ TEST(JniUtilityNoVm, EverythingReportsNotFound) {
     EXPECT_EQ(m.method, nullptr);
     EXPECT_EQ(JniUtility::toUtf8(nullptr, nullptr), "");
     JniUtility::setJavaVM(saved);
+}
+
+// A VM that cannot start (here: a heap too small for it, through the environment every VM reads)
+// ends its own start from inside; the process goes on without Java. Run in a child process,
+// since a failed VM start cannot be undone in the process that tried it.
+TEST(JavaVirtualMachineStart, AVmThatEndsItselfWhileStartingLeavesTheProcessRunning) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("JAVA_TOOL_OPTIONS", "-Xmx1k", 1);
+        const bool started = JavaVirtualMachine::start({POMERLE_JNI_PROBE_JAR});
+        const bool again = JavaVirtualMachine::start({POMERLE_JNI_PROBE_JAR});
+        ::_exit(!started && !again && !JavaVirtualMachine::isRunning() ? 42 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 42) << "the VM ended the process, or reported a start";
 }
 
 TEST_F(JniUtilityTest, FindsAndCallsAStaticMethod) {

@@ -165,6 +165,21 @@ TEST_F(KelJniTest, ExitGameEndsTheFrameLoopAtTheNextUpdate) {
     EXPECT_TRUE(eng::Director::getInstance()->isEndRequested());
 }
 
+TEST_F(KelJniTest, AnExitGameThatThrowsIsRecordedAsFailedSoTheLauncherCanEndTheLoop) {
+    eng::JniStaticMethod m;
+    ASSERT_TRUE(eng::JniUtility::findStaticMethod(m, kRecording, "failExit", "(Z)V"));
+    m.env->CallStaticVoidMethod(m.classRef, m.method, JNI_TRUE);
+    bridge()->ExitGame();
+    m.env->CallStaticVoidMethod(m.classRef, m.method, JNI_FALSE);
+    ASSERT_FALSE(eng::HostCallLog::calls().empty());
+    const eng::HostCall& call = eng::HostCallLog::calls().back();
+    EXPECT_EQ(call.method, "ExitGame");
+    EXPECT_TRUE(call.reachedHost);
+    EXPECT_TRUE(call.threw);
+    scheduler()->update(1.0f / 60.0f);
+    EXPECT_FALSE(eng::Director::getInstance()->isEndRequested());
+}
+
 TEST_F(KelJniTest, HostAnswersAndTextConversion) {
     RecordingHost::answer(false, false, true, nullptr, 0);
     EXPECT_FALSE(bridge()->checkCanSaveImg());
@@ -300,6 +315,14 @@ TEST_F(KelJniTest, BackgroundGoesWithItsSceneAndNeverRebuildsTheBridge) {
     ASSERT_NE(bridge()->getBackgroundLayer(), nullptr);
     KelJni::destroyInstance();
     eng::Director::reset();
+    EXPECT_FALSE(KelJni::hasInstance());
+}
+
+TEST_F(KelJniTest, ABackgroundStillOnItsWayDoesNotRebuildADestroyedBridge) {
+    runScene();
+    bridge()->ShowNativeAdWithRect(0, 0, 100, 100);
+    KelJni::destroyInstance();
+    seconds(0.3f, 0.05f);
     EXPECT_FALSE(KelJni::hasInstance());
 }
 

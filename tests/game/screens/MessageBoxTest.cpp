@@ -158,4 +158,17 @@ TEST_F(MessageBoxTest, ASecondRequestShowsASecondBoxThatTakesOverTheIdentity) {
     EXPECT_NE(second, nullptr);
 }
 
+TEST_F(MessageBoxTest, AHostReportingManyFailedVideosShowsOneBox) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    const std::size_t before = scene->getChildrenCount();
+    for (int i = 0; i < 999; ++i) {
+        KelJni::getInstance()->onVideoComplete(1, "coins");
+    }
+    step();
+    EXPECT_EQ(scene->getChildrenCount(), before + 1);
+    KelJni::getInstance()->videoResultCall("coins", 1);
+    EXPECT_EQ(scene->getChildrenCount(), before + 1);
+}
+
 }  // namespace

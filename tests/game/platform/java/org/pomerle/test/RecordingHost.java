@@ -72,9 +72,17 @@ public final class RecordingHost {
 
     public static void showParentsMail() { record("showParentsMail"); }
 
+    private static boolean exitFails;
+
+    /** Makes ExitGame throw instead of leaving, as a broken host might. */
+    public static synchronized void failExit(boolean fails) { exitFails = fails; }
+
     /** Leaves as the desktop host does: through the launcher's native. */
     public static void ExitGame() {
         record("ExitGame");
+        if (exitFails) {
+            throw new IllegalStateException("cannot leave");
+        }
         requestExit();
     }
 
