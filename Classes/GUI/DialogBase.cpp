@@ -70,6 +70,15 @@ void DialogBase::onYesClosed() {
     onClosed();
 }
 
+void DialogBase::dismiss() {
+    if (answered) {
+        return;
+    }
+    answered = true;
+    onDismissed();
+    onClosed();
+}
+
 void DialogBase::onClosed() {
     // Closing takes the box out of the running scene it was shown in.
     removeFromParentAndCleanup(true);

@@ -19,7 +19,14 @@ public:
 
     bool init() override;
 
+    // The back key: the box goes at once, a yes/no box answering "no" first (the back key is the
+    // child's way of saying no, and whoever asked must hear that the question is over). A box
+    // that was already answered is on its way out with its answer still to come: it stays.
+    void dismiss();
+
 protected:
+    // What a box that goes without a button press tells its handler: nothing by default.
+    virtual void onDismissed() {}
     // Pops the panel out, then removes the box from the running scene.
     void closeBox();
     // Calls the handler with "yes" and closes: the end of the yes/no box's closing animation.

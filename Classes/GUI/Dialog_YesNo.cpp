@@ -36,3 +36,5 @@ void Dialog_YesNo::onNo() {
     handler.call(MBCLICK_NO);
     closeBox();
 }
+
+void Dialog_YesNo::onDismissed() { handler.call(MBCLICK_NO); }

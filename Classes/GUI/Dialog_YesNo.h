@@ -8,6 +8,10 @@ public:
     using DialogBase::DialogBase;
     bool init() override;
 
+protected:
+    // The back key counts as "no".
+    void onDismissed() override;
+
 private:
     void onYes();
     void onNo();

@@ -2,6 +2,7 @@
 
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "GUI/DialogBase.h"
 #include "GUI/UIManager.h"
 #include "Platform/KelJni.h"
 #include "Scene/Pomerle.h"
@@ -54,17 +55,14 @@ void Form::onKeyReleased(KeyCode key, Event* event) {
 }
 
 void Form::onBackInGame() {
-    if (Form* box = UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX)) {
-        box->removeFromParentAndCleanup(true);
+    if (auto* box = dynamic_cast<DialogBase*>(UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX))) {
+        box->dismiss();
         return;
     }
     if (Player* player = EntityMgr::getInstance()->getPlayer()) {
         player->setIsPopAd(true);
     }
-    AlertHandler handler;
-    handler.target = this;
-    handler.handler = &Form::onHomeBtnCallBack;
-    showMessageBoxID("Item2", handler, MT_YESNO);
+    showMessageBoxID("Item2", AlertHandler::member(this, &Form::onHomeBtnCallBack), MT_YESNO);
 }
 
 void Form::onHomeBtnCallBack(MBCLICK_TYPE click, void*) {

@@ -83,7 +83,8 @@ public:
     void FadeOutNode(eng::Node* node, float time, FormCallback cb);
     void MoveTo(eng::Node* node, const eng::Vec2& target, float delay);
     void MoveTo2(eng::Node* node, const eng::Vec2& target, float delay);
-    void MoveTo3(eng::Node* node, const eng::Vec2& target, float delay);
+    // Wait, then 0.5 s to the target, overshooting and settling (also used by the in-game menu).
+    static void MoveTo3(eng::Node* node, const eng::Vec2& target, float delay);
     void NodeIn(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, float delay);
     void NodeOut(eng::Node* node, const eng::Vec2& to);
     void ButtonAction(eng::Node* node, FormCallback cb);
@@ -93,7 +94,8 @@ protected:
     void setRootLayout(eng::Node* layout) { rootLayout = layout; }
 
 private:
-    // The back key in the treatment: closes an open box, else asks whether to leave.
+    // The back key in the treatment: closes an open box (a yes/no box hears "no"), else asks whether
+    // to leave.
     void onBackInGame();
     // Appends the callback (when there is one) to `steps` and runs them in sequence on the node.
     void runWithCallback(eng::Node* node, eng::FiniteTimeAction* animation, FormCallback cb);

@@ -2,14 +2,13 @@
 
 #include "Common/ConfigDataCenter.h"
 #include "Common/KelString.h"
-#include "GUI/Form.h"
 #include "GUI/UIFactory.h"
 
 void AlertHandler::call(MBCLICK_TYPE click) const {
     if (plainHandler != nullptr) {
         plainHandler(click, userData);
-    } else if (target != nullptr && handler != nullptr) {
-        (target->*handler)(click, userData);
+    } else if (handler) {
+        handler(click, userData);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,18 +16,31 @@ enum MBCLICK_TYPE : int {
     MBCLICK_NO = 1,
 };
 
-class Form;
+namespace eng {
+class Ref;
+}
 
-// What a box calls when a button is pressed: the plain handler when set, else the member handler
-// on the target, else nothing.
+// What a box calls when a button is pressed: the plain handler when set, else the member handler,
+// else nothing. The target is the object the member handler answers to (a form, a control); the
+// box keeps it alive until the box is gone, so an answer never reaches a freed object.
 struct AlertHandler {
-    using MemberHandler = void (Form::*)(MBCLICK_TYPE, void*);
+    using MemberHandler = std::function<void(MBCLICK_TYPE, void*)>;
     using PlainHandler = void (*)(MBCLICK_TYPE, void*);
 
-    Form* target = nullptr;
-    MemberHandler handler = nullptr;
+    eng::Ref* target = nullptr;
+    MemberHandler handler;
     PlainHandler plainHandler = nullptr;
     void* userData = nullptr;
+
+    // A handler that calls `member` on `object`, with `object` as the target kept alive.
+    template <typename T>
+    static AlertHandler member(T* object, void (T::*member)(MBCLICK_TYPE, void*), void* userData = nullptr) {
+        AlertHandler bound;
+        bound.target = object;
+        bound.handler = [object, member](MBCLICK_TYPE click, void* data) { (object->*member)(click, data); };
+        bound.userData = userData;
+        return bound;
+    }
 
     void call(MBCLICK_TYPE click) const;
 };

@@ -27,3 +27,5 @@ LogoForm* UIFactory::showLogoForm() { return showForm<LogoForm>(WINDOW_ID_LOGO);
 HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WINDOW_ID_HOME); }
 
 GameForm* UIFactory::showGameForm() { return showForm<GameForm>(WINDOW_ID_GAME); }
+
+Form* UIFactory::showPhotoForm(Form*) { return nullptr; }

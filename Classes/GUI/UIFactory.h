@@ -17,6 +17,8 @@ public:
     LogoForm* showLogoForm();
     HomeForm* showHomeForm();
     GameForm* showGameForm();
+    // The photo popup over `parent`, the form photographed. None until the photo screen is built.
+    Form* showPhotoForm(Form* parent);
     // A yes-only or yes/no box on the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 

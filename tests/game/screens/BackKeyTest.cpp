@@ -1,5 +1,6 @@
 #include "ScreensTestEnv.h"
 
+#include "GUI/MessageBox.h"
 #include "Scene/HomeScene.h"
 #include "Scene/SelectRoleScene.h"
 
@@ -70,6 +71,39 @@ TEST_F(BackKeyTest, YesInTheLeaveBoxGoesHome) {
     advance(0.5f);
     EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_HOME);
     EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
+}
+
+std::vector<MBCLICK_TYPE> answers;
+void recordAnswer(MBCLICK_TYPE click, void*) { answers.push_back(click); }
+
+TEST_F(BackKeyTest, InTheTreatmentItAnswersNoToAnOpenQuestionAndClosesANoticeQuietly) {
+    EntityMgr::getInstance()->createPlayer();
+    enterScene(SCENE_GAME);
+    AlertHandler handler;
+    handler.plainHandler = &recordAnswer;
+    for (MT_TYPE type : {MT_YESNO, MT_YES}) {
+        answers.clear();
+        showMessageBoxID("Item3", handler, type);
+        advance(0.3f);
+        pressKey(eng::KeyCode::Back);
+        EXPECT_EQ(openBox(), nullptr);
+        EXPECT_EQ(answers, type == MT_YESNO ? std::vector<MBCLICK_TYPE>{MBCLICK_NO} : std::vector<MBCLICK_TYPE>{});
+    }
+}
+
+TEST_F(BackKeyTest, ABoxOnItsWayOutAfterYesStillAnswersYes) {
+    EntityMgr::getInstance()->createPlayer();
+    enterScene(SCENE_GAME);
+    AlertHandler handler;
+    handler.plainHandler = &recordAnswer;
+    answers.clear();
+    showMessageBoxID("Item3", handler, MT_YESNO);
+    advance(0.3f);
+    tap(boxWidget("Button_yes"));
+    pressKey(eng::KeyCode::Back);  // neither takes the box away nor asks to leave
+    advance(0.5f);
+    EXPECT_EQ(answers, std::vector<MBCLICK_TYPE>{MBCLICK_YES});
+    EXPECT_EQ(openBox(), nullptr);
 }
 
 TEST_F(BackKeyTest, OtherKeysAndUnknownScenesDoNothing) {

@@ -1,5 +1,6 @@
 #include "ScreensTestEnv.h"
 
+#include "GUI/BaseControl.h"
 #include "GUI/MessageBox.h"
 #include "ui/Text.h"
 
@@ -94,31 +95,44 @@ TEST_F(MessageBoxTest, AClosingBoxIgnoresFurtherPresses) {
     }
 }
 
-// A form that asks a question and keeps the answers it hears.
-class AskingForm : public Form {
+// A form, or a control inside a form, that asks a question and passes on the answers it hears.
+template <typename Base>
+class Asker : public Base {
 public:
-    AskingForm() : Form(WINDOW_ID_PHOTO) {}
-    void onAnswer(MBCLICK_TYPE click, void*) {
-        answers.push_back(click);
-        clicks = answers;
-    }
-    std::vector<MBCLICK_TYPE> answers;
+    using Base::Base;
+    void onAnswer(MBCLICK_TYPE click, void*) { clicks.push_back(click); }
 };
 
-TEST_F(MessageBoxTest, TheAskingFormHearsTheAnswerEvenIfItWasRemovedMeanwhile) {
-    auto* asker = eng::createInitialized<AskingForm>();
-    ASSERT_NE(asker, nullptr);
-    scene->addChild(asker);
-    AlertHandler ask;
-    ask.target = asker;
-    ask.handler = static_cast<AlertHandler::MemberHandler>(&AskingForm::onAnswer);
-    showMessageBoxID("Item2", ask, MT_YESNO);
-    advance(0.3f);
-    asker->removeFromParentAndCleanup(true);
-    tap(boxWidget("Button_yes"));
-    advance(0.5f);
+class AskingForm : public Asker<Form> {
+public:
+    AskingForm() : Asker<Form>(WINDOW_ID_PHOTO) {}
+};
+
+class AskingControl : public Asker<BaseControl> {};
+
+class AskerTest : public MessageBoxTest {
+protected:
+    // The asker is removed (and released) while its box is up, then yes is pressed.
+    template <typename T>
+    void askThenRemove() {
+        auto* asker = eng::createInitialized<T>();
+        ASSERT_NE(asker, nullptr);
+        scene->addChild(asker);
+        showMessageBoxID("Item2", AlertHandler::member<T>(asker, &T::onAnswer), MT_YESNO);
+        advance(0.3f);
+        asker->removeFromParentAndCleanup(true);
+        tap(boxWidget("Button_yes"));
+        advance(0.5f);
+    }
+};
+
+TEST_F(AskerTest, TheAskerHearsTheAnswerEvenIfItWasRemovedMeanwhile) {
+    askThenRemove<AskingForm>();
     EXPECT_EQ(openBox(), nullptr);
     EXPECT_EQ(clicks, std::vector<MBCLICK_TYPE>{MBCLICK_YES});
+    askThenRemove<AskingControl>();
+    EXPECT_EQ(openBox(), nullptr);
+    EXPECT_EQ(clicks, (std::vector<MBCLICK_TYPE>{MBCLICK_YES, MBCLICK_YES}));
 }
 
 TEST_F(MessageBoxTest, ABoxWithNoHandlerClosesQuietly) {

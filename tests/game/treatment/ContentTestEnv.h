@@ -1,0 +1,34 @@
+#pragma once
+
+#include "../screens/ScreensTestEnv.h"
+
+#include "render/SpriteFrameCache.h"
+
+// The screens fixture on the game's real content: the sheets of the loading list loaded and a
+// player playing `role`.
+class ContentTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
+        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
+        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
+        }
+        EntityMgr::getInstance()->createPlayer()->setCurrRoleID(EGameRoleType_Boy);
+    }
+
+    std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
+
+    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+    // An effect whose file ends in `file` was played since the recorder was last cleared.
+    bool effectPlayed(const std::string& file) const {
+        for (const auto& call : recorder->callsOf("playEffect")) {
+            if (call.path.size() >= file.size() && call.path.compare(call.path.size() - file.size(), file.size(), file) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
