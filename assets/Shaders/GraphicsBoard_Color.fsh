@@ -10,5 +10,5 @@ void main()
 {
     vec4 picture = texture2D(u_texture, v_texCoord);
     vec4 paint = texture2D(u_texture1, v_texCoord);
-    gl_FragColor = (picture + paint * (1.0 - picture.a)) * v_color;
+    gl_FragColor = paint * picture.a * v_color;
 }

@@ -117,8 +117,9 @@ void main()
 """
 
 FSH = {
-    # Paint goes under the picture's outlines: the outlines always stay on top.
-    "Color": FSH_HEAD + """    gl_FragColor = (picture + paint * (1.0 - picture.a)) * v_color;
+    # The picture is the paintable area: paint shows where it is opaque and nothing else does, so
+    # a blank (opaque black) canvas shows what lies behind it until it is painted.
+    "Color": FSH_HEAD + """    gl_FragColor = paint * picture.a * v_color;
 }
 """,
     # The picture keeps its own colours and shading; paint tints it, outlines stay dark.

@@ -1,0 +1,359 @@
+#include "GUI/Game/GraphicsBoard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Common/Utils.h"
+#include "core/Log.h"
+#include "core/Scheduler.h"
+#include "render/BlendFunc.h"
+#include "render/DrawNode.h"
+#include "render/GLProgram.h"
+#include "render/GLProgramState.h"
+#include "render/RenderTexture.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr BlendFunc BRUSH_BLEND{BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA};
+constexpr BlendFunc ERASER_BLEND{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA};
+constexpr BlendFunc FADE_BLEND{BlendFactor::ZERO, BlendFactor::SRC_ALPHA};
+constexpr BlendFunc REPLACE_BLEND{BlendFactor::ONE, BlendFactor::SRC_ALPHA};
+
+constexpr float LINE_RADIUS = 0.3f;    // of the brush's width
+constexpr float STAMP_SPACING = 0.3f;  // of the brush's height
+constexpr float FADE_PER_SECOND = 0.5f;
+
+const char* const SHADERS[EGraphicsBoardMode_Count][2] = {
+    {"Shaders/GraphicsBoard_Color.vsh", "Shaders/GraphicsBoard_Color.fsh"},
+    {"Shaders/GraphicsBoard_ColorWithPalette.vsh", "Shaders/GraphicsBoard_ColorWithPalette.fsh"},
+    {"Shaders/GraphicsBoard_Stencil.vsh", "Shaders/GraphicsBoard_Stencil.fsh"},
+};
+
+Sprite* spriteOfFrame(const std::string& name) {
+    SpriteFrame* frame = Utils::getSpriteFrame(name);
+    return frame != nullptr ? Sprite::createWithSpriteFrame(frame) : nullptr;
+}
+
+// A frame of an atlas drawn into a texture of its own size, rows top first like a picture file.
+Sprite* pictureOfFrame(const std::string& name) {
+    Sprite* framed = spriteOfFrame(name);
+    if (framed == nullptr) {
+        return nullptr;
+    }
+    const Size size = framed->getContentSize();
+    RenderTexture* copy =
+        RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    framed->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    framed->setPosition(Vec2::ZERO);
+    copy->beginWithClear(0, 0, 0, 0);
+    copy->render(framed);
+    copy->end();
+    Texture2D* texture = Texture2D::createWithImage(copy->readback());
+    return texture != nullptr ? Sprite::createWithTexture(texture) : nullptr;
+}
+
+}  // namespace
+
+GraphicsBoard* GraphicsBoard::Create(const Rect& rect, const std::string& brushFrameName, const Color4B& colour) {
+    auto* board = new GraphicsBoard();
+    RenderTexture* blank =
+        RenderTexture::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height));
+    Sprite* picture = nullptr;
+    if (blank != nullptr) {
+        blank->clear(0, 0, 0, 1);
+        picture = Sprite::createWithTexture(blank->getTexture());
+    }
+    if (!board->InitWithFile(picture, spriteOfFrame(brushFrameName), EGraphicsBoardMode_Color, colour)) {
+        delete board;
+        return nullptr;
+    }
+    board->autorelease();
+    return board;
+}
+
+GraphicsBoard* GraphicsBoard::Create(const std::string& pictureFrameName, const std::string& brushFrameName,
+                                     EGraphicsBoardMode mode, const Color4B& colour) {
+    auto* board = new GraphicsBoard();
+    if (!board->InitWithFile(pictureOfFrame(pictureFrameName), spriteOfFrame(brushFrameName), mode, colour)) {
+        delete board;
+        return nullptr;
+    }
+    board->autorelease();
+    return board;
+}
+
+bool GraphicsBoard::InitWithFile(Sprite* pictureSprite, Sprite* brushSprite, EGraphicsBoardMode mode,
+                                 const Color4B& colour) {
+    if (pictureSprite == nullptr || !Node::init()) {
+        return false;
+    }
+    picture = pictureSprite;
+    addChild(picture);
+    picture->setBlendFunc(BRUSH_BLEND);
+    if (brushSprite != nullptr) {
+        brushSprite->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+        brushSprite->setPosition(Vec2::ZERO);
+    }
+    SetBrush(brushSprite, colour);
+    const Size size = picture->getContentSize();
+    strokes = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (strokes == nullptr) {
+        return false;
+    }
+    strokes->retain();
+    strokes->clear(0, 0, 0, 0);
+    SetShader(mode);
+    return true;
+}
+
+GraphicsBoard::~GraphicsBoard() {
+    unscheduleAllCallbacks();
+    if (picture != nullptr) {
+        picture->removeFromParentAndCleanup(true);
+    }
+    safeRelease(brush);
+    safeRelease(strokes);
+}
+
+void GraphicsBoard::setPosition(const Vec2& position) {
+    Node::setPosition(position);
+    if (strokes != nullptr) {
+        // The stroke texture is never drawn; its node only follows the board.
+        strokes->setPosition(convertToWorldSpace(Vec2(contentSize_.width * 0.5f, contentSize_.height * 0.5f)));
+    }
+}
+
+void GraphicsBoard::setAnchorPoint(const Vec2& anchor) {
+    Node::setAnchorPoint(anchor);
+    if (picture != nullptr) {
+        picture->setAnchorPoint(anchor);
+    }
+}
+
+void GraphicsBoard::replaceBrush(Sprite* sprite) {
+    sprite->retain();
+    safeRelease(brush);
+    brush = sprite;
+    brush->setLocalZOrder(1);
+}
+
+void GraphicsBoard::SetBrush(Sprite* sprite, const Color4B& colour) {
+    if (sprite != nullptr) {
+        replaceBrush(sprite);
+    }
+    if (brush == nullptr) {
+        return;
+    }
+    brush->setBlendFunc(BRUSH_BLEND);
+    brush->setColor(Color3B(colour.r, colour.g, colour.b));
+    brush->setOpacity(colour.a);
+}
+
+void GraphicsBoard::SetEraser(Sprite* sprite, bool clear) {
+    if (sprite != nullptr) {
+        replaceBrush(sprite);
+    }
+    if (brush != nullptr) {
+        brush->setBlendFunc(ERASER_BLEND);
+    }
+    if (clear) {
+        // Transparent, not black: a black stroke texture would blacken the canvas in every mode.
+        ClearRenderTexture();
+    }
+}
+
+void GraphicsBoard::SetShader(EGraphicsBoardMode mode) {
+    if (mode < 0 || mode >= EGraphicsBoardMode_Count || picture == nullptr || strokes == nullptr) {
+        ENG_ASSERT(false);
+        return;
+    }
+    GLProgramState* state = GLProgramState::create(GLProgram::createWithFiles(SHADERS[mode][0], SHADERS[mode][1]));
+    state->setUniformTexture("u_texture1", strokes->getTexture());
+    picture->setGLProgramState(state);
+}
+
+bool GraphicsBoard::canDraw(const char* function, int line) const {
+    if (strokes == nullptr || brush == nullptr) {
+        assertLine(__FILE__, function, line);
+        return false;
+    }
+    return true;
+}
+
+Vec2 GraphicsBoard::mapped(const Vec2& point) const {
+    return Vec2(point.x, static_cast<float>(strokes->getPixelsHigh()) - point.y);
+}
+
+Sprite* GraphicsBoard::stampOfBrush() const {
+    Sprite* stamp = brush->getSpriteFrame() != nullptr
+                        ? Sprite::createWithSpriteFrame(brush->getSpriteFrame())
+                        : Sprite::createWithTexture(brush->getTexture(), brush->getTextureRect(),
+                                                    brush->isTextureRectRotated());
+    if (stamp != nullptr) {
+        // Stamps go into the upside-down stroke texture, so they are flipped to show upright.
+        stamp->setFlippedY(true);
+    }
+    return stamp;
+}
+
+void GraphicsBoard::paint(Node* node) {
+    strokes->begin();
+    strokes->render(node);
+    strokes->end();
+}
+
+void GraphicsBoard::BrushMoveByDrawnode(const Vec2& from, const Vec2& to) {
+    if (!canDraw(__func__, __LINE__)) {
+        return;
+    }
+    DrawNode* line = DrawNode::create();
+    line->setBlendFunc(brush->getBlendFunc());
+    const Color3B c = brush->getColor();
+    line->drawSegment(mapped(from), mapped(to), LINE_RADIUS * brush->getContentSize().width,
+                      Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
+    paint(line);
+}
+
+void GraphicsBoard::BrushPicture(const Vec2& point) {
+    if (!canDraw(__func__, __LINE__)) {
+        return;
+    }
+    Sprite* stamp = stampOfBrush();
+    if (stamp == nullptr) {
+        return;
+    }
+    stamp->setPosition(mapped(point));
+    paint(stamp);
+}
+
+void GraphicsBoard::BrushClick(const Vec2& point) {
+    if (!canDraw(__func__, __LINE__)) {
+        return;
+    }
+    const Rect canvas(getPosition(), Size(static_cast<float>(strokes->getPixelsWide()),
+                                          static_cast<float>(strokes->getPixelsHigh())));
+    if (!canvas.containsPoint(point)) {
+        return;
+    }
+    Sprite* stamp = stampOfBrush();
+    if (stamp == nullptr) {
+        return;
+    }
+    stamp->setPosition(mapped(point));
+    paint(stamp);
+}
+
+void GraphicsBoard::BrushMove(const Vec2& from, const Vec2& to) {
+    if (!canDraw(__func__, __LINE__)) {
+        return;
+    }
+    const float distance = from.distance(to);
+    const float spacing = STAMP_SPACING * brush->getContentSize().height * brush->getScaleY();
+    if (distance < 1.0f || spacing <= 0.0f) {
+        return;
+    }
+    const int count = static_cast<int>(std::floor(distance / spacing));
+    if (count < 1) {
+        return;
+    }
+    Node* stamps = Node::create();
+    for (int k = 0; k < count; ++k) {
+        Sprite* stamp = stampOfBrush();
+        if (stamp == nullptr) {
+            return;
+        }
+        const float t = static_cast<float>(k) / static_cast<float>(count);
+        stamp->setColor(brush->getColor());
+        stamp->setOpacity(brush->getOpacity());
+        stamp->setBlendFunc(brush->getBlendFunc());
+        stamp->setScale(brush->getScaleX(), brush->getScaleY());
+        stamp->setPosition(mapped(from + (to - from) * t));
+        stamps->addChild(stamp);
+    }
+    paint(stamps);
+}
+
+void GraphicsBoard::BrushMoveIntelligent(const Vec2& from, const Vec2& to) {
+    if (!canDraw(__func__, __LINE__)) {
+        return;
+    }
+    const float distance = from.distance(to);
+    if (distance < 1.0f) {
+        return;
+    }
+    if (distance <= INTELLIGENT_PIECE && segments.empty()) {
+        BrushMove(from, to);
+        return;
+    }
+    Vec2 start = from;
+    float rest = distance;
+    while (rest > INTELLIGENT_PIECE) {
+        const Vec2 end = start + (to - start) * (INTELLIGENT_PIECE / rest);
+        segments.push_back({start.x, start.y, end.x, end.y});
+        start = end;
+        rest -= INTELLIGENT_PIECE;
+    }
+    if (rest > 0.0f) {
+        segments.push_back({start.x, start.y, to.x, to.y});
+    }
+    const SEL_SCHEDULE update = ENG_SCHEDULE_SELECTOR(GraphicsBoard::BrushMoveIntelligentUpdate);
+    if (!isScheduled(update)) {
+        schedule(update, 0.0f);
+    }
+}
+
+void GraphicsBoard::BrushMoveIntelligentUpdate(float) {
+    if (segments.empty()) {
+        return;
+    }
+    const std::array<float, 4> piece = segments.front();
+    segments.pop_front();
+    BrushMove(Vec2(piece[0], piece[1]), Vec2(piece[2], piece[3]));
+}
+
+void GraphicsBoard::ClearRenderTexture() {
+    if (strokes != nullptr) {
+        strokes->clear(0, 0, 0, 0);
+    }
+}
+
+void GraphicsBoard::ClearRenderTextureSlowly() {
+    clearLevel = 1.0f;
+    schedule(ENG_SCHEDULE_SELECTOR(GraphicsBoard::ClearRenderScheduleCallback), 0.0f);
+}
+
+void GraphicsBoard::ClearRenderScheduleCallback(float dt) {
+    clearLevel -= FADE_PER_SECOND * dt;
+    if (strokes != nullptr) {
+        // A rectangle over the whole texture, so the corners fade with the rest.
+        DrawNode* fade = DrawNode::create();
+        fade->setBlendFunc(FADE_BLEND);
+        fade->drawSolidRect(Vec2::ZERO,
+                            Vec2(static_cast<float>(strokes->getPixelsWide()), static_cast<float>(strokes->getPixelsHigh())),
+                            Color4F(0, 0, 0, std::max(clearLevel, 0.0f)));
+        paint(fade);
+    }
+    if (clearLevel <= 0.0f) {
+        unschedule(ENG_SCHEDULE_SELECTOR(GraphicsBoard::ClearRenderScheduleCallback));
+    }
+}
+
+void GraphicsBoard::ReplaceDisplay(Sprite* sprite) {
+    if (strokes == nullptr || sprite == nullptr) {
+        ENG_ASSERT(false);
+        return;
+    }
+    ClearRenderTexture();
+    sprite->setBlendFunc(REPLACE_BLEND);
+    sprite->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    sprite->setPosition(Vec2(strokes->getPixelsWide() * 0.5f, strokes->getPixelsHigh() * 0.5f));
+    paint(sprite);
+}

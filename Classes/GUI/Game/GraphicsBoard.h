@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+
+#include "core/Color.h"
+#include "core/Node.h"
+#include "core/Rect.h"
+
+namespace eng {
+class RenderTexture;
+class Sprite;
+}  // namespace eng
+
+// How the canvas combines its picture with what was painted on it (one shader pair each).
+enum EGraphicsBoardMode : int {
+    EGraphicsBoardMode_Color = 0,             // paint inside the picture's shape
+    EGraphicsBoardMode_ColorWithPalette = 1,  // paint tints the picture, which keeps its shading
+    EGraphicsBoardMode_Stencil = 2,           // paint inside the shape over a faint picture
+    EGraphicsBoardMode_Count = 3,
+};
+
+// The colouring canvas. The picture is shown through the mode's shader, which mixes in the stroke
+// texture: an off-screen target holding everything painted, never added to the scene. Points are
+// world coordinates; the board lies at the world origin with anchor (0, 0). The stroke texture is
+// stored upside down against the screen (a point p is drawn at (p.x, H - p.y)), so the shader
+// samples it at the picture's own texture coordinates.
+class GraphicsBoard : public eng::Node {
+public:
+    // A blank canvas of the rectangle's size in mode 0: an opaque black picture, which the mode-0
+    // shader uses as the paintable area only, so what lies behind the canvas shows through.
+    static GraphicsBoard* Create(const eng::Rect& rect, const std::string& brushFrameName,
+                                 const eng::Color4B& colour);
+    // A canvas showing a sprite frame; an atlas frame is first copied into a texture of its own so
+    // that the picture and the stroke texture share texture coordinates.
+    static GraphicsBoard* Create(const std::string& pictureFrameName, const std::string& brushFrameName,
+                                 EGraphicsBoardMode mode, const eng::Color4B& colour);
+    bool InitWithFile(eng::Sprite* picture, eng::Sprite* brush, EGraphicsBoardMode mode,
+                      const eng::Color4B& colour);
+    ~GraphicsBoard() override;
+
+    using eng::Node::setPosition;
+    void setPosition(const eng::Vec2& position) override;
+    void setAnchorPoint(const eng::Vec2& anchor) override;
+
+    // A new brush (retained) or, with none, the current one recoloured; colour alpha is opacity.
+    void SetBrush(eng::Sprite* sprite, const eng::Color4B& colour);
+    // The brush becomes an eraser (a new sprite, or the current one); `clear` empties the canvas.
+    void SetEraser(eng::Sprite* sprite, bool clear);
+    void SetShader(EGraphicsBoardMode mode);
+
+    // One round-capped segment of half-width 0.3 x the brush width in the brush colour: the line
+    // tool. With the eraser set it erases along the segment.
+    void BrushMoveByDrawnode(const eng::Vec2& from, const eng::Vec2& to);
+    // One stamp of the brush picture, untinted, centred on the point.
+    void BrushPicture(const eng::Vec2& point);
+    // One tinted brush stamp, when the point lies on the canvas.
+    void BrushClick(const eng::Vec2& point);
+    // Tinted stamps every 0.3 x brush height along the segment; the end point is left to the next.
+    void BrushMove(const eng::Vec2& from, const eng::Vec2& to);
+    // BrushMove spread over frames in pieces of at most 100 units, in order.
+    void BrushMoveIntelligent(const eng::Vec2& from, const eng::Vec2& to);
+    bool IsBrushIntelligentDone() const { return segments.empty(); }
+
+    void ClearRenderTexture();
+    // Fades every painted pixel out over at most two seconds.
+    void ClearRenderTextureSlowly();
+    // The strokes are replaced by the sprite, centred.
+    void ReplaceDisplay(eng::Sprite* sprite);
+
+    eng::RenderTexture* render_texture() const { return strokes; }
+    eng::Sprite* native_sprite() const { return picture; }
+    eng::Sprite* graphics_sprite() const { return brush; }
+
+    void BrushMoveIntelligentUpdate(float dt);
+    void ClearRenderScheduleCallback(float dt);
+
+    static constexpr float INTELLIGENT_PIECE = 100.0f;
+
+protected:
+    GraphicsBoard() = default;
+
+private:
+    // Logs the assertion line and answers false when there is nothing to draw with.
+    bool canDraw(const char* function, int line) const;
+    // Where a world point lands in the stroke texture.
+    eng::Vec2 mapped(const eng::Vec2& point) const;
+    // A sprite showing the brush's picture (its frame, or its part of the texture).
+    eng::Sprite* stampOfBrush() const;
+    // Draws `node` into the stroke texture.
+    void paint(eng::Node* node);
+    void replaceBrush(eng::Sprite* sprite);
+
+    eng::Sprite* picture = nullptr;        // a child of the board
+    eng::Sprite* brush = nullptr;          // retained, never in the scene
+    eng::RenderTexture* strokes = nullptr;  // retained, never in the scene
+    float clearLevel = 1.0f;
+    std::deque<std::array<float, 4>> segments;  // from x, from y, to x, to y
+};
