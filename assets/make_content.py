@@ -18,6 +18,7 @@ import anim  # noqa: E402
 import config  # noqa: E402
 import data  # noqa: E402
 import draw  # noqa: E402
+import drawscreen  # noqa: E402
 import fx  # noqa: E402
 import props  # noqa: E402
 import roles  # noqa: E402
@@ -40,6 +41,7 @@ def main():
     table = anim.write_all(HERE, wr)
     ui.write_all(HERE, wr)
     draw.write_all(wr, wr.write)
+    drawscreen.write_all(HERE, wr)
     fx.write_all(HERE)
     treatment.write_all(HERE, wr)
     config.write_all(HERE, table)

@@ -5,6 +5,7 @@
 #include "GUI/Game/GameForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
+#include "GUI/PhotoForm.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 
@@ -28,4 +29,4 @@ HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WINDOW_ID_HOME);
 
 GameForm* UIFactory::showGameForm() { return showForm<GameForm>(WINDOW_ID_GAME); }
 
-Form* UIFactory::showPhotoForm(Form*) { return nullptr; }
+PhotoForm* UIFactory::showPhotoForm(Form* parent) { return showForm<PhotoForm>(WINDOW_ID_PHOTO, parent); }

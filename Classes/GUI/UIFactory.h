@@ -10,6 +10,7 @@
 class GameForm;
 class HomeForm;
 class LogoForm;
+class PhotoForm;
 
 // The one place forms are made: it refuses a second live form of an identity.
 class UIFactory : public kel::Singleton<UIFactory, eng::Ref> {
@@ -17,8 +18,8 @@ public:
     LogoForm* showLogoForm();
     HomeForm* showHomeForm();
     GameForm* showGameForm();
-    // The photo popup over `parent`, the form photographed. None until the photo screen is built.
-    Form* showPhotoForm(Form* parent);
+    // The photo popup of `parent`'s screen.
+    PhotoForm* showPhotoForm(Form* parent);
     // A yes-only or yes/no box on the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 
