@@ -6,6 +6,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/Form.h"
+#include "GUI/PhotoForm.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Scene/AppDelegate.h"
