@@ -138,7 +138,15 @@ SDLGLView::~SDLGLView() {
 }
 
 void SDLGLView::swapBuffers() {
-    if (window_ && context_) SDL_GL_SwapWindow(window_);
+    if (!window_ || !context_) return;
+    SDL_GL_SwapWindow(window_);
+    // With no display nothing makes a swap wait, so a run that draws as fast as it can would queue
+    // frames (and the memory they hold) without limit. Waiting for the GPU every few dozen frames
+    // bounds them at a cost of a fraction of a frame.
+    if (headless_ && ++swapsSinceFinish_ >= kHeadlessFramesInFlight) {
+        glFinish();
+        swapsSinceFinish_ = 0;
+    }
 }
 
 void SDLGLView::makeCurrent() {

@@ -35,6 +35,8 @@ public:
     GLRenderBackend* getRenderBackend() const { return backend_.get(); }
     // True under SDL's offscreen driver (no display).
     bool isHeadless() const { return headless_; }
+    // Headless, the swaps after which the view waits for the GPU to finish.
+    static constexpr int kHeadlessFramesInFlight = 30;
     SDL_Window* getWindow() const { return window_; }
 
 private:
@@ -46,6 +48,7 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<GLRenderBackend> backend_;
     bool headless_ = false;
+    int swapsSinceFinish_ = 0;
     bool mouseDown_ = false;
     bool sdlStarted_ = false;
 };
