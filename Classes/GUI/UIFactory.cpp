@@ -1,11 +1,18 @@
 #include "GUI/UIFactory.h"
 
+#include "GUI/AdornForm.h"
+#include "GUI/BandAidForm.h"
+#include "GUI/BrushForm.h"
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
+#include "GUI/Game/BinglibenForm.h"
+#include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/UnlockTipForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "GUI/PhotoForm.h"
+#include "GUI/PictureForm.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 
@@ -30,3 +37,21 @@ HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WINDOW_ID_HOME);
 GameForm* UIFactory::showGameForm() { return showForm<GameForm>(WINDOW_ID_GAME); }
 
 PhotoForm* UIFactory::showPhotoForm(Form* parent) { return showForm<PhotoForm>(WINDOW_ID_PHOTO, parent); }
+
+BinglibenForm* UIFactory::showBinglibenForm(int type, const eng::Vec2& from) {
+    return showForm<BinglibenForm>(WINDOW_ID_BINGLIBEN, static_cast<EGameBingliben>(type), from);
+}
+
+CompleteForm* UIFactory::showCompleteForm() { return showForm<CompleteForm>(WINDOW_ID_COMPLETE); }
+
+UnlockTipForm* UIFactory::showUnlockTipForm(bool isRole, int index) {
+    return showForm<UnlockTipForm>(WINDOW_ID_UNLOCK_TIP, isRole, index);
+}
+
+AdornForm* UIFactory::showAdornForm() { return showForm<AdornForm>(WINDOW_ID_ADORN); }
+
+BrushForm* UIFactory::showBrushForm() { return showForm<BrushForm>(WINDOW_ID_BRUSH); }
+
+PictureForm* UIFactory::showPictureForm() { return showForm<PictureForm>(WINDOW_ID_PICTURE); }
+
+BandAidForm* UIFactory::showBandAidForm() { return showForm<BandAidForm>(WINDOW_ID_BANDAID); }

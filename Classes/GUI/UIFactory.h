@@ -6,11 +6,19 @@
 #include "GUI/MessageBox.h"
 #include "GUI/UIManager.h"
 #include "core/Ref.h"
+#include "core/Vec2.h"
 
+class AdornForm;
+class BandAidForm;
+class BinglibenForm;
+class BrushForm;
+class CompleteForm;
 class GameForm;
 class HomeForm;
 class LogoForm;
 class PhotoForm;
+class PictureForm;
+class UnlockTipForm;
 
 // The one place forms are made: it refuses a second live form of an identity.
 class UIFactory : public kel::Singleton<UIFactory, eng::Ref> {
@@ -20,6 +28,15 @@ public:
     GameForm* showGameForm();
     // The photo popup of `parent`'s screen.
     PhotoForm* showPhotoForm(Form* parent);
+    // The record book of that page, growing from `from` (the note button that opens it).
+    BinglibenForm* showBinglibenForm(int type, const eng::Vec2& from);
+    CompleteForm* showCompleteForm();
+    // A new patient (`index` a role) or a new floor (`index` a department).
+    UnlockTipForm* showUnlockTipForm(bool isRole, int index);
+    AdornForm* showAdornForm();
+    BrushForm* showBrushForm();
+    PictureForm* showPictureForm();
+    BandAidForm* showBandAidForm();
     // A yes-only or yes/no box on the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 

@@ -1,0 +1,211 @@
+#include "GUI/Game/BinglibenForm.h"
+
+#include <string>
+
+#include "Common/SoundManage.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/ItemList.h"
+#include "Entity/Player.h"
+#include "GUI/NotifyName.h"
+#include "Scene/AppDelegate.h"
+#include "core/ActionInstant.h"
+#include "core/ActionInterval.h"
+#include "core/NotificationCenter.h"
+#include "ui/ImageView.h"
+
+using namespace eng;
+
+namespace {
+
+// Ticks of one opening or one refresh fade in one after another, this far apart.
+constexpr float TICK_INTERVAL = 0.3f;
+constexpr float TICK_FADE = 0.1f;
+
+Player* player() {
+    return EntityMgr::getInstance()->getPlayer();
+}
+
+std::string lineWidget(int prefix, int line) {
+    return prefix < 0 ? "Image_" + std::to_string(line)
+                      : "Image_" + std::to_string(prefix) + std::to_string(line);
+}
+
+}  // namespace
+
+BinglibenForm::BinglibenForm(EGameBingliben type, const Vec2& from)
+    : PopupForm(WINDOW_ID_BINGLIBEN), type(type), from(from) {
+    setName("BinglibenForm");
+    NotificationCenter::getInstance()->addObserver(this, &BinglibenForm::updateNoteCompleteTag,
+                                                   NotifyName::updateNoteCompleteTag);
+    initItemAndstatus();
+}
+
+BinglibenForm::~BinglibenForm() {
+    NotificationCenter::getInstance()->removeObserver(this, NotifyName::updateNoteCompleteTag);
+}
+
+std::vector<int> BinglibenForm::pageItems(int type) {
+    switch (type) {
+        case EGameBingliben_Xray:
+            return {6, 5, 2, 3, 0, 4};
+        case EGameBingliben_XrayXibao:
+            return {12, 9, 10, 31};
+        case EGameBingliben_XrayBone:
+            return {1, 15, 16};
+        case EGameBingliben_Neike:
+            return {7, 17, 18, 19};
+        case EGameBingliben_Lung:
+            return {13, 33, 20, 34, 35};
+        case EGameBingliben_Heart:
+            return {8, 32};
+        case EGameBingliben_Brain:
+            return {14, 36, 11, 21};
+        case EGameBingliben_Heci:
+            return {27, 28, 29, 30};
+        default:
+            return {};
+    }
+}
+
+void BinglibenForm::initItemAndstatus() {
+    items = pageItems(type);
+}
+
+bool BinglibenForm::isItemDone(int itemID) {
+    Player* current = player();
+    return current != nullptr && current->getItemUse(itemID) == EItemUseType_Used;
+}
+
+bool BinglibenForm::init() {
+    if (!Form::init()) {
+        return false;
+    }
+    showPlayPopAD(0.5f, false);
+    rootPanel = loadPopupLayout("UI_Bingliben.json", 1);
+    if (rootPanel == nullptr) {
+        return false;
+    }
+    bookImage = Widget::seekByName(rootPanel, "Image_bg");
+    if (bookImage == nullptr) {
+        return false;
+    }
+    const Vec2 place(bookImage->getPositionX() * SCALE_W, bookImage->getPositionY() * SCALE_H);
+    bookImage->setPosition(place);
+    closeButton = Widget::seekByName(bookImage, "Button_close");
+    if (closeButton != nullptr) {
+        closeButton->setTouchEnabled(true);
+        closeButton->addTouchEventListener(
+            [this](Ref* sender, TouchEventType event) { onCloseButtonClicked(sender, event); });
+    }
+
+    ItemList* itemList = player() ? player()->getItemList() : nullptr;
+    int done = 0;
+    for (int line = 1; line <= static_cast<int>(items.size()); ++line) {
+        const int itemID = items[line - 1];
+        auto* picture = Widget::seekByName<ImageView>(bookImage, lineWidget(-1, line));
+        Item* item = itemList ? itemList->getItemByID(itemID) : nullptr;
+        if (picture != nullptr && item != nullptr) {
+            picture->loadTexture(item->Image);
+            picture->setVisible(true);
+        }
+        if (Widget* mark = Widget::seekByName(bookImage, lineWidget(1, line))) {
+            mark->setVisible(true);
+        }
+        Widget* tick = tickOfLine(line);
+        if (tick == nullptr) {
+            continue;
+        }
+        tick->setTag(line - 1);
+        if (isItemDone(itemID)) {
+            ++done;
+            fadeInTick(tick, done * TICK_INTERVAL);
+        }
+    }
+    if (!items.empty() && done == static_cast<int>(items.size())) {
+        isPageComplete = true;
+    }
+    BulgeNode_Bingliben(bookImage, from, place, 0, 1, nullptr);
+    return true;
+}
+
+Widget* BinglibenForm::tickOfLine(int line) const {
+    // By name: a layout's own tags may coincide with line numbers.
+    return bookImage ? Widget::seekByName(bookImage, lineWidget(2, line)) : nullptr;
+}
+
+void BinglibenForm::fadeInTick(Widget* tick, float delay) {
+    tick->setVisible(true);
+    tick->setOpacity(0);
+    tick->runAction(Sequence::create(
+        DelayTime::create(delay),
+        Spawn::create(FadeIn::create(TICK_FADE), CallFunc::create([this] { playDuihaoSound(); }))));
+}
+
+void BinglibenForm::updateNoteCompleteTag(Ref*) {
+    int done = 0;
+    int shown = 0;
+    for (int line = 1; line <= static_cast<int>(items.size()); ++line) {
+        if (!isItemDone(items[line - 1])) {
+            continue;
+        }
+        ++done;
+        Widget* tick = tickOfLine(line);
+        if (tick != nullptr && !tick->isVisible()) {
+            ++shown;
+            fadeInTick(tick, shown * TICK_INTERVAL);
+        }
+    }
+    if (!items.empty() && done == static_cast<int>(items.size())) {
+        isPageComplete = true;
+    }
+}
+
+void BinglibenForm::playDuihaoSound() {
+    SoundManage::getInstance()->playSound(RES_SOUND_ID_BINGLIBENDUIHAO);
+}
+
+void BinglibenForm::onCloseButtonClicked(Ref* sender, TouchEventType event) {
+    auto* button = static_cast<Widget*>(sender);
+    if (event == TouchEventType::Began) {
+        ButtonAction(button, nullptr);
+        return;
+    }
+    // One close per book: a second tap while it shrinks must not announce the step again.
+    if (event != TouchEventType::Ended || !beginClose()) {
+        return;
+    }
+    button->setTouchEnabled(false);
+    SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+    button->setScale(1.0f);
+    if (isPageComplete) {
+        postCompletion();
+    }
+    bookImage->setTouchEnabled(false);
+    BulgeNodeReverse_Bingliben(bookImage, from, bookImage->getPosition(), 0, 1,
+                               callback(&PopupForm::CloseCallback));
+}
+
+void BinglibenForm::postCompletion() const {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    switch (type) {
+        case EGameBingliben_Xray:
+        case EGameBingliben_Neike:
+            centre->postNotification(NotifyName::MonsterYizuComplete);
+            break;
+        case EGameBingliben_XrayBone:
+        case EGameBingliben_Heci:
+            centre->postNotification(NotifyName::MonsterComplete);
+            break;
+        case EGameBingliben_Heart:
+            centre->postNotification(NotifyName::playCompleteAction_Inside);
+            centre->postNotification(NotifyName::MonsterComplete);
+            break;
+        case EGameBingliben_XrayXibao:
+        case EGameBingliben_Lung:
+        case EGameBingliben_Brain:
+            centre->postNotification(NotifyName::playCompleteAction_Inside);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,35 @@
+#include "GUI/PopupForm.h"
+
+#include "Scene/AppDelegate.h"
+#include "ui/LayoutLoader.h"
+#include "ui/Widget.h"
+
+using namespace eng;
+
+Widget* PopupForm::loadPopupLayout(const char* file, int zOrder) {
+    Widget* root = LayoutLoader::load(file);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    addChild(root, zOrder);
+    setRootLayout(root);
+    // Authored for 640 × 960 at the origin; the scales stretch it over wide and tall windows alike.
+    if (Widget* cover = Widget::seekByName(root, "Panel_geceng")) {
+        cover->setPosition(Vec2(0, 0));
+        cover->setScale(SCALE_W, SCALE_H);
+        cover->setTouchEnabled(true);
+    }
+    return root;
+}
+
+bool PopupForm::beginClose() {
+    if (closing) {
+        return false;
+    }
+    closing = true;
+    return true;
+}
+
+void PopupForm::CloseCallback() {
+    removeFromParentAndCleanup(true);
+}
