@@ -20,6 +20,7 @@ import data  # noqa: E402
 import draw  # noqa: E402
 import drawscreen  # noqa: E402
 import fx  # noqa: E402
+import popups  # noqa: E402
 import props  # noqa: E402
 import roles  # noqa: E402
 import svg  # noqa: E402
@@ -44,6 +45,7 @@ def main():
     drawscreen.write_all(HERE, wr)
     fx.write_all(HERE)
     treatment.write_all(HERE, wr)
+    popups.write_all(HERE, wr)
     config.write_all(HERE, table)
     for sheet, opts in {"background": {"gather": False}, "background1": {"gather": False}}.items():
         anim.write_json(HERE, "Art/%s/sheet.json" % sheet, opts)
