@@ -3,7 +3,6 @@
 #include "Entity/MonsterList.h"
 #include "GUI/Game/GameForm.h"
 #include "Scene/GameScene.h"
-#include "render/SpriteFrameCache.h"
 
 namespace {
 
@@ -13,13 +12,7 @@ class GameSceneTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
-        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
-        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
-        }
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background1.plist");
-        EntityMgr::getInstance()->createPlayer();
+        loadGameContent();
     }
 
     std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }

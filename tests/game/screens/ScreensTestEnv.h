@@ -7,6 +7,7 @@
 #include "Scene/AppDelegate.h"
 #include "core/Scene.h"
 #include "jni/HostCallLog.h"
+#include "render/SpriteFrameCache.h"
 #include "ui/Widget.h"
 
 // The spine fixture on the screens' small layouts and texts, with a running scene of 640 × 960,
@@ -51,6 +52,18 @@ protected:
         view->handleKey(key, true);
         view->handleKey(key, false);
         step();
+    }
+
+    // For fixtures on the game's real content (fixtureRoot() the built Resources): the search
+    // paths, every sheet the loading screen gathers plus the backgrounds, and a player.
+    static void loadGameContent() {
+        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
+        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
+        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
+        }
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background1.plist");
+        EntityMgr::getInstance()->createPlayer();
     }
 
     static Form* openBox() { return UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX); }
