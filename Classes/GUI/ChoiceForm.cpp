@@ -79,17 +79,10 @@ void ChoiceForm::onChoiceClicked(Ref* sender, TouchEventType type) {
 }
 
 void ChoiceForm::onCloseButtonClicked(Ref* sender, TouchEventType type) {
-    auto* button = static_cast<Widget*>(sender);
-    if (type == TouchEventType::Began) {
-        ButtonAction(button, nullptr);
+    if (!closeButtonReleased(sender, type)) {
         return;
     }
-    if (type != TouchEventType::Ended || !beginClose()) {
-        return;
-    }
-    button->setTouchEnabled(false);
     unTouchButton();
-    button->setScale(1.0f);
     if (design.closeNotification != nullptr) {
         NotificationCenter::getInstance()->postNotification(design.closeNotification);
     }

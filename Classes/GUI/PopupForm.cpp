@@ -2,7 +2,6 @@
 
 #include "Scene/AppDelegate.h"
 #include "ui/LayoutLoader.h"
-#include "ui/Widget.h"
 
 using namespace eng;
 
@@ -27,6 +26,21 @@ bool PopupForm::beginClose() {
         return false;
     }
     closing = true;
+    return true;
+}
+
+bool PopupForm::closeButtonReleased(Ref* sender, TouchEventType type) {
+    auto* button = static_cast<Widget*>(sender);
+    if (type == TouchEventType::Began) {
+        ButtonAction(button, nullptr);
+        return false;
+    }
+    // One close per popup: a second finger on the button, or a close after a pick, does nothing.
+    if (type != TouchEventType::Ended || !beginClose()) {
+        return false;
+    }
+    button->setTouchEnabled(false);
+    button->setScale(1.0f);
     return true;
 }
 

@@ -2,9 +2,7 @@
 
 #include "GUI/Form.h"
 
-namespace eng {
-class Widget;
-}
+#include "ui/Widget.h"
 
 // Base of the small forms shown over a screen (record book, completion, unlock tips, choosers).
 // Each covers the whole window with a panel that takes every touch, so nothing under it reacts,
@@ -22,6 +20,9 @@ protected:
     eng::Widget* loadPopupLayout(const char* file, int zOrder);
     // True the first time only: the popup starts to close.
     bool beginClose();
+    // A close button's touch: the pressed look on began; true on the first ended of the popup,
+    // with the button's touch off and its scale back to 1.
+    bool closeButtonReleased(eng::Ref* sender, eng::TouchEventType type);
     bool isClosing() const { return closing; }
 
 private:

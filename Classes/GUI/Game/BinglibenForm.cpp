@@ -165,18 +165,10 @@ void BinglibenForm::playDuihaoSound() {
 }
 
 void BinglibenForm::onCloseButtonClicked(Ref* sender, TouchEventType event) {
-    auto* button = static_cast<Widget*>(sender);
-    if (event == TouchEventType::Began) {
-        ButtonAction(button, nullptr);
+    if (!closeButtonReleased(sender, event)) {
         return;
     }
-    // One close per book: a second tap while it shrinks must not announce the step again.
-    if (event != TouchEventType::Ended || !beginClose()) {
-        return;
-    }
-    button->setTouchEnabled(false);
     SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
-    button->setScale(1.0f);
     if (isPageComplete) {
         postCompletion();
     }
