@@ -2,6 +2,8 @@
 
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "GUI/Game/MenuControl.h"
+#include "GUI/Game/PlayerControl.h"
 #include "Scene/AppDelegate.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -119,27 +121,42 @@ bool GameForm::setUpPatient() {
         return false;
     }
     scalePosition(personPanel);
-    // The patient (PlayerControl) stands at the panel's origin once it is available.
+    patient = PlayerControl::create();
+    if (patient == nullptr) {
+        logError("GameForm: the patient cannot be made");
+        return false;
+    }
+    personPanel->addChild(patient);
     return true;
 }
 
 void GameForm::setUpMenu() {
-    // The corner menu (MenuControl) is added here at z-order 3 once it is available.
+    menu = MenuControl::create();
+    if (menu != nullptr) {
+        addChild(menu, 3);
+    }
 }
 
 bool GameForm::onScreenTouchBegan(Touch*, Event*) {
-    // The open corner menu closes here once the menu is available.
+    if (menu != nullptr && menu->isMenuOpen) {
+        menu->MenuClose(0.5f);
+        menu->isMenuOpen = false;
+    }
     return true;
 }
 
 void GameForm::onScreenTouchMoved(Touch* touch, Event*) {
     const Vec2 drag = touch->getLocation() - touch->getStartLocation();
-    if (drag.length() >= 20.0f) {
-        // The patient's eyes follow the drag once the patient is available.
+    if (patient != nullptr && drag.length() >= 20.0f) {
+        patient->moveRoleEye(drag);
     }
 }
 
-void GameForm::onScreenTouchEnded(Touch*, Event*) {}
+void GameForm::onScreenTouchEnded(Touch*, Event*) {
+    if (patient != nullptr) {
+        patient->moveRoleEye(Vec2(0, 0));
+    }
+}
 
 void GameForm::scalePosition(Node* node) {
     node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));

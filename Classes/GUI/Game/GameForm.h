@@ -10,6 +10,9 @@ class ImageView;
 class Touch;
 }  // namespace eng
 
+class MenuControl;
+class PlayerControl;
+
 // The treatment screen of one department: the department's layout with the patient standing in
 // it, the tool tray, the medical-record button and the corner menu. Touches on the empty screen
 // close an open menu and turn the patient's eyes towards the finger.
@@ -22,6 +25,8 @@ public:
     void onEnter() override;
 
     eng::Node* getPersonPanel() const { return personPanel; }
+    PlayerControl* getPatient() const { return patient; }
+    MenuControl* getMenu() const { return menu; }
 
 private:
     // The internal-medicine set-up.
@@ -47,4 +52,6 @@ private:
     eng::Widget* propPanel = nullptr;
     eng::Widget* noteButton = nullptr;
     eng::ImageView* tipsImage = nullptr;
+    PlayerControl* patient = nullptr;
+    MenuControl* menu = nullptr;
 };

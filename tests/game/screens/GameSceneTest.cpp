@@ -2,6 +2,10 @@
 
 #include "Entity/MonsterList.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/MenuControl.h"
+#include "GUI/Game/PlayerControl.h"
+#include "anim/Armature.h"
+#include "anim/Bone.h"
 #include "Scene/GameScene.h"
 
 namespace {
@@ -40,6 +44,17 @@ protected:
             }
         }
         return n;
+    }
+
+    // A finger on the empty screen (frame coordinates, y down on a 640 x 960 view), then a frame.
+    static void drag(float x0, float y0, float x1, float y1, bool lift) {
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        view->handleTouchBegin(0, x0, y0);
+        view->handleTouchMove(0, x1, y1);
+        if (lift) {
+            view->handleTouchEnd(0, x1, y1);
+        }
+        step();
     }
 
     std::string music() const { return recorder->isMusicPlaying() ? recorder->currentMusic() : std::string(); }
@@ -104,6 +119,32 @@ TEST_F(GameSceneTest, TheShellStandsThePatientPanelAndShowsTheRecordButton) {
     eng::Widget* tips = eng::Widget::seekByName(form, "Image_tips");
     ASSERT_NE(tips, nullptr);
     EXPECT_FALSE(tips->isVisible());
+    ASSERT_NE(form->getPatient(), nullptr);
+    EXPECT_EQ(form->getPatient()->getParent(), form->getPersonPanel());
+    ASSERT_NE(form->getMenu(), nullptr);
+    EXPECT_EQ(form->getMenu()->getParent(), form);
+}
+
+TEST_F(GameSceneTest, ADragOnTheEmptyScreenTurnsTheEyesAndLiftingTheFingerCentresThem) {
+    GameForm* form = enter(0, EGameKeshiType_Neike);
+    ASSERT_NE(form, nullptr);
+    eng::Bone* eye = form->getPatient()->getArmature()->getBone("Layer_eyeball_left");
+    ASSERT_NE(eye, nullptr);
+    const eng::Vec2 rest = eye->getPosition();
+    drag(600, 500, 610, 500, false);  // under the 20-unit threshold
+    EXPECT_EQ(eye->getPosition(), rest);
+    drag(600, 500, 600 + 213.33f, 500, false);
+    EXPECT_NEAR(eye->getPosition().x, 1.0f, 1e-3f) << "a third of the screen's width turns the eyes fully";
+    drag(600, 500, 640, 500, true);
+    EXPECT_EQ(eye->getPosition(), eng::Vec2(0, 0));
+}
+
+TEST_F(GameSceneTest, ATouchOnTheEmptyScreenClosesAnOpenMenu) {
+    GameForm* form = enter(0, EGameKeshiType_Neike);
+    ASSERT_NE(form, nullptr);
+    form->getMenu()->isMenuOpen = true;
+    drag(600, 500, 600, 500, true);
+    EXPECT_FALSE(form->getMenu()->isMenuOpen);
 }
 
 }  // namespace
