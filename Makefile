@@ -1,5 +1,5 @@
 # The front door: thin targets over the CMake presets.
-.PHONY: all deps configure build test run bench asan clean
+.PHONY: all deps configure build test run bench asan fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -32,5 +32,8 @@ asan: deps build-asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+fuzz: deps
+	@bash scripts/fuzz.sh
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
