@@ -22,6 +22,7 @@ import drawscreen  # noqa: E402
 import fx  # noqa: E402
 import popups  # noqa: E402
 import props  # noqa: E402
+import puzzles  # noqa: E402
 import roles  # noqa: E402
 import svg  # noqa: E402
 import treatment  # noqa: E402
@@ -41,6 +42,7 @@ def main():
     ailments.write_all(wr)
     table = anim.write_all(HERE, wr)
     ui.write_all(HERE, wr)
+    puzzles.write_all(HERE, wr)
     draw.write_all(wr, wr.write)
     drawscreen.write_all(HERE, wr)
     fx.write_all(HERE)

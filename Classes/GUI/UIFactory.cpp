@@ -8,6 +8,7 @@
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/PinjieForm.h"
 #include "GUI/Game/UnlockTipForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
@@ -55,3 +56,6 @@ BrushForm* UIFactory::showBrushForm() { return showForm<BrushForm>(WINDOW_ID_BRU
 PictureForm* UIFactory::showPictureForm() { return showForm<PictureForm>(WINDOW_ID_PICTURE); }
 
 BandAidForm* UIFactory::showBandAidForm() { return showForm<BandAidForm>(WINDOW_ID_BANDAID); }
+PinjieForm* UIFactory::showPinjieForm(int type) {
+    return showForm<PinjieForm>(WINDOW_ID_PINJIE, static_cast<EGameItemType>(type));
+}

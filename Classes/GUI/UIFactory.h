@@ -18,6 +18,7 @@ class HomeForm;
 class LogoForm;
 class PhotoForm;
 class PictureForm;
+class PinjieForm;
 class UnlockTipForm;
 
 // The one place forms are made: it refuses a second live form of an identity.
@@ -37,6 +38,8 @@ public:
     BrushForm* showBrushForm();
     PictureForm* showPictureForm();
     BandAidForm* showBandAidForm();
+    // The puzzle of the current department for machine `type` (22 or 23); none when there is none.
+    PinjieForm* showPinjieForm(int type);
     // A yes-only or yes/no box on the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 

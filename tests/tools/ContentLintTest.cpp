@@ -112,6 +112,14 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
          "Ani/ui.plist: frame \"pic.png\" {{2147483647,1},{16,16}} lies outside its 64x64 page"},
         {"Ani/ui.plist", "{{35,1},{16,16}}", "{{99999999999999999999,1},{16,16}}",
          "Ani/ui.plist: frame \"pic.png\" has no \"frame\" rectangle"},
+        {"UI/UI_Test.json", "\"image\": \"pic.png\", \"position\": [100, 100]", "\"image\": \"btn.png\"",
+         "UI_Test.json: \"Image_pic\" is 16x16, but \"Panel_targets/Image_slot\" is 20x20: they must "
+         "be the same size (needed by test.json)"},
+        {"UI/UI_Test.json", "\"image\": \"pic.png\", \"position\": [100, 100]", "\"size\": [16, 17]",
+         "UI_Test.json: \"Image_pic\" is 16x16, but \"Panel_targets/Image_slot\" is 16x17: they must "
+         "be the same size (needed by test.json)"},
+        {"UI/UI_Test.json", "\"name\": \"Panel_targets\"", "\"name\": \"Panel_other\"",
+         "UI_Test.json: widget \"Panel_targets/Image_slot\" not found (needed by test.json)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.from + " -> " + c.to);

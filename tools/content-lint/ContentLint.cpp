@@ -49,6 +49,14 @@ struct AniRecord {
     std::string filePath, fileName, aniName;
 };
 
+// A widget of a layout, with what its size is made of: a given "size", else its picture's.
+struct LayoutWidget {
+    std::string name, picture;
+    bool sized = false;
+    double width = 0, height = 0;
+    std::vector<LayoutWidget> children;
+};
+
 // Integer list written as "{a,b,c}", split on commas as the game does.
 bool parseIntList(const std::string& text, std::vector<int>& out) {
     std::string body = text;
@@ -238,6 +246,11 @@ private:
                 if (pageW > 0 && (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > pageW || y + h > pageH))
                     problem(rel, "frame " + quote(name) + " " + rect->text + " lies outside its " +
                                      std::to_string(pageW) + "x" + std::to_string(pageH) + " page");
+                const PlistValue* source = frame.find("sourceSize");
+                int sw = 0, sh = 0;
+                if (source && source->kind == PlistValue::Kind::String &&
+                    std::sscanf(source->text.c_str(), "{%d,%d}", &sw, &sh) == 2)
+                    frameSizes_[name] = {sw, sh};
                 auto [it, fresh] = frames_.emplace(name, rel);
                 if (!fresh)
                     problem(rel, "frame " + quote(name) + " is also in " + it->second);
@@ -318,8 +331,8 @@ private:
                 problem(rel, "a layout needs a \"root\" widget");
                 continue;
             }
-            auto& names = layouts_[fs::path(rel).filename().string()];
-            walkWidget(rel, doc["root"], "root", names);
+            const std::string file = fs::path(rel).filename().string();
+            walkWidget(rel, doc["root"], "root", layouts_[file], &layoutTrees_[file]);
         }
     }
 
@@ -327,7 +340,7 @@ private:
     static constexpr int kMaxWidgetDepth = 32;
 
     void walkWidget(const std::string& rel, const Json& w, const std::string& path,
-                    std::map<std::string, std::string>& names, int depth = 1) {
+                    std::map<std::string, std::string>& names, LayoutWidget* tree, int depth = 1) {
         if (depth > kMaxWidgetDepth) {
             problem(rel, path + ": widgets nested deeper than " + std::to_string(kMaxWidgetDepth) + " levels");
             return;
@@ -337,8 +350,11 @@ private:
             problem(rel, path + ": unknown widget type " + quote(type));
             return;
         }
-        if (w.HasMember("name") && w["name"].IsString())
+        if (w.HasMember("name") && w["name"].IsString()) {
             names.emplace(w["name"].GetString(), type);
+            tree->name = w["name"].GetString();
+        }
+        describeSize(w, *tree);
         for (const char* key : {"image", "normal", "pressed", "disabled"}) {
             if (!w.HasMember(key))
                 continue;
@@ -362,8 +378,21 @@ private:
                 problem(rel, childPath + ": not a widget object");
                 continue;
             }
-            walkWidget(rel, children[i], childPath, names, depth + 1);
+            tree->children.emplace_back();
+            walkWidget(rel, children[i], childPath, names, &tree->children.back(), depth + 1);
         }
+    }
+
+    static void describeSize(const Json& w, LayoutWidget& out) {
+        if (w.HasMember("size") && w["size"].IsArray() && w["size"].Size() == 2 && w["size"][0].IsNumber() &&
+            w["size"][1].IsNumber()) {
+            out.sized = true;
+            out.width = w["size"][0].GetDouble();
+            out.height = w["size"][1].GetDouble();
+        }
+        for (const char* key : {"image", "normal"})
+            if (w.HasMember(key) && w[key].IsString())
+                out.picture = w[key].GetString();
     }
 
     // --- armatures ---------------------------------------------------------------------------
@@ -849,11 +878,85 @@ private:
             }
         }
 
+        if (doc.HasMember("sameSize") && doc["sameSize"].IsObject())
+            applySameSizeRules(doc["sameSize"]);
         if (doc.HasMember("config") && doc["config"].IsObject())
             applyConfigRules(doc["config"]);
         for (const std::string& id : strings(doc, "messages"))
             if (!messages_.count(id))
                 need("Config/messageBox.json", "text " + quote(id) + " not found");
+    }
+
+    // A widget by path: each name is searched depth first below the previous match.
+    static const LayoutWidget* findWidget(const LayoutWidget& root, const std::string& path) {
+        const LayoutWidget* at = &root;
+        size_t from = 0;
+        while (at != nullptr) {
+            const size_t slash = path.find('/', from);
+            at = findNamed(*at, path.substr(from, slash - from));
+            if (slash == std::string::npos)
+                break;
+            from = slash + 1;
+        }
+        return at;
+    }
+    static const LayoutWidget* findNamed(const LayoutWidget& w, const std::string& name) {
+        for (const LayoutWidget& c : w.children) {
+            if (c.name == name)
+                return &c;
+            if (const LayoutWidget* deeper = findNamed(c, name))
+                return deeper;
+        }
+        return nullptr;
+    }
+
+    // The size a widget takes in play: a given size, else its picture's (frame or file).
+    bool widgetSize(const LayoutWidget& w, int& width, int& height) const {
+        if (w.sized) {
+            width = static_cast<int>(w.width);
+            height = static_cast<int>(w.height);
+            return true;
+        }
+        auto frame = frameSizes_.find(w.picture);
+        if (frame != frameSizes_.end()) {
+            width = frame->second.first;
+            height = frame->second.second;
+            return true;
+        }
+        const std::string file = resolve(w.picture);
+        return !file.empty() && pngSize(root_ / file, width, height);
+    }
+
+    // "sameSize": per layout, pairs of widget paths that must have the same size (a jigsaw piece
+    // and the target it snaps onto).
+    void applySameSizeRules(const Json& rules) {
+        for (auto l = rules.MemberBegin(); l != rules.MemberEnd(); ++l) {
+            const std::string layout = l->name.GetString();
+            auto tree = layoutTrees_.find(layout);
+            if (tree == layoutTrees_.end() || !l->value.IsArray())
+                continue;  // a missing layout is reported by "layouts" or "files"
+            for (const auto& pair : l->value.GetArray()) {
+                if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() || !pair[1].IsString())
+                    continue;
+                const std::string a = pair[0].GetString(), b = pair[1].GetString();
+                const LayoutWidget* wa = findWidget(tree->second, a);
+                const LayoutWidget* wb = findWidget(tree->second, b);
+                int aw = 0, ah = 0, bw = 0, bh = 0;
+                for (const auto& [path, w] : {std::pair{a, wa}, std::pair{b, wb}})
+                    if (w == nullptr)
+                        need(layout, "widget " + quote(path) + " not found");
+                if (wa == nullptr || wb == nullptr)
+                    continue;
+                if (!widgetSize(*wa, aw, ah) || !widgetSize(*wb, bw, bh)) {
+                    need(layout, quote(a) + " and " + quote(b) + " must have a size");
+                    continue;
+                }
+                if (aw != bw || ah != bh)
+                    need(layout, quote(a) + " is " + std::to_string(aw) + "x" + std::to_string(ah) + ", but " +
+                                     quote(b) + " is " + std::to_string(bw) + "x" + std::to_string(bh) +
+                                     ": they must be the same size");
+            }
+        }
     }
 
     // "reach": per ailment scene, the tools that screen puts in play: the first `count` of a role
@@ -925,6 +1028,8 @@ private:
     std::map<std::string, std::string> frames_;  // frame name -> sheet file
     std::set<std::string> sheets_;
     std::map<std::string, std::map<std::string, std::string>> layouts_;  // file name -> widget name -> type
+    std::map<std::string, LayoutWidget> layoutTrees_;                    // file name -> root widget
+    std::map<std::string, std::pair<int, int>> frameSizes_;             // frame name -> source size
     std::map<std::string, std::map<std::string, Armature>> armatures_;   // file -> armature name -> data
     std::map<int, AniRecord> ani_;
     std::map<int, std::pair<int, int>> items_;  // tool id -> (scene, monster type)
