@@ -81,9 +81,11 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 }
 
 bool Widget::onTouchBegan(Touch* touch) {
-    if (!touchEnabled_ || !enabled_ || !hitTest(touch->getLocation())) {
+    // One finger at a time: a second one would make a dragged widget jump between the two.
+    if (heldTouch_ >= 0 || !touchEnabled_ || !enabled_ || !hitTest(touch->getLocation())) {
         return false;
     }
+    heldTouch_ = touch->getId();
     touchBeganPosition_ = touch->getLocation();
     retain();  // the callback may remove the widget
     setHighlighted(true);
@@ -101,6 +103,7 @@ void Widget::onTouchMoved(Touch* touch) {
 }
 
 void Widget::onTouchEnded(Touch* touch) {
+    heldTouch_ = -1;
     touchEndPosition_ = touch->getLocation();
     const bool inside = hitTest(touchEndPosition_);
     retain();
@@ -110,6 +113,7 @@ void Widget::onTouchEnded(Touch* touch) {
 }
 
 void Widget::onTouchCancelled(Touch* touch) {
+    heldTouch_ = -1;
     touchEndPosition_ = touch->getLocation();
     retain();
     setHighlighted(false);

@@ -21,7 +21,8 @@ using TouchEventCallback = std::function<void(Ref* sender, TouchEventType type)>
 // Base of the UI widgets: a node that takes touches on its content rectangle. A touch that begins
 // inside a touch-enabled, enabled and visible widget (with all its parents visible) is claimed by
 // it, and by default swallowed, so widgets under it do not see it. The hit test goes through the
-// widget's full transform (parents, scale, rotation). Positions are in world coordinates.
+// widget's full transform (parents, scale, rotation). Positions are in world coordinates. A widget
+// holds one finger at a time: a second finger that lands on it while it is held is not claimed.
 class Widget : public Node {
 public:
     static Widget* create();
@@ -91,6 +92,7 @@ private:
     bool highlighted_ = false;
     bool swallowTouches_ = true;
     bool sizeFollowsContent_ = true;
+    int heldTouch_ = -1;  // the id of the finger the widget holds, -1 for none
     EventListenerTouchOneByOne* listener_ = nullptr;  // registered with the dispatcher while alive
     TouchEventCallback touchCallback_;
     Vec2 touchBeganPosition_;

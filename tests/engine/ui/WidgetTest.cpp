@@ -123,6 +123,27 @@ TEST_F(WidgetTouch, DisabledHiddenOrUnderAHiddenParentGetsNothing) {
     }
 }
 
+TEST_F(WidgetTouch, HoldsOneFingerAtATimeAndTheSecondGoesToWhatIsBelow) {
+    std::vector<TouchEventType> belowEvents;
+    Widget* below = makeWidget("below", Vec2(200, 300), belowEvents);
+    scene->addChild(below, -1);
+    Director::getInstance()->mainLoop(kFrame);
+    dispatcher()->dispatchTouchBegan(1, Vec2(200, 300));
+    dispatcher()->dispatchTouchBegan(2, Vec2(210, 300));
+    dispatcher()->dispatchTouchMoved(2, Vec2(230, 300));
+    EXPECT_EQ(widget->getTouchBeganPosition(), Vec2(200, 300));
+    dispatcher()->dispatchTouchEnded(2, Vec2(230, 300));
+    dispatcher()->dispatchTouchEnded(1, Vec2(200, 300));
+    EXPECT_EQ(events, (std::vector<TouchEventType>{T::Began, T::Ended}));
+    EXPECT_EQ(belowEvents, (std::vector<TouchEventType>{T::Began, T::Moved, T::Ended}));
+    // Free again once the first finger has lifted, also after a cancelled touch.
+    dispatcher()->dispatchTouchBegan(3, Vec2(200, 300));
+    dispatcher()->cancelAllTouches();
+    dispatcher()->dispatchTouchBegan(4, Vec2(200, 300));
+    dispatcher()->dispatchTouchEnded(4, Vec2(200, 300));
+    EXPECT_EQ(events, (std::vector<TouchEventType>{T::Began, T::Ended, T::Began, T::Canceled, T::Began, T::Ended}));
+}
+
 TEST_F(WidgetTouch, TheWidgetOnTopSwallowsUnlessToldNotTo) {
     std::vector<TouchEventType> topEvents;
     Widget* top = makeWidget("top", Vec2(220, 300), topEvents);
