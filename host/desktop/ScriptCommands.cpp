@@ -1,5 +1,6 @@
 #include "ScriptCommands.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -15,6 +16,9 @@
 #include "GUI/LogoForm.h"
 #include "GUI/UIFactory.h"
 #include "Scene/Pomerle.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureAnimation.h"
+#include "anim/Bone.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "testing/Driver.h"
@@ -168,6 +172,67 @@ std::string expectPlayer(const Args& args) {
                                            : "the player's " + field + " is " + std::to_string(have) + ", not " + args[1];
 }
 
+// The armature at the path (the node itself, or the first armature below it), or nullptr.
+eng::Armature* findArmature(const std::string& path) {
+    eng::Node* node = eng::testing::Driver::find(path);
+    if (node == nullptr)
+        return nullptr;
+    if (auto* armature = dynamic_cast<eng::Armature*>(node))
+        return armature;
+    for (eng::Node* child : node->getChildren()) {
+        if (auto* armature = dynamic_cast<eng::Armature*>(child))
+            return armature;
+    }
+    return nullptr;
+}
+
+std::string movementUsage(const Args& args) {
+    return args.size() == 2 ? "" : "expect movement takes a node path and a movement name";
+}
+
+// The armature at PATH plays the movement NAME (its patient's blink, a tool's hit).
+std::string expectMovement(const Args& args) {
+    eng::Armature* armature = findArmature(args[0]);
+    if (armature == nullptr)
+        return "no armature at '" + args[0] + "'";
+    const std::string& playing = armature->getAnimation()->getCurrentMovementID();
+    if (playing == args[1])
+        return "";
+    return "'" + args[0] + "' plays '" + playing + "', not '" + args[1] + "'";
+}
+
+bool readOffset(const std::string& word, float& value) {
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    return !word.empty() && end == word.c_str() + word.size();
+}
+
+std::string boneUsage(const Args& args) {
+    float x = 0, y = 0;
+    return args.size() == 4 && readOffset(args[2], x) && readOffset(args[3], y)
+               ? ""
+               : "expect bone takes a node path, a bone name and its offset X Y";
+}
+
+// The bone BONE of the armature at PATH is moved X, Y from its animated place (the patient's
+// eyeballs following a drag), within a hundredth.
+std::string expectBone(const Args& args) {
+    eng::Armature* armature = findArmature(args[0]);
+    if (armature == nullptr)
+        return "no armature at '" + args[0] + "'";
+    const eng::Bone* bone = armature->getBone(args[1]);
+    if (bone == nullptr)
+        return "'" + args[0] + "' has no bone '" + args[1] + "'";
+    float x = 0, y = 0;
+    readOffset(args[2], x);
+    readOffset(args[3], y);
+    const eng::Vec2& have = bone->getPosition();
+    if (std::fabs(have.x - x) <= 0.01f && std::fabs(have.y - y) <= 0.01f)
+        return "";
+    return "bone '" + args[1] + "' is at " + std::to_string(have.x) + ", " + std::to_string(have.y) + ", not " +
+           args[2] + ", " + args[3];
+}
+
 }  // namespace
 
 void addScriptCommands(eng::testing::Driver& driver) {
@@ -176,4 +241,6 @@ void addScriptCommands(eng::testing::Driver& driver) {
     driver.addCommand("open", open, openUsage);
     driver.addExpectation("scene", expectScene, sceneUsage);
     driver.addExpectation("player", expectPlayer, playerUsage);
+    driver.addExpectation("movement", expectMovement, movementUsage);
+    driver.addExpectation("bone", expectBone, boneUsage);
 }

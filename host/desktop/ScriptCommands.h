@@ -10,4 +10,6 @@ class Driver;
 //   expect scene N            the game's current scene, 1 loading … 5 game
 //   expect player FIELD VALUE the player's role, department, chosen band-aid, adornment, colour
 //                             and pattern, and the tools used
+//   expect movement PATH NAME the armature at PATH (or just below it) plays movement NAME
+//   expect bone PATH BONE X Y that armature's bone is moved X, Y from its animated place
 void addScriptCommands(eng::testing::Driver& driver);
