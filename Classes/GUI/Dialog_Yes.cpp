@@ -12,6 +12,7 @@ bool Dialog_Yes::init() {
     if (!DialogBase::init()) {
         return false;
     }
+    setName("Dialog_Yes");
     Widget* yes = bindButton("Button_yes", static_cast<void (DialogBase::*)()>(&Dialog_Yes::onYes));
     messagePanel = Widget::seekByName<ImageView>(rootPanel, "Image_messagebg");
     if (messagePanel != nullptr) {

@@ -11,6 +11,7 @@ bool Dialog_YesNo::init() {
     if (!DialogBase::init()) {
         return false;
     }
+    setName("Dialog_YesNo");
     messagePanel = Widget::seekByName<ImageView>(rootPanel, "Image_messagebg");
     if (messagePanel != nullptr) {
         messagePanel->setPositionX(messagePanel->getPositionX() * SCALE_W);

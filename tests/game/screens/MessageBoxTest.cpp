@@ -37,6 +37,7 @@ TEST_F(MessageBoxTest, YesNoReportsNoAtOnceAndYesOnlyAfterClosing) {
     step();
     ASSERT_NE(openBox(), nullptr);
     EXPECT_EQ(openBox()->getLocalZOrder(), 200);
+    EXPECT_EQ(openBox()->getName(), "Dialog_YesNo");
     auto* label = dynamic_cast<eng::Text*>(boxWidget("Label_text"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "Leave the hospital?");

@@ -16,11 +16,6 @@ public:
     HostForm() : Form(WINDOW_ID_UNUSED) {}
 };
 
-class PhotoStandIn : public Form {
-public:
-    PhotoStandIn() : Form(WINDOW_ID_PHOTO) {}
-};
-
 class MenuControlTest : public ContentTest {
 protected:
     // The menu on a form of its own in the treatment scene, with nothing else on screen.
@@ -198,11 +193,12 @@ TEST_F(MenuControlTest, TheCameraFlashesOnlyWhenNoPhotoIsOpen) {
     advance(0.45f);
     EXPECT_EQ(menu->getChildByTag(MenuControl::TAG_CAMERA_FLASH), nullptr);
     EXPECT_TRUE(button("Button_camera")->isEnabled());
+    Form* photo = UIManager::getInstance()->findForm(WINDOW_ID_PHOTO);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getParent(), running());
 
     recorder->clear();
-    auto* photo = UIFactory::getInstance()->showForm<PhotoStandIn>(WINDOW_ID_PHOTO);
-    running()->addChild(photo, -1);
-    tap(button("Button_camera"));
+    menu->onCameraButtonClicked(button("Button_camera"), eng::TouchEventType::Ended);  // under the photo
     EXPECT_FALSE(effectPlayed("camera.ogg"));
     EXPECT_EQ(menu->getChildByTag(MenuControl::TAG_CAMERA_FLASH), nullptr);
     EXPECT_TRUE(button("Button_camera")->isEnabled());
