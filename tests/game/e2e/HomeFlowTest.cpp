@@ -164,6 +164,14 @@ TEST_F(HomeFlow, StartEntersATreatmentOnceTheGameHasLoadedAndThePlayerHoldsTheCh
         {"expect player used 38", "t:1: expect player used takes a tool ID, 0 to 37"},
         {"expect player mood 1", "t:1: expect player takes adornment, bandaid, colour, department, pattern, role, "
                                  "used or unused, then a number"},
+        {"wait 1 frames\nexpect movement PlayerControl Ani_hurt", "t:2: 'PlayerControl' plays 'Ani_normal', not 'Ani_hurt'"},
+        {"expect movement GameForm/Panel_prop Ani_normal", "t:1: no armature at 'GameForm/Panel_prop'"},
+        {"expect movement PlayerControl", "t:1: expect movement takes a node path and a movement name"},
+        {"expect bone PlayerControl Layer_eyeball_left 1 0",
+         "t:1: bone 'Layer_eyeball_left' is at 0.000000, 0.000000, not 1, 0"},
+        {"expect bone PlayerControl Layer_nose 0 0", "t:1: 'PlayerControl' has no bone 'Layer_nose'"},
+        {"expect bone PlayerControl Layer_eyeball_left one 0",
+         "t:1: expect bone takes a node path, a bone name and its offset X Y"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(driver.execute(c.script, "t")) << c.script;
