@@ -18,7 +18,7 @@ DIM = [61, 42, 68]
 
 # The record book: 2 columns × 3 rows of lines, each a tool picture, a box and its tick.
 BOOK_W, BOOK_H = 560, 720
-BOOK_COLUMNS = (150, 410)
+BOOK_COLUMNS = (140, 392)
 BOOK_ROWS = (470, 310, 150)
 
 # A chooser's board: a 3 × 3 grid of tiles under a header.
@@ -86,6 +86,8 @@ def paint_blob(rgb):
 def card(w, h, colour):
     out = rect(8, 8, w - 16, h - 16, PAL["cream"], r=52, sw=6)
     out += rect(26, 26, w - 52, h - 52, "none", r=38, sw=5, stroke=colour, stroke_dasharray="2 16")
+    # a warm glow in the middle, so the pale rays turning behind the picture can be seen
+    out += circle(w / 2, h / 2, min(w, h) * 0.36, PAL["butter"], 0, opacity=0.8)
     for x, y in ((60, 60), (w - 60, 60), (60, h - 60), (w - 60, h - 60)):
         out += star(x, y, 14, PAL["yellow"], 3)
     return out
@@ -144,8 +146,8 @@ def bingliben_layout():
     for n in range(1, 7):
         cx, cy = BOOK_COLUMNS[(n - 1) % 2], BOOK_ROWS[(n - 1) // 2]
         lines.append(image("Image_%d" % n, "", (cx - 50, cy), visible=False, scale=0.9))
-        lines.append(image("Image_1%d" % n, "bingliben_box.png", (cx + 76, cy), visible=False))
-        lines.append(image("Image_2%d" % n, "bingliben_tick.png", (cx + 82, cy + 8), visible=False, zOrder=1))
+        lines.append(image("Image_1%d" % n, "bingliben_box.png", (cx + 70, cy), visible=False))
+        lines.append(image("Image_2%d" % n, "bingliben_tick.png", (cx + 76, cy + 8), visible=False, zOrder=1))
     book_image = image("Image_bg", "bingliben_bg.png", (320, 480), touchEnabled=True, zOrder=1,
                        children=lines + [close_button(BOOK_W - 46, BOOK_H - 60)])
     return popup("Panel_bingliben", [dim_panel(110), book_image])

@@ -11,9 +11,16 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/GameTypes.h"
 #include "Entity/Player.h"
+#include "GUI/AdornForm.h"
+#include "GUI/BandAidForm.h"
+#include "GUI/BrushForm.h"
 #include "GUI/Form.h"
+#include "GUI/Game/BinglibenForm.h"
+#include "GUI/Game/CompleteForm.h"
+#include "GUI/Game/UnlockTipForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
+#include "GUI/PictureForm.h"
 #include "GUI/UIFactory.h"
 #include "Scene/Pomerle.h"
 #include "anim/Armature.h"
@@ -30,10 +37,44 @@ using Args = std::vector<std::string>;
 // The forms "open FORM" makes, by class name, each through UIFactory: one line per form. An entry
 // returns the new form, or nullptr when UIFactory refused it (one of its kind is open, or it
 // could not be built). A form without a parent is added to the game's current scene.
+Player* currentPlayer() { return EntityMgr::getInstance()->getPlayer(); }
+
+// The record page on the patient of the player's department, grown from the treatment screen's
+// note button when there is one.
+Form* openRecord() {
+    static const EGameBingliben pages[EGameKeshiType_Count] = {EGameBingliben_Xray, EGameBingliben_Neike,
+                                                              EGameBingliben_Heci};
+    const Player* player = currentPlayer();
+    const int keshi = player ? player->getCurrKeshi() : EGameKeshiType_Xray;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    eng::Vec2 from(win.width / 2, win.height / 2);
+    if (eng::Node* note = eng::testing::Driver::find("GameForm/Image_note"))
+        from = eng::testing::Driver::touchPoint(note);
+    return UIFactory::getInstance()->showBinglibenForm(keshi >= 0 && keshi < EGameKeshiType_Count ? pages[keshi] : -1,
+                                                       from);
+}
+
+// The unlock card of what the last "start" chose: its floor when that floor can be unlocked (the
+// second and third), else its patient.
+Form* openUnlockTip() {
+    const Player* player = currentPlayer();
+    const int keshi = player ? player->getCurrKeshi() : EGameKeshiType_Xray;
+    if (keshi == EGameKeshiType_Neike || keshi == EGameKeshiType_Heci)
+        return UIFactory::getInstance()->showUnlockTipForm(false, keshi);
+    return UIFactory::getInstance()->showUnlockTipForm(true, player ? player->getCurrRoleID() : 0);
+}
+
 const std::map<std::string, std::function<Form*()>>& openableForms() {
     static const std::map<std::string, std::function<Form*()>> forms{
         {"HomeForm", []() -> Form* { return UIFactory::getInstance()->showHomeForm(); }},
         {"LogoForm", []() -> Form* { return UIFactory::getInstance()->showLogoForm(); }},
+        {"BinglibenForm", openRecord},
+        {"CompleteForm", []() -> Form* { return UIFactory::getInstance()->showCompleteForm(); }},
+        {"UnlockTipForm", openUnlockTip},
+        {"AdornForm", []() -> Form* { return UIFactory::getInstance()->showAdornForm(); }},
+        {"BrushForm", []() -> Form* { return UIFactory::getInstance()->showBrushForm(); }},
+        {"PictureForm", []() -> Form* { return UIFactory::getInstance()->showPictureForm(); }},
+        {"BandAidForm", []() -> Form* { return UIFactory::getInstance()->showBandAidForm(); }},
     };
     return forms;
 }
@@ -112,6 +153,22 @@ std::string open(const Args& args) {
             return "no scene to open " + args[0] + " on";
         scene->addChild(form);
     }
+    return "";
+}
+
+std::string useUsage(const Args& args) {
+    int tool = 0;
+    return args.size() == 1 && readNumber(args[0], 0, EGameItemType_Count - 1, tool)
+               ? ""
+               : "use takes a tool ID, " + range(0, EGameItemType_Count - 1);
+}
+
+// Marks the tool used, as the tool widget does when the tool's last ailment is cured.
+std::string use(const Args& args) {
+    Player* player = currentPlayer();
+    if (player == nullptr)
+        return "there is no player yet (the loading screen makes it)";
+    player->setItemUse(std::atoi(args[0].c_str()), EItemUseType_Used);
     return "";
 }
 
@@ -239,6 +296,7 @@ void addScriptCommands(eng::testing::Driver& driver) {
     driver.addCommand(
         "start", [&driver](const Args& args) { return start(driver, args); }, startUsage);
     driver.addCommand("open", open, openUsage);
+    driver.addCommand("use", use, useUsage);
     driver.addExpectation("scene", expectScene, sceneUsage);
     driver.addExpectation("player", expectPlayer, playerUsage);
     driver.addExpectation("movement", expectMovement, movementUsage);

@@ -43,11 +43,15 @@ bool CompleteForm::init() {
         rootPanel->addChild(background, -1);
     }
     Player* player = EntityMgr::getInstance()->getPlayer();
-    if (auto* person = Widget::seekByName<ImageView>(rootPanel, "Image_person")) {
-        person->setPosition(Vec2(person->getPositionX() * SCALE_W, person->getPositionY() * SCALE_H));
-        if (Role* role = player ? player->getCurrRole() : nullptr) {
-            person->loadTexture(role->completeImg);
+    for (const char* name : {"Image_person", "Image_ribbon"}) {
+        if (Widget* picture = Widget::seekByName(rootPanel, name)) {
+            picture->setPosition(Vec2(picture->getPositionX() * SCALE_W, picture->getPositionY() * SCALE_H));
         }
+    }
+    auto* person = Widget::seekByName<ImageView>(rootPanel, "Image_person");
+    Role* role = player ? player->getCurrRole() : nullptr;
+    if (person != nullptr && role != nullptr) {
+        person->loadTexture(role->completeImg);
     }
     if (Armature* cheer = player ? player->getAnimationArmature(ANI_CHEER) : nullptr) {
         // Around the patient, which stands at the middle of the design screen on every window.

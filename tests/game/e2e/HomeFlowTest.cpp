@@ -189,13 +189,13 @@ TEST_F(HomeFlow, OpenShowsAFormByItsClassNameOnTheCurrentScene) {
     } cases[] = {
         {"wait 1 frames\nopen HomeForm",
          "t:2: UIFactory did not open HomeForm: one is open already, or it could not be built (see the log)"},
-        {"open DrawingForm", "t:1: open knows no form 'DrawingForm' (it knows HomeForm, LogoForm; forms are added "
-                             "in host/desktop/ScriptCommands.cpp)"},
+        // The list of known forms grows with the game: only its start is fixed.
+        {"open DrawingForm", "t:1: open knows no form 'DrawingForm' (it knows "},
         {"open", "t:1: open takes the class name of a form"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(driver.execute(c.script, "t")) << c.script;
-        EXPECT_EQ(driver.getError(), c.error) << c.script;
+        EXPECT_EQ(driver.getError().substr(0, std::string(c.error).size()), c.error) << c.script;
     }
     // Role selection has no form of the home screen: open adds one to it.
     ASSERT_TRUE(driver.execute("tap HomeForm/Button_start\n"
