@@ -1,0 +1,1017 @@
+#include "GUI/Game/ItemWidget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "Common/SoundManage.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/Item.h"
+#include "Entity/ItemList.h"
+#include "Entity/MonsterList.h"
+#include "Entity/Player.h"
+#include "GUI/Game/ItemHost.h"
+#include "GUI/Game/MonsterWidget.h"
+#include "GUI/NotifyName.h"
+#include "Scene/AppDelegate.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureAnimation.h"
+#include "core/ActionEase.h"
+#include "core/ActionInstant.h"
+#include "core/ActionInterval.h"
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/Rect.h"
+#include "particles/ParticleSystem.h"
+#include "ui/ImageView.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int TIP_ACTION_TAG = 100003;
+constexpr int CARRIED_TAG = MonsterWidget::BUSY_TAG;  // the ailment picture a tray tool carries
+constexpr int PLASTER_HIT = 63;
+constexpr int PLASTER_RELEASE = 64;
+constexpr const char* ARROW_IMAGE = "Ani_jiantou.png";
+constexpr const char* HAND_IMAGE = "Ani_prop_hand.png";
+constexpr const char* SMOKE_PARTICLE = "Particles/smoke.plist";
+constexpr const char* STERILIZATION_PARTICLE = "Particles/Pomerle_Sterilization_right.plist";
+
+using Ids = std::initializer_list<int>;
+
+bool in(Ids ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool isTrayTool(int id) {
+    return in({0, 1}, id);
+}
+bool animatesMonsters(int id) {
+    return in({7, 8, 16, 17, 18, 22, 23, 24, 25, 26, 29, 37}, id);
+}
+bool isMachine(int id) {
+    return in({22, 23, 24, 25, 26, 37}, id);
+}
+bool loopsTouchSound(int id) {
+    return in({10, 11, 21, 22, 23, 24, 25, 26, 34, 37}, id);
+}
+bool loopsHitSound(int id) {
+    return in({18, 19, 29, 30}, id);
+}
+bool hitsPerLoop(int id) {
+    return in({10, 11, 21, 34}, id);
+}
+bool hurtsAtTrigger(int id) {
+    return in({0, 1, 6, 7}, id);
+}
+bool keepsPlayingWhenAnchored(int id) {
+    return in({4, 6, 7, 8, 12, 13, 14, 17}, id);
+}
+bool hasUpArrow(int id) {
+    return id >= 6 && id <= 8;
+}
+bool hasDownArrow(int id) {
+    return id >= 12 && id <= 14;
+}
+
+// A tool that needs another one used first, and the hint notifications it posts.
+struct Prerequisite {
+    int tool;
+    int needs;
+    const char* show;
+    const char* hide;
+};
+
+const Prerequisite PREREQUISITES[] = {
+    {3, 2, NotifyName::showItemTips, NotifyName::hideItemTips},
+    {15, 1, NotifyName::showItemTips, NotifyName::hideItemTips},
+    {16, 15, NotifyName::showItemTips, NotifyName::hideItemTips},
+    {29, 27, NotifyName::showItemTips, NotifyName::hideItemTips},
+    {30, 29, NotifyName::showItemTips, NotifyName::hideItemTips},
+    {31, 10, NotifyName::showItemTipsXianweijing, NotifyName::hideItemTipsXianweijing},
+    {35, 34, NotifyName::showItemTipsXianweijing, NotifyName::hideItemTipsXianweijing},
+};
+
+const Prerequisite* prerequisiteOf(int id) {
+    for (const Prerequisite& p : PREREQUISITES) {
+        if (p.tool == id) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+// The hint's look: picture, rotation, place in the tool picture (w, h its size), bobbing.
+struct Hint {
+    const char* image;
+    float rotation;
+    Vec2 pos;
+    Vec2 move;
+};
+
+Hint hintFor(int id, float w, float h) {
+    switch (id) {
+        case 10:
+        case 11:
+            return {ARROW_IMAGE, 160.0f, Vec2(-30, h + 80), Vec2(30, -60)};
+        case 22:
+        case 23:
+            return {HAND_IMAGE, -60.0f, Vec2(w + 30, 0.5f * h), Vec2(30, 0)};
+        case 24:
+        case 37:
+            return {HAND_IMAGE, 0.0f, Vec2(-30, 0.8f * h), Vec2(-30, 0)};
+        case 25:
+        case 29:
+            return {HAND_IMAGE, 0.0f, Vec2(-30, 0.3f * h), Vec2(-30, 0)};
+        case 26:
+            return {HAND_IMAGE, 0.0f, Vec2(0.5f * w, -30), Vec2(0, 40)};
+        default:
+            return {ARROW_IMAGE, -160.0f, Vec2(w + 30, h + 80), Vec2(-30, -60)};
+    }
+}
+
+Player* player() {
+    return EntityMgr::getInstance()->getPlayer();
+}
+SoundManage* sound() {
+    return SoundManage::getInstance();
+}
+
+void post(const char* name) {
+    NotificationCenter::getInstance()->postNotification(name);
+}
+
+void playOnce(int id) {
+    if (id >= 0) {
+        sound()->playSound(static_cast<RES_SOUND_ID>(id));
+    }
+}
+
+// The patient's voice: roles 0 and 3 sound like the boy, role 4 like the man, the rest like the
+// woman.
+RES_SOUND_ID voiceOf(RES_SOUND_ID boy, RES_SOUND_ID man, RES_SOUND_ID woman) {
+    const int role = player()->getCurrRoleID();
+    if (role == EGameRoleType_Boy || role == EGameRoleType_Negro) {
+        return boy;
+    }
+    return role == EGameRoleType_Man ? man : woman;
+}
+
+void expressPatient(ERoleExpression expression) {
+    if (ItemHost* host = ItemHost::find()) {
+        host->runRoleAnimation(expression);
+    }
+}
+
+// The lower-left corner of a node in world space.
+Vec2 worldOrigin(const Node* node) {
+    return node->convertToWorldSpace(Vec2::ZERO);
+}
+
+Rect worldRect(const Node* node) {
+    const Vec2 a = worldOrigin(node);
+    const Size size = node->getContentSize();
+    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+template <typename T>
+void retainInto(T*& field, T* node) {
+    field = node;
+    if (node != nullptr) {
+        node->retain();
+    }
+}
+
+}  // namespace
+
+ItemWidget::~ItemWidget() {
+    release();
+}
+
+// Drops what init() set up: the actions and callbacks that call back here, and the references.
+void ItemWidget::release() {
+    if (armature != nullptr) {
+        armature->getAnimation()->setMovementEventCallFunc(nullptr);
+        armature->getAnimation()->setFrameEventCallFunc(nullptr);
+        armature->stopAllActions();
+    }
+    for (Node* node : std::initializer_list<Node*>{image, tipImage, upArrow, downArrow}) {
+        if (node != nullptr) {
+            node->stopAllActions();
+        }
+    }
+    safeRelease(armature);
+    safeRelease(tipImage);
+    safeRelease(upArrow);
+    safeRelease(downArrow);
+    safeRelease(image);
+    item = nullptr;
+}
+
+// --- set-up ---
+
+bool ItemWidget::init(ImageView* picture, EGameItemType id) {
+    if (image != nullptr) {
+        assertLine("Classes/GUI/Game/ItemWidget", "init", __LINE__);
+        return false;
+    }
+    const Item* record = player()->getItemList()->getItemByID(id);
+    if (picture == nullptr || record == nullptr) {
+        logError("ItemWidget: tool %d has no %s", static_cast<int>(id),
+                 picture ? "configuration" : "picture");
+        return false;
+    }
+    retainInto(image, picture);
+    itemType = id;
+    item = record;
+    image->loadTexture(item->Image);
+    // The picture fades alone: its hint, particles and a carried ailment stay visible while the
+    // armature stands in for it.
+    image->setCascadeOpacityEnabled(false);
+
+    const Size size = image->getContentSize();
+    const Hint hint = hintFor(id, size.width, size.height);
+    retainInto(tipImage, ImageView::create(hint.image));
+    tipImage->setRotation(hint.rotation);
+    image->addChild(tipImage, 3);
+    tipPos = hint.pos;
+    tipMove = hint.move;
+    tipImage->setPosition(tipPos);
+    tipImage->setVisible(false);
+
+    Node* parent = image->getParent();
+    const Vec2 corner(image->getPositionX() - size.width / 2, image->getPositionY() - size.height / 2);
+    if (hasUpArrow(id) || hasDownArrow(id)) {
+        ImageView* arrow = ImageView::create(ARROW_IMAGE);
+        const float aw = arrow->getContentSize().width;
+        if (hasUpArrow(id)) {
+            arrow->setPosition(Vec2(corner.x - aw / 2, corner.y + 0.2f * size.height));
+            retainInto(upArrow, arrow);
+        } else {
+            arrow->setRotation(180.0f);
+            arrow->setPosition(Vec2(corner.x - aw / 2, corner.y + size.height));
+            retainInto(downArrow, arrow);
+        }
+        arrow->setVisible(false);
+        if (parent != nullptr) {
+            parent->addChild(arrow, 3);
+        }
+    }
+
+    if (!item->AniID.empty()) {
+        retainInto(armature, player()->getAnimationArmature(item->AniID[0]));
+    }
+    if (armature != nullptr) {
+        if (parent != nullptr) {
+            parent->addChild(armature);
+        }
+        armature->setPosition(image->getPosition());
+        armature->setVisible(false);
+        armature->getAnimation()->setMovementEventCallFunc(
+            [this](Armature* a, MovementEventType type, const std::string& name) {
+                AnimationMovementEventListener(a, type, name);
+            });
+        armature->getAnimation()->setFrameEventCallFunc(
+            [this](Bone* bone, const std::string& name, int origin, int current) {
+                onFrameEventListener(bone, name, origin, current);
+            });
+    }
+    if (id == 26) {
+        showTips();  // the brain machine's hand bobs from the start
+    }
+    originalPos = image->getPosition();
+    return true;
+}
+
+void ItemWidget::addMonsterWidget(MonsterWidget* monster) {
+    if (monster != nullptr) {
+        monsters.push_back(monster);
+    }
+}
+
+// --- touches while no tool is anchored ---
+
+void ItemWidget::TouchBegin() {
+    if (item == nullptr) {
+        return;
+    }
+    blocked = false;
+    hideTips();
+    onItemTouch();
+    state = ITEM_STATE_HELD;
+    if (animatesMonsters(itemType)) {
+        forEachMonster(&MonsterWidget::runAnimation, true);
+    } else if (isTrayTool(itemType)) {
+        if (ItemHost* host = ItemHost::find()) {
+            host->onXiaotuopanAction(true);
+        }
+    }
+    if (itemType == 21) {
+        forEachMonster(&MonsterWidget::showJishuiqiTips, true);
+    }
+    if (const Prerequisite* needed = prerequisiteOf(itemType)) {
+        if (player()->getItemUse(needed->needs) != EItemUseType_Used) {
+            player()->setTipItemID(needed->needs);
+            post(needed->show);
+            blocked = true;
+        }
+    }
+}
+
+void ItemWidget::TouchMove() {
+    if (item == nullptr || blocked || state == ITEM_STATE_REST || state == ITEM_STATE_ANCHORED) {
+        return;
+    }
+    Vec2 p = fingerPosition();
+    CheckItemMoveRange(p);
+    if (CheckTrigger()) {
+        placeAt(p);
+    }
+}
+
+void ItemWidget::TouchEnd() {
+    if (item == nullptr) {
+        return;
+    }
+    if (isMachine(itemType)) {
+        showTips();
+    }
+    if (animatesMonsters(itemType)) {
+        forEachMonster(&MonsterWidget::runAnimation, false);
+    } else if (isTrayTool(itemType)) {
+        if (ItemHost* host = ItemHost::find()) {
+            host->onXiaotuopanAction(false);
+        }
+    }
+    if (itemType == 29 && target != nullptr) {
+        target->PlayGuangzhaoParticle(false);
+    }
+    if (itemType == 21) {
+        forEachMonster(&MonsterWidget::showJishuiqiTips, false);
+    }
+    TurnPos(originalPos, CallFunc::create([this]() { propUserEnd(); }));
+    if (const Prerequisite* needed = prerequisiteOf(itemType)) {
+        post(needed->hide);
+    }
+    onItemRelease();
+    image->setOpacity(255);
+    if (armature != nullptr) {
+        armature->setVisible(false);
+    }
+    state = ITEM_STATE_REST;
+}
+
+// --- the second touch on an anchored tool ---
+
+void ItemWidget::TargetBegin() {
+    if (item == nullptr) {
+        return;
+    }
+    if (hasDownArrow(itemType)) {
+        runTipAnimation(1, false);
+    } else if (hasUpArrow(itemType)) {
+        runTipAnimation(0, false);
+    }
+    if (isPlaying() && !(state == ITEM_STATE_ACTING && keepsPlayingWhenAnchored(itemType))) {
+        armature->getAnimation()->stop();
+    }
+    state = ITEM_STATE_ACTING;
+    onItemHit();
+}
+
+void ItemWidget::TargetMove() {
+    if (item == nullptr || !isTrayTool(itemType) || state != ITEM_STATE_REST) {
+        return;
+    }
+    Vec2 p = fingerPosition();
+    CheckItemMoveRange(p);
+    placeAt(p);
+    if (CheckXiaotuopanTrigger()) {
+        state = ITEM_STATE_ACTING;
+        onItemHit();
+    }
+}
+
+void ItemWidget::TargetEnd() {
+    if (item == nullptr || state != ITEM_STATE_REST) {
+        return;
+    }
+    if (isTrayTool(itemType)) {
+        if (ItemHost* host = ItemHost::find()) {
+            host->onXiaotuopanAction(false);
+        }
+        giveBackCarried();
+        post(NotifyName::ItemTargetNormal);
+    }
+    onItemRelease();
+    TurnPos(originalPos);
+    image->setOpacity(255);
+    if (armature != nullptr) {
+        armature->setVisible(false);
+    }
+}
+
+// The carried ailment picture goes back to its ailment; with the ailment gone it is dropped.
+void ItemWidget::giveBackCarried() {
+    Node* carried = image->getChildByTag(CARRIED_TAG);
+    if (carried == nullptr) {
+        return;
+    }
+    carried->retain();
+    image->removeChild(carried, target == nullptr);
+    if (target != nullptr) {
+        target->addChild(carried);
+        carried->setPosition(Vec2::ZERO);
+    }
+    carried->release();
+}
+
+// --- hints ---
+
+void ItemWidget::showTips() {
+    if (tipImage == nullptr) {
+        return;
+    }
+    tipImage->setPosition(tipPos);
+    tipImage->setVisible(true);
+    if (tipImage->getActionByTag(TIP_ACTION_TAG) != nullptr) {
+        return;
+    }
+    Action* bob = tipImage->runAction(RepeatForever::create(Sequence::create(
+        Spawn::create(MoveBy::create(0.2f, tipMove), ScaleTo::create(0.2f, 0.8f)),
+        Spawn::create(MoveBy::create(0.2f, Vec2(-tipMove.x, -tipMove.y)), ScaleTo::create(0.2f, 1.0f)))));
+    bob->setTag(TIP_ACTION_TAG);
+}
+
+void ItemWidget::hideTips() {
+    if (tipImage == nullptr) {
+        return;
+    }
+    tipImage->setVisible(false);
+    tipImage->stopAllActions();
+    tipImage->setScale(1.0f);
+    image->stopAllActions();
+    image->setRotation(0.0f);
+    image->setPosition(originalPos);
+    tipImage->setPosition(tipPos);
+}
+
+void ItemWidget::runTipAnimation(int which, bool on) {
+    ImageView* arrow = which == 0 ? upArrow : downArrow;
+    if (arrow == nullptr) {
+        return;
+    }
+    arrow->stopAllActions();
+    if (!on) {
+        arrow->setVisible(false);
+        return;
+    }
+    const Size size = image->getContentSize();
+    const float left = image->getPositionX() - size.width / 2 - arrow->getContentSize().width / 2;
+    const float bottom = image->getPositionY() - size.height / 2;
+    const Vec2 from(left, which == 0 ? bottom + 0.2f * size.height : bottom + size.height);
+    const Vec2 to(left, which == 0 ? bottom + 0.7f * size.height : bottom);
+    arrow->setPosition(from);
+    arrow->setVisible(true);
+    arrow->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.6f, to), Place::create(from))));
+}
+
+// --- the tool's area and its reach ---
+
+Vec2 ItemWidget::fingerPosition() const {
+    const Vec2 travel = image->getTouchMovePosition() - image->getTouchBeganPosition();
+    return originalPos + travel;
+}
+
+void ItemWidget::placeAt(const Vec2& p) {
+    image->setPosition(p);
+    if (armature != nullptr) {
+        armature->setPosition(p);
+    }
+}
+
+void ItemWidget::CheckItemMoveRange(Vec2& p) const {
+    const Rect& range = item->MoveRange;
+    const float width = range.size.width * SCALE_W * image->getScaleX();
+    const float height = range.size.height * SCALE_H * image->getScaleY();
+    Node* parent = image->getParent();
+    if (width <= 0 || height <= 0 || parent == nullptr) {
+        return;
+    }
+    Vec2 world = parent->convertToWorldSpace(p);
+    world.x = std::clamp(world.x, range.origin.x, range.origin.x + width);
+    world.y = std::clamp(world.y, range.origin.y, range.origin.y + height);
+    p = parent->convertToNodeSpace(world);
+}
+
+Rect ItemWidget::workingRect() const {
+    const Vec2 origin = worldOrigin(image);
+    const Rect& t = item->Trigger;
+    const float sx = image->getScaleX();
+    const float sy = image->getScaleY();
+    return Rect(origin.x + t.origin.x * sx, origin.y + t.origin.y * sy, t.size.width * sx,
+                t.size.height * sy);
+}
+
+bool ItemWidget::inReach(const MonsterWidget* m) const {
+    const int left = m->getRemaining();
+    return (left > 0 || left == -1) && workingRect().containsPoint(worldOrigin(m));
+}
+
+bool ItemWidget::CheckTrigger() {
+    const Rect working = workingRect();
+    for (MonsterWidget* m : monsters) {
+        if (!working.containsPoint(worldOrigin(m))) {
+            continue;
+        }
+        target = m;
+        if (m->getRemaining() > 0 || m->getRemaining() == -1) {
+            return onTriggerMomster();
+        }
+    }
+    return true;
+}
+
+bool ItemWidget::CheckXiaotuopanTrigger() const {
+    ItemHost* host = ItemHost::find();
+    ImageView* tray = host != nullptr ? host->getXiaotuopan() : nullptr;
+    return tray != nullptr && workingRect().intersectsRect(worldRect(tray));
+}
+
+// --- reaching an ailment ---
+
+bool ItemWidget::onTriggerMomster() {
+    const int id = itemType;
+    if (isTrayTool(id)) {
+        state = ITEM_STATE_REST;
+        post(NotifyName::ItemTargetTrigger);
+        if (ImageView* carried = target->getPicture()) {
+            carried->retain();
+            carried->removeFromParentAndCleanup(false);
+            image->addChild(carried, 1, CARRIED_TAG);
+            carried->setPosition(Vec2(-22, image->getContentSize().height + 32));
+            carried->release();
+        }
+        onItemTrigger();
+        return false;
+    }
+    if (in({4, 17}, id)) {
+        state = ITEM_STATE_ANCHORED;
+        post(NotifyName::ItemTargetTrigger);
+        MoveTarget();
+        onItemTrigger();
+        return false;
+    }
+    if (id == 5) {
+        state = ITEM_STATE_REST;
+        post(NotifyName::ItemTargetBandAid);
+        MoveTarget();
+        onItemTrigger();
+        return true;
+    }
+    if (in({6, 7}, id) || in({8, 12, 13, 14, 20}, id)) {
+        post(in({6, 7}, id) ? NotifyName::ItemTargetTrigger : NotifyName::ItemTargetTriggerXianweijing);
+        state = ITEM_STATE_ANCHORED;
+        MoveTarget();
+        onItemTrigger();
+        return false;
+    }
+    if (in({15, 16}, id)) {
+        post(NotifyName::ItemTargetStop);
+        state = ITEM_STATE_ACTING;
+        onItemHit();
+        MoveTarget();
+        if (id == 16 && !monsters.empty()) {
+            monsters.front()->runAnimation(false);
+        }
+        return false;
+    }
+    if (in({18, 19, 28, 30}, id)) {
+        state = ITEM_STATE_ACTING;
+        post(NotifyName::ItemTargetStop);
+        MoveTarget();
+        onItemHit();
+        return false;
+    }
+    if (isMachine(id)) {
+        sound()->stopSound();
+        post(NotifyName::ShowSwitchForMachine);
+        state = ITEM_STATE_REST;
+        MoveTarget();
+        return true;
+    }
+    if (id == 27 || id == 29) {
+        if (id == 27) {
+            post(NotifyName::ItemTargetMax);
+        }
+        state = ITEM_STATE_ACTING;
+        onItemHit();
+        MoveTarget();
+        return false;
+    }
+    if (id >= 0 && id < EGameItemType_Count) {
+        state = ITEM_STATE_HITTING;
+        onItemHit();
+    }
+    return true;
+}
+
+void ItemWidget::MoveTarget(CallFunc* arrival) {
+    Node* parent = image->getParent();
+    if (target == nullptr || parent == nullptr) {
+        return;
+    }
+    const Vec2 anchor = target->convertToWorldSpaceAR(Vec2::ZERO);
+    TurnPos(parent->convertToNodeSpace(anchor) + item->ConfigPos, arrival);
+}
+
+void ItemWidget::TurnPos(const Vec2& p, CallFunc* arrival) {
+    image->stopAllActions();
+    ActionInterval* flight = EaseExponentialOut::create(MoveTo::create(0.5f, p));
+    image->runAction(arrival != nullptr ? static_cast<Action*>(Sequence::create(flight, arrival)) : flight);
+    if (armature != nullptr) {
+        armature->stopAllActions();
+        armature->runAction(EaseExponentialOut::create(MoveTo::create(0.5f, p)));
+    }
+}
+
+// --- animations ---
+
+bool ItemWidget::isPlaying() const {
+    return armature != nullptr && armature->getAnimation()->isPlaying();
+}
+
+// Playing something other than the pick-up movement, which gives way to whatever follows it.
+bool ItemWidget::isActing() const {
+    return isPlaying() && armature->getAnimation()->getCurrentMovementID() !=
+                              player()->getAnimationName(item->getAniID(EItemAniType_Touch));
+}
+
+void ItemWidget::playMovement(int aniID) {
+    armature->getAnimation()->play(player()->getAnimationName(aniID));
+}
+
+void ItemWidget::onItemTouch() {
+    const int a = item->getAniID(EItemAniType_Touch);
+    if (a != 0 && armature != nullptr && !player()->getAnimationName(a).empty()) {
+        image->setOpacity(0);
+        armature->setVisible(true);
+        playMovement(a);
+    }
+    const int touchSound = item->getSoundID(EItemSoundType_Touch);
+    if (touchSound >= 0) {
+        const bool loop = loopsTouchSound(itemType);
+        sound()->playSound(static_cast<RES_SOUND_ID>(touchSound), loop, loop);
+    }
+}
+
+void ItemWidget::onItemTrigger() {
+    const int a = item->getAniID(EItemAniType_Trigger);
+    if (a == 0 || armature == nullptr) {
+        image->setOpacity(255);
+        if (armature != nullptr) {
+            armature->setVisible(false);
+        }
+        return;
+    }
+    if (player()->getAnimationName(a).empty() || isActing()) {
+        return;
+    }
+    playMovement(a);
+    playOnce(item->getSoundID(EItemSoundType_Trigger));
+    if (hurtsAtTrigger(itemType)) {
+        hurtPatient();
+    }
+}
+
+void ItemWidget::onItemHit() {
+    int a = item->getAniID(EItemAniType_Hit);
+    if (itemType == 27 && monsters.size() == 1) {
+        a = 126;
+    } else if (itemType == 27 && monsters.size() == 2) {
+        a = 125;
+    }
+    if (a == 0 || armature == nullptr) {
+        image->setOpacity(255);
+        if (armature != nullptr) {
+            armature->setVisible(false);
+        }
+        return;
+    }
+    const std::string movement = player()->getAnimationName(a);
+    if (movement.empty()) {
+        return;
+    }
+    if (isActing()) {
+        // A looping hit keeps its loop going while the finger moves, so that every loop counts.
+        if (!hitsPerLoop(itemType) || armature->getAnimation()->getCurrentMovementID() == movement) {
+            return;
+        }
+    }
+    if (a == PLASTER_HIT) {
+        armature->setRotation(shigaoRotation);
+        armature->setScale(shigaoScale);
+        if (shigaoFlip) {
+            armature->setScaleX(-shigaoScale);
+        }
+    }
+    if (itemType == 17) {
+        hurtPatient();
+    }
+    armature->getAnimation()->play(movement);
+    const int hitSound = item->getSoundID(EItemSoundType_Hit);
+    if (hitSound >= 0) {
+        const bool loop = loopsHitSound(itemType);
+        sound()->stopSound();
+        sound()->playSound(static_cast<RES_SOUND_ID>(hitSound), loop, loop);
+    }
+    const Size size = image->getContentSize();
+    switch (static_cast<int>(itemType)) {
+        case 0:
+        case 1:
+            carryToTray();
+            break;
+        case 9:
+            addParticle("Particles/penwu.plist", 100014, Vec2(size.width / 2 + 35, size.height / 2 + 85));
+            break;
+        case 10:
+        case 11:
+            addParticle(SMOKE_PARTICLE, 100017, Vec2(size.width + 160, size.height + 30));
+            break;
+        case 17:
+            if (ItemHost* host = ItemHost::find(); host != nullptr && host->getPatientNode() != nullptr) {
+                host->getPatientNode()->runAction(Sequence::create(
+                    DelayTime::create(0.4f), ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.15f, 1.0f),
+                    ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.15f, 1.0f)));
+            }
+            break;
+        case 21:
+            if (target != nullptr) {
+                target->showJishuiqiTips(false);
+            }
+            break;
+        case 29:
+            if (target != nullptr) {
+                target->runAnimation(false);
+                target->PlayGuangzhaoParticle(true);
+            }
+            break;
+        case 33:
+            addParticle(STERILIZATION_PARTICLE, 100015, Vec2(-15, 110));
+            break;
+        case 34:
+            addParticle(SMOKE_PARTICLE, 100018, Vec2(30, size.height + 120));
+            break;
+        case 36:
+            addParticle(STERILIZATION_PARTICLE, 100016, Vec2(-15, 100));
+            break;
+        default:
+            break;
+    }
+}
+
+// A copy of the carried ailment's picture is laid on the small tray, placed by the record's Flag.
+void ItemWidget::carryToTray() {
+    ItemHost* host = ItemHost::find();
+    ImageView* tray = host != nullptr ? host->getXiaotuopan() : nullptr;
+    if (target == nullptr || tray == nullptr || target->getMonster().Picture == "null") {
+        return;
+    }
+    ImageView* copy = ImageView::create(target->getMonster().Picture);
+    copy->setScale(0.5f);
+    tray->addChild(copy, 3);
+    const Size traySize = tray->getContentSize();
+    const float w = copy->getContentSize().width;
+    const Vec2 middle(traySize.width / 2, traySize.height / 2);
+    switch (target->getMonster().Flag) {
+        case 0:
+            copy->setPosition(Vec2(middle.x - w, middle.y));
+            break;
+        case 1:
+            copy->setPosition(middle);
+            break;
+        case 2:
+            copy->setPosition(Vec2(middle.x + w, middle.y));
+            break;
+        default:
+            break;
+    }
+}
+
+void ItemWidget::addParticle(const char* file, int tag, const Vec2& at) {
+    image->removeChildByTag(tag);
+    if (ParticleSystem* effect = ParticleSystem::create(file)) {
+        effect->setAutoRemoveOnFinish(true);
+        effect->setPosition(at);
+        image->addChild(effect, 0, tag);
+    }
+}
+
+void ItemWidget::onItemRelease() {
+    const int a = item->getAniID(EItemAniType_Release);
+    if (a != 0 && armature != nullptr && !player()->getAnimationName(a).empty()) {
+        if (a == PLASTER_RELEASE) {
+            armature->setScale(1.0f);
+            armature->setRotation(0.0f);
+        }
+        playMovement(a);
+    }
+    const int touchSound = item->getSoundID(EItemSoundType_Touch);
+    const int hitSound = item->getSoundID(EItemSoundType_Hit);
+    if (loopsTouchSound(itemType) && touchSound >= 0) {
+        sound()->stopSound_Special(static_cast<RES_SOUND_ID>(touchSound));
+    }
+    if (loopsHitSound(itemType) && hitSound >= 0) {
+        sound()->stopSound_Special(static_cast<RES_SOUND_ID>(hitSound));
+    }
+}
+
+void ItemWidget::hurtPatient() {
+    expressPatient(ERoleExpression_Hurt);
+    sound()->playSound(voiceOf(RES_SOUND_ID_BOY_SAD, RES_SOUND_ID_MAN_SAD, RES_SOUND_ID_WOMAN_SAD));
+}
+
+void ItemWidget::AnimationMovementEventListener(Armature*, MovementEventType type, const std::string&) {
+    if (type == MovementEventType::LoopComplete) {
+        // Every loop of a looping hit counts while the ailment is still under the tool.
+        if (hitsPerLoop(itemType) && (state == ITEM_STATE_HITTING || state == ITEM_STATE_HIT_REPORTED)) {
+            if (target != nullptr && inReach(target)) {
+                target->onHitStart(this, item->ProcessId, false);
+            }
+            state = ITEM_STATE_HIT_REPORTED;
+        }
+        return;
+    }
+    if (type != MovementEventType::Complete) {
+        return;
+    }
+    switch (state) {
+        case ITEM_STATE_HITTING:
+            if (target != nullptr) {
+                target->onHitStart(this, item->ProcessId, false);
+            }
+            state = ITEM_STATE_HIT_REPORTED;
+            break;
+        case ITEM_STATE_ANCHORED:
+            if (hasDownArrow(itemType)) {
+                runTipAnimation(1, true);
+            } else if (hasUpArrow(itemType)) {
+                runTipAnimation(0, true);
+            }
+            break;
+        case ITEM_STATE_ACTING:
+            onActingHitEnd();
+            break;
+        default:
+            break;
+    }
+}
+
+// The end of an acting tool's hit animation: the hit is reported and the screen told when the
+// ailment has nothing left for it.
+void ItemWidget::onActingHitEnd() {
+    state = ITEM_STATE_REST;
+    if (target != nullptr) {
+        if (itemType == 20) {
+            if (armature != nullptr) {
+                armature->setOpacity(0);
+            }
+            image->setPosition(Vec2(originalPos.x - 200, originalPos.y));
+            state = ITEM_STATE_ACTING;
+        }
+        target->onHitStart(this, item->ProcessId, true);
+    }
+    if (target == nullptr || target->getRemaining() < 1) {
+        if (in({8, 12, 13, 14}, itemType)) {
+            post(NotifyName::ItemTargetNormalXianweijing);
+        } else if (itemType != 29) {
+            post(NotifyName::ItemTargetNormal);
+        }
+    }
+    if (itemType == 28 && player()->getItemUse(29) != EItemUseType_Used) {
+        player()->setTipItemID(29);
+        post(NotifyName::showItemTips);
+    }
+    if (in({4, 17}, itemType) && target != nullptr && target->getRemaining() > 0) {
+        state = ITEM_STATE_ACTING;
+    }
+}
+
+void ItemWidget::onFrameEventListener(Bone*, const std::string& eventName, int, int) {
+    if (eventName == "w_stop" || eventName == "tiwenstop") {
+        sound()->stopSound();
+    }
+}
+
+// --- cure and completion ---
+
+void ItemWidget::removeHitMonster(MonsterWidget* m) {
+    auto entry = std::find(monsters.begin(), monsters.end(), m);
+    if (item == nullptr || entry == monsters.end()) {
+        return;
+    }
+    monsters.erase(entry);
+    target = nullptr;
+    // By the widget's own copy of the keys: the list deletes the record.
+    const Monster& record = m->getMonster();
+    player()->getMonsterList()->removeMonster(record.SceneID, record.Type, record.ID);
+    m->removeFromParentAndCleanup(true);
+
+    if (itemType == 3 || itemType == 5) {
+        expressPatient(ERoleExpression_Happy);
+        sound()->playSound(voiceOf(RES_SOUND_ID_BOY_HAPPY, RES_SOUND_ID_MAN_HAPPY, RES_SOUND_ID_WOMAN_HAPPY));
+    }
+    if (itemType == 20) {
+        state = ITEM_STATE_REST;
+        const Vec2 aside(originalPos.x - 200, originalPos.y);
+        image->setPosition(aside);
+        if (armature != nullptr) {
+            armature->setOpacity(255);
+            armature->setPosition(aside);
+            armature->setVisible(false);
+        }
+        image->setOpacity(255);
+        TurnPos(originalPos);
+        post(NotifyName::ItemTargetNormalXianweijing);
+    }
+    if (monsters.empty()) {
+        player()->setItemUse(itemType, EItemUseType_Used);
+        setUserComplete();
+    }
+}
+
+void ItemWidget::propUserEnd() {
+    image->stopAllActions();
+    image->runAction(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([this]() { setUserComplete(); })));
+}
+
+void ItemWidget::setUserComplete() {
+    if (player()->getItemUse(itemType) != EItemUseType_Used) {
+        return;
+    }
+    expressPatient(ERoleExpression_Happy);
+    if (itemType == 25) {
+        return;
+    }
+    const int touchSound = item->getSoundID(EItemSoundType_Touch);
+    if (touchSound >= 0) {
+        sound()->stopSound_Special(static_cast<RES_SOUND_ID>(touchSound));
+    }
+    TurnPos(originalPos);
+    image->setOpacity(255);
+    if (armature != nullptr) {
+        armature->setVisible(false);
+    }
+    state = ITEM_STATE_REST;
+}
+
+void ItemWidget::moveUp() {
+    if (item == nullptr) {
+        return;
+    }
+    const Vec2 aside(originalPos.x - 200, originalPos.y);
+    image->setPosition(aside);
+    if (armature != nullptr) {
+        armature->setOpacity(255);
+        armature->setPosition(aside);
+        armature->setVisible(false);
+    }
+    image->setOpacity(255);
+    TurnPos(originalPos, CallFunc::create([this]() { setUserComplete(); }));
+}
+
+void ItemWidget::moveChuangketie() {
+    if (armature != nullptr) {
+        armature->setOpacity(0);
+    }
+}
+
+void ItemWidget::bandAidEnd() {
+    if (item == nullptr) {
+        return;
+    }
+    if (target != nullptr) {
+        target->onHitStart(this, item->ProcessId, false);
+    }
+    moveUp();
+}
+
+int ItemWidget::GetMonsterDoneNum() const {
+    return target != nullptr ? target->getRemaining() : 3;
+}
+
+void ItemWidget::setShigaoSize(float scale, float rotation, bool flip) {
+    shigaoScale = scale;
+    shigaoRotation = rotation;
+    shigaoFlip = flip;
+}
+
+void ItemWidget::forEachMonster(void (MonsterWidget::*op)(bool), bool on) {
+    for (MonsterWidget* m : monsters) {
+        (m->*op)(on);
+    }
+}
