@@ -38,7 +38,7 @@ inline std::string text(const uint8_t* data, size_t size) {
 inline std::string scratchFile(const uint8_t* data, size_t size, const char* suffix) {
     const std::string path = "/tmp/pomerle-fuzz-" + std::to_string(::getpid()) + suffix;
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
+        if (size > 0) std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
     return path;
