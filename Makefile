@@ -20,7 +20,7 @@ test: build
 	ctest --preset dev -j $(JOBS)
 
 run: build
-	@bash scripts/run.sh
+	@bash scripts/run.sh $(ARGS)
 
 bench: build
 	@bash scripts/bench.sh

@@ -24,6 +24,7 @@ const char* levelName(LogLevel level) {
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
+        case LogLevel::Silent: break;
     }
     return "?";
 }
@@ -50,6 +51,11 @@ void logMessage(LogLevel level, const char* format, ...) {
 void setLogLevel(LogLevel minimum) {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().minimum = minimum;
+}
+
+LogLevel getLogLevel() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().minimum;
 }
 
 void setLogSink(LogSink sink) {

@@ -5,7 +5,8 @@
 
 namespace eng {
 
-enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+// Silent is only a minimum: nothing reaches stderr, the sink still hears every line.
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Silent = 4 };
 
 // printf-style logging to stderr; lines below the minimum level are dropped.
 void logMessage(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -22,6 +23,7 @@ ENG_LOG_FORWARD(logError, LogLevel::Error)
 #undef ENG_LOG_FORWARD
 
 void setLogLevel(LogLevel minimum);
+LogLevel getLogLevel();
 
 // Every line that is logged also goes to the sink when one is set (tests use it
 // to assert that exactly one clear line was written). Pass nullptr to remove it.

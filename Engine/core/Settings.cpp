@@ -259,15 +259,23 @@ bool Settings::flush() {
     if (!dirty_ && !mainFileDamaged_) {
         return true;
     }
-    if (!writeFile()) {
+    const std::string problem = writeFile();
+    if (!problem.empty()) {
+        // Every change tries again; one line says why until a write works.
+        if (!writeFailing_)
+            logError("%s; the settings stay in memory and are written at the next change", problem.c_str());
+        writeFailing_ = true;
         return false;
     }
+    if (writeFailing_)
+        logInfo("settings written to %s again", filePath_.c_str());
+    writeFailing_ = false;
     dirty_ = false;
     mainFileDamaged_ = false;
     return true;
 }
 
-bool Settings::writeFile() const {
+std::string Settings::writeFile() const {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
@@ -294,14 +302,13 @@ bool Settings::writeFile() const {
     const std::string temporary = filePath_ + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        logError("cannot write settings file %s: %s", temporary.c_str(), std::strerror(errno));
-        return false;
+        return "cannot write settings file " + temporary + ": " + std::strerror(errno);
     }
     if (!writeAll(fd, text.data(), text.size()) || ::fsync(fd) != 0) {
-        logError("cannot write settings file %s: %s", temporary.c_str(), std::strerror(errno));
+        const std::string problem = "cannot write settings file " + temporary + ": " + std::strerror(errno);
         ::close(fd);
         ::unlink(temporary.c_str());
-        return false;
+        return problem;
     }
     ::close(fd);
 
@@ -320,12 +327,12 @@ bool Settings::writeFile() const {
         }
     }
     if (::rename(temporary.c_str(), filePath_.c_str()) != 0) {
-        logError("cannot replace settings file %s: %s", filePath_.c_str(), std::strerror(errno));
+        const std::string problem = "cannot replace settings file " + filePath_ + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
-        return false;
+        return problem;
     }
     syncFolder(folder);
-    return true;
+    return "";
 }
 
 }  // namespace eng

@@ -41,8 +41,8 @@ public:
     void removeKey(const std::string& key);
 
     // Writes the store when it changed (or when the file on disk was found damaged).
-    // False when the file could not be written; the reason is logged and the values stay
-    // in memory for the next attempt.
+    // False when the file could not be written: the values stay in memory for the next
+    // attempt, and the reason is logged once until a write works again.
     bool flush();
 
     const std::string& getFilePath() const { return filePath_; }
@@ -59,7 +59,8 @@ private:
     void load();
     // True when the file holds a JSON object; its values then replace the store's.
     bool loadFile(const std::string& path);
-    bool writeFile() const;
+    // "" when written, else why not (with the system's reason).
+    std::string writeFile() const;
     void set(const std::string& key, Value value);
     const Value* find(const std::string& key) const;
 
@@ -69,6 +70,7 @@ private:
     // The main file was missing its valid content when opened: the next flush must not
     // rotate it into the backup, which may hold the only good copy.
     bool mainFileDamaged_ = false;
+    bool writeFailing_ = false;  // the last flush failed and said why
 };
 
 }  // namespace eng

@@ -212,8 +212,14 @@ bool Driver::run(const Script& script) {
 }
 
 bool Driver::fail(const std::string& message) {
-    error_ = fileName_ + ":" + std::to_string(line_) + ": " + message;
+    error_ = fileName_.empty() ? message : fileName_ + ":" + std::to_string(line_) + ": " + message;
     return false;
+}
+
+bool Driver::saveShot(const std::string& name) {
+    error_.clear();
+    fileName_.clear();
+    return shot(name);
 }
 
 bool Driver::step(int frames) {
@@ -513,9 +519,14 @@ bool Driver::expect(const Script::Command& command) {
         return true;
     }
     if (what == "setting") {
-        const Settings* settings = Settings::getInstance();
+        Settings* settings = Settings::getInstance();
         const std::string& key = args[0];
         const std::string& want = args[1];
+        // What is stored counts, not what the game holds in memory.
+        if (!settings->flush()) {
+            return fail("the settings cannot be written to " + settings->getFilePath() +
+                        " (see the log), so '" + key + "' is not stored");
+        }
         if (!settings->hasKey(key))
             return fail("setting '" + key + "' is not set (expected " + want + ")");
         std::string have;

@@ -70,6 +70,11 @@ public:
     // The pictures written so far, full paths in order.
     const std::vector<std::string>& getShots() const { return shots_; }
     int getFramesRun() const { return framesRun_; }
+    // The line of the command running or last run.
+    int getLine() const { return line_; }
+    // "shot NAME" outside a script (the host's picture of a counted run's last frame); false with
+    // getError() set when it cannot be written.
+    bool saveShot(const std::string& name);
     bool hasEnded() const { return ended_; }
 
     // The node at `path` ("Form/Panel/Button_start": each name is searched depth first below the

@@ -3,9 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "Platform/JavaHost.h"
@@ -34,6 +38,9 @@ namespace {
 constexpr float kMaxFrameTime = 1.0f / 15.0f;
 // Room left for the window's title bar and the desktop's panels when the window must shrink.
 constexpr int kWindowMargin = 64;
+// What --frames N --shots DIR without a script calls the picture of the last frame.
+constexpr const char* kLastFrameShot = "last-frame";
+constexpr const char* kHeadlessHint = "Without a display, play headless: pomerle --headless --script demo/home.script\n";
 
 double now() {
     using Clock = std::chrono::steady_clock;
@@ -74,6 +81,47 @@ std::string findHostJar(const std::string& executableDir) {
     return "";
 }
 
+// The signal that asked the program to end (SIGINT, SIGTERM), 0 while none has.
+volatile std::sig_atomic_t endSignal = 0;
+
+void onEndSignal(int signal) {
+    endSignal = signal;
+}
+
+// SIGINT and SIGTERM end the frame loop at the next frame; the shutdown then runs as usual.
+void catchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+const char* signalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
+}
+
+// SDL's stand-ins for a display: they open no window anybody sees.
+bool isHeadlessVideoDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// "" when the folder exists or was made and a file can be written in it, else why not, with the
+// system's reason: a game that cannot save would lose a child's progress without a word.
+std::string checkDataFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "cannot make the data folder " + folder + ": " + error.message();
+    const std::string probe = folder + "/.pomerle-write-check";
+    FILE* file = std::fopen(probe.c_str(), "wb");
+    if (file == nullptr)
+        return "cannot write in the data folder " + folder + ": " + std::strerror(errno);
+    std::fclose(file);
+    std::remove(probe.c_str());
+    return "";
+}
+
 int watchFocus(void* userdata, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT)
         return 1;
@@ -111,6 +159,11 @@ int Launcher::run() {
 }
 
 int Launcher::start() {
+    // A driver the user names is the user's choice, shown or not.
+    const bool videoDriverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    // Ours, not SDL's (which would turn them into a quit event only while events are pumped).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchEndSignals();
     if (options_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -157,8 +210,9 @@ int Launcher::start() {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setResourceRoot(resources);
     if (!options_.dataDir.empty()) {
-        if (!eng::FileUtils::createDirectories(options_.dataDir)) {
-            std::fprintf(stderr, "pomerle: cannot make the data folder %s\n", options_.dataDir.c_str());
+        const std::string problem = checkDataFolder(options_.dataDir);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "pomerle: %s\n", problem.c_str());
             return EXIT_USAGE;
         }
         files->setWritablePath(options_.dataDir);
@@ -168,10 +222,19 @@ int Launcher::start() {
     eng::logInfo("pomerle: resources %s, data %s", resources.c_str(), files->getWritablePath().c_str());
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "pomerle: SDL video does not start: %s\n", SDL_GetError());
+        std::fprintf(stderr, "pomerle: no display to open the window on: %s\n%s", SDL_GetError(), kHeadlessHint);
         return EXIT_NO_WINDOW;
     }
     sdlStarted_ = true;
+    // Without a usable display SDL may settle for a driver that shows nothing: a window nobody
+    // sees, waited on for ever. Say so at once instead.
+    if (!options_.headless && !videoDriverChosen && isHeadlessVideoDriver(SDL_GetCurrentVideoDriver())) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "pomerle: no usable display (DISPLAY=%s, WAYLAND_DISPLAY=%s): SDL found only its %s driver\n%s",
+                     display ? display : "", std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "",
+                     SDL_GetCurrentVideoDriver(), kHeadlessHint);
+        return EXIT_NO_WINDOW;
+    }
 
     if (!options_.script.empty()) {
         // Scripts check what played: every call is written down on its way to the mixer.
@@ -234,40 +297,76 @@ float Launcher::windowZoom() const {
 
 int Launcher::play() {
     nextFrameAt_ = now();
-    if (options_.script.empty()) {
-        double last = now();
-        for (;;) {
-            const double current = now();
-            const float dt = std::clamp(static_cast<float>(current - last), 0.0f, kMaxFrameTime);
-            last = current;
-            if (!frame(dt))
-                break;
-        }
+    if (!options_.script.empty())
+        return playScript();
+    // A headless run bounded by --frames is counted, not watched: it steps the director's fixed
+    // interval, so N frames are N / 60 s of the game on any machine.
+    const bool fixedStep = options_.headless && options_.frames >= 0;
+    const float interval = static_cast<float>(eng::Director::getInstance()->getAnimationInterval());
+    double last = now();
+    for (;;) {
+        const double current = now();
+        const float dt = fixedStep ? interval : std::clamp(static_cast<float>(current - last), 0.0f, kMaxFrameTime);
+        last = current;
+        if (!frame(dt))
+            break;
+    }
+    if (endSignal != 0) {
+        std::printf("pomerle: ended by %s\n", signalName(endSignal));
         return EXIT_OK;
     }
+    if (!options_.shots.empty() && cutShort_) {
+        // A picture of where the counted run ended, without a script.
+        eng::testing::Driver camera;
+        camera.setShotsDirectory(options_.shots);
+        if (!camera.saveShot(kLastFrameShot)) {
+            std::fprintf(stderr, "pomerle: %s\n", camera.getError().c_str());
+            return EXIT_SCRIPT_FAILED;
+        }
+        std::printf("pomerle: wrote %s\n", camera.getShots().front().c_str());
+    }
+    return EXIT_OK;
+}
 
+int Launcher::playScript() {
     const bool passed = driver_->runLoaded();
     for (const std::string& shot : driver_->getShots()) std::printf("pomerle: wrote %s\n", shot.c_str());
+    // The driver sees a cut-off run as a game that ended: say what really happened.
+    const std::string where = options_.script + ":" + std::to_string(stoppedAtLine_);
+    if (endSignal != 0) {
+        std::fprintf(stderr, "pomerle: %s: %s stopped the script after %ld frames; it did not play to the end\n",
+                     where.c_str(), signalName(endSignal), framesRun_);
+        return EXIT_SCRIPT_FAILED;
+    }
+    if (cutShort_) {
+        std::fprintf(stderr, "pomerle: %s: --frames %ld cut the script short; it did not play to the end\n",
+                     where.c_str(), options_.frames);
+        return EXIT_SCRIPT_FAILED;
+    }
     if (!passed) {
         std::fprintf(stderr, "pomerle: %s\n", driver_->getError().c_str());
         return EXIT_SCRIPT_FAILED;
     }
-    std::printf("pomerle: %s played to the end in %d frames\n", options_.script.c_str(),
-                driver_->getFramesRun());
+    std::printf("pomerle: %s played to the end in %d frames\n", options_.script.c_str(), driver_->getFramesRun());
     return EXIT_OK;
 }
 
 bool Launcher::frame(float dt) {
-    if (options_.frames >= 0 && framesRun_ >= options_.frames)
+    const bool counted = options_.frames >= 0 && framesRun_ >= options_.frames;
+    if (endSignal != 0 || counted) {
+        // A frame was asked for beyond the count, or after a signal: the run is cut here.
+        if (!cutShort_ && driver_)
+            stoppedAtLine_ = driver_->getLine();
+        cutShort_ = true;
         return false;
+    }
     bool alive = app_->step(dt);
     ++framesRun_;
     applyFocus();
-    // Without a Java host (or with one whose ExitGame failed) nobody ends the game: the launcher
-    // itself ends the loop.
+    // Without a Java host nobody answers ExitGame: the launcher itself ends the loop.
     const auto& calls = eng::HostCallLog::calls();
     for (std::size_t i = eng::HostCallLog::indexAfter(hostCallsSeen_); i < calls.size(); ++i) {
-        if (calls[i].method == "ExitGame" && (!calls[i].reachedHost || calls[i].threw))
+        if (calls[i].method == "ExitGame" && !calls[i].reachedHost)
             alive = false;
     }
     if (options_.script.empty()) {
@@ -276,8 +375,6 @@ bool Launcher::frame(float dt) {
         eng::HostCallLog::clear();
     }
     hostCallsSeen_ = eng::HostCallLog::recorded();
-    if (options_.frames >= 0 && framesRun_ >= options_.frames)
-        alive = false;
     // A headless run that is scripted or counted goes as fast as the machine draws; anything a
     // person may be watching or timing runs in real time.
     if (!options_.headless || (options_.script.empty() && options_.frames < 0))

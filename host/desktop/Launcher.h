@@ -33,6 +33,7 @@ public:
 private:
     int start();
     int play();
+    int playScript();
     // One frame of the game; false once it should end.
     bool frame(float dt);
     void applyFocus();
@@ -46,6 +47,8 @@ private:
     bool sdlStarted_ = false;
     bool javaStarted_ = false;
     bool background_ = false;
+    bool cutShort_ = false;  // --frames or a signal ended the run before it ended by itself
+    int stoppedAtLine_ = 0;  // the script's line then
     long framesRun_ = 0;
     std::size_t hostCallsSeen_ = 0;
     double nextFrameAt_ = 0.0;

@@ -1,6 +1,9 @@
 #include "ResourceFolder.h"
 
 #include "core/JsonParse.h"
+#include "core/Log.h"
+#include "render/Image.h"
+#include "render/SpriteSheetParser.h"
 
 #include <rapidjson/document.h>
 #include <sys/stat.h>
@@ -30,6 +33,55 @@ bool readFile(const std::string& path, std::string& text) {
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The picture a sheet draws from: the one its metadata names, beside it, else the sheet's own
+// name with ".png" (as the sprite-frame cache finds it).
+std::string sheetPicture(const std::string& sheet, const eng::SpriteSheet& parsed) {
+    if (!parsed.textureFileName.empty()) {
+        const std::size_t slash = sheet.rfind('/');
+        return (slash == std::string::npos ? "" : sheet.substr(0, slash + 1)) + parsed.textureFileName;
+    }
+    const std::size_t dot = sheet.rfind('.');
+    return (dot == std::string::npos ? sheet : sheet.substr(0, dot)) + ".png";
+}
+
+// "" when the sheet and its picture can be read, else what is wrong with them.
+std::string checkSheet(const std::string& dir, const std::string& sheet) {
+    std::string text;
+    if (!readFile(dir + "/" + sheet, text))
+        return "the sheet " + sheet + " named by Config/gather.json is missing";
+    // The game's own readers, with what they would log taken into the one message.
+    std::string reason;
+    const eng::LogLevel level = eng::getLogLevel();
+    eng::setLogLevel(eng::LogLevel::Silent);
+    eng::setLogSink([&reason](eng::LogLevel lineLevel, const std::string& line) {
+        if (lineLevel >= eng::LogLevel::Warning && reason.empty())
+            reason = line;
+    });
+    const eng::SpriteSheet parsed = eng::parseSpriteSheet(text, sheet);
+    std::string problem;
+    if (parsed.error != eng::SheetError::None && parsed.error != eng::SheetError::BadFrame) {
+        problem = "the sheet " + sheet + " is damaged (" + eng::sheetErrorName(parsed.error) + ")";
+    } else {
+        const std::string picture = sheetPicture(sheet, parsed);
+        std::string bytes;
+        eng::Image image;
+        if (!readFile(dir + "/" + picture, bytes)) {
+            problem = "the picture " + picture + " of the sheet " + sheet + " is missing";
+        } else if (bytes.empty()) {
+            problem = "the picture " + picture + " of the sheet " + sheet + " is empty";
+        } else if (!image.initWithPngData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture)) {
+            // The reader says what is wrong after naming the file: "Image: "<file>" is damaged (…)".
+            const std::string named = "\"" + picture + "\" ";
+            const std::size_t at = reason.find(named);
+            problem = "the picture " + picture + " of the sheet " + sheet + " " +
+                      (at == std::string::npos ? "is not a readable PNG" : reason.substr(at + named.size()));
+        }
+    }
+    eng::setLogSink(nullptr);
+    eng::setLogLevel(level);
+    return problem;
 }
 
 }  // namespace
@@ -80,6 +132,11 @@ std::string ResourceFolder::check(const std::string& dir) {
             return name + std::string(" is missing");
         if (text.empty())
             return name + std::string(" is empty");
+        if (endsWith(name, ".plist")) {
+            const std::string problem = checkSheet(dir, name);
+            if (!problem.empty())
+                return problem;
+        }
         if (!endsWith(name, ".json"))
             continue;
         rapidjson::Document document;
@@ -100,11 +157,9 @@ std::string ResourceFolder::check(const std::string& dir) {
         if (!entry.IsObject() || !entry.HasMember("File") || !entry["File"].IsString()) {
             return "Config/gather.json has an entry without a \"File\" name";
         }
-        const std::string sheet = entry["File"].GetString();
-        struct stat info {};
-        if (stat((dir + "/" + sheet).c_str(), &info) != 0) {
-            return "the sheet " + sheet + " named by Config/gather.json is missing";
-        }
+        const std::string problem = checkSheet(dir, entry["File"].GetString());
+        if (!problem.empty())
+            return problem;
     }
     return "";
 }

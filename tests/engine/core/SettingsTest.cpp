@@ -149,8 +149,18 @@ TEST_F(SettingsTest, AFlushThatCannotWriteFailsAndKeepsTheValues) {
     write(folder + "/missing-folder-is-a-file", "x");
     store.setIntegerForKey("CURR_ROLE", 2);
     EXPECT_FALSE(store.flush());
-    EXPECT_FALSE(logged.empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("missing-folder-is-a-file/settings.json.tmp: Not a directory"), std::string::npos)
+        << logged[0];
     EXPECT_EQ(store.getIntegerForKey("CURR_ROLE", 0), 2);
+
+    // Every change tries again without a line of its own; once the folder can be made, it is written.
+    store.setIntegerForKey("SEL_ROLE", 2);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(logged.size(), 1u) << "the reason is told once";
+    std::remove((folder + "/missing-folder-is-a-file").c_str());
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(Settings(store.getFilePath()).getIntegerForKey("SEL_ROLE", 0), 2);
 }
 
 TEST_F(SettingsTest, TheSharedStoreLivesInTheWritableFolder) {

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "render/Image.h"
+
 namespace {
 
 const std::string kProgram = std::string(POMERLE_BINARY_DIR) + "/host/desktop/pomerle";
@@ -20,11 +22,8 @@ struct ProgramRun {
     std::string output;
 };
 
-// Runs the program headless with its data in `dataDir`, without a Java VM unless `java`; stdout
-// and stderr.
-ProgramRun runProgram(const std::string& arguments, const std::string& dataDir, bool java = false) {
-    const std::string command = "'" + kProgram + "' --headless " + (java ? "" : "--no-java ") +
-                                "--data-dir '" + dataDir + "' " + arguments + " 2>&1";
+// Runs a shell command line; its exit status, stdout and stderr.
+ProgramRun runShell(const std::string& command) {
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -35,6 +34,23 @@ ProgramRun runProgram(const std::string& arguments, const std::string& dataDir, 
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs the program headless with its data in `dataDir`, without a Java VM unless `java`; stdout
+// and stderr.
+ProgramRun runProgram(const std::string& arguments, const std::string& dataDir, bool java = false) {
+    return runShell("'" + kProgram + "' --headless " + (java ? "" : "--no-java ") + "--data-dir '" + dataDir +
+                    "' " + arguments + " 2>&1");
+}
+
+// As a user starts it on a desktop whose display is not there: no headless driver asked for.
+const std::string kNoDisplay = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4711 ";
+
+// The number of times `part` is in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
 }
 
 void write(const std::string& path, const std::string& text) {
@@ -99,6 +115,11 @@ TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree)
         {"a list that is no list", "Config/gather.json", "{}", "Config/gather.json is not a list of sheets"},
         {"a sheet that is not there", "Config/gather.json", "[{\"File\": \"Ani/nothing.plist\"}]",
          "the sheet Ani/nothing.plist named by Config/gather.json is missing"},
+        {"an empty sheet picture", "Ani/ui.png", "", "the picture Ani/ui.png of the sheet Ani/ui.plist is empty"},
+        {"a sheet picture that is no PNG", "Ani/props.png", "\x89PNG\r\n\x1a\n then nothing",
+         "the picture Ani/props.png of the sheet Ani/props.plist is not a readable PNG ("},
+        {"a start-up sheet that is no sheet", "Ani/background.plist", "<plist",
+         "the sheet Ani/background.plist is damaged"},
     };
     for (const auto& c : cases) {
         const std::string copy = dir + "/Resources";
@@ -112,6 +133,7 @@ TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree)
         const ProgramRun run = runProgram("--resources '" + copy + "' --frames 5", dir + "/data");
         EXPECT_EQ(run.status, 3) << c.what << ":\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << " said:\n" << run.output;
+        EXPECT_EQ(occurrences(run.output, c.file), 1u) << c.what << ": one message names the file\n" << run.output;
     }
     const ProgramRun missing = runProgram("--resources '" + dir + "/none' --frames 5", dir + "/data");
     EXPECT_EQ(missing.status, 3);
@@ -175,6 +197,80 @@ TEST_F(HostProgram, AnEmulatedScreenSizeIsTheFrameTheGameLaysItselfOutFor) {
     };
     EXPECT_EQ(be32(16), 768);
     EXPECT_EQ(be32(20), 1024);
+}
+
+TEST_F(HostProgram, ADataFolderThatCannotBeMadeOrAScriptThatIsAFolderIsRefusedWithTheReason) {
+    write(dir + "/file", "x");
+    const ProgramRun data = runProgram("--frames 1", dir + "/file/data");
+    EXPECT_EQ(data.status, 2) << data.output;
+    EXPECT_NE(data.output.find("cannot make the data folder " + dir + "/file/data: Not a directory"),
+              std::string::npos)
+        << data.output;
+
+    const ProgramRun folder = runProgram("--script '" + dir + "'", dir + "/data");
+    EXPECT_EQ(folder.status, 2) << folder.output;
+    EXPECT_NE(folder.output.find(dir + ": is a folder, not a script"), std::string::npos) << folder.output;
+}
+
+TEST_F(HostProgram, AScriptCutShortByFramesOrASignalFailsAndSaysSoWithTheSettingsSaved) {
+    write(dir + "/two.script", "wait 10 frames\nwait 10 frames\n");
+    const ProgramRun cut = runProgram("--script '" + dir + "/two.script' --frames 15", dir + "/data");
+    EXPECT_EQ(cut.status, 1) << cut.output;
+    EXPECT_NE(cut.output.find(dir + "/two.script:2: --frames 15 cut the script short; it did not play to the end"),
+              std::string::npos)
+        << cut.output;
+    EXPECT_EQ(cut.output.find("played to the end"), std::string::npos) << cut.output;
+    const ProgramRun enough = runProgram("--script '" + dir + "/two.script' --frames 20", dir + "/data");
+    EXPECT_EQ(enough.status, 0) << enough.output;
+
+    // The music is switched off, then SIGTERM comes in the middle of a long wait.
+    write(dir + "/long.script",
+          "wait until visible HomeForm/Button_music_on 15\ntap HomeForm/Button_music_on\nshot ready\nwait 600\n");
+    const std::string program = "'" + kProgram + "' --headless --no-java --data-dir '" + dir + "/data' --script '" +
+                                dir + "/long.script' --shots '" + dir + "'";
+    const ProgramRun stopped = runShell(program + " 2>&1 & pid=$!; for i in $(seq 600); do [ -f '" + dir +
+                                        "/ready.png' ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid");
+    EXPECT_EQ(stopped.status, 1) << stopped.output;
+    EXPECT_NE(stopped.output.find("long.script:4: SIGTERM stopped the script after"), std::string::npos)
+        << stopped.output;
+    std::ifstream settings(dir + "/data/settings.json");
+    const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"IS_SOUND_ON\": false"), std::string::npos) << text;
+
+    // Free play ends cleanly on SIGINT.
+    const ProgramRun free = runShell("'" + kProgram + "' --headless --no-java --data-dir '" + dir +
+                                     "/data' 2>&1 & pid=$!; sleep 1; kill -INT $pid; wait $pid");
+    EXPECT_EQ(free.status, 0) << free.output;
+    EXPECT_NE(free.output.find("pomerle: ended by SIGINT"), std::string::npos) << free.output;
+}
+
+TEST_F(HostProgram, CountedFramesWithoutAScriptStepTheFixedIntervalAndCanWriteTheLastFrame) {
+    // 400 frames are 6.7 s of the game: past the loading screen to the home screen, whose start
+    // button is green.
+    const ProgramRun run = runProgram("--frames 400 --shots '" + dir + "'", dir + "/data");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("pomerle: wrote " + dir + "/last-frame.png"), std::string::npos) << run.output;
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithPngFile(dir + "/last-frame.png"));
+    EXPECT_EQ(picture.width(), 540);
+    const std::uint32_t button = picture.pixel(300, 660);
+    const int red = static_cast<int>(button >> 24);
+    const int green = static_cast<int>((button >> 16) & 0xff);
+    EXPECT_GT(green, red + 40) << std::hex << button << ": the home screen's start button";
+}
+
+TEST_F(HostProgram, NoUsableDisplayFailsAtOnceAndMakeRunPlaysTheDemoHeadlessInstead) {
+    const ProgramRun window = runShell(kNoDisplay + "timeout 20 '" + kProgram + "' --no-java --data-dir '" + dir +
+                                       "/data' 2>&1");
+    EXPECT_EQ(window.status, 4) << window.output;
+    EXPECT_NE(window.output.find("pomerle --headless"), std::string::npos) << window.output;
+
+    const ProgramRun run = runShell(kNoDisplay + "POMERLE_BUILD_DIR='" + POMERLE_BINARY_DIR + "' timeout 120 bash '" +
+                                    POMERLE_SOURCE_DIR + "/scripts/run.sh' --no-java 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("run: no usable display; playing demo/home.script headless"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("played to the end"), std::string::npos) << run.output;
 }
 
 }  // namespace
