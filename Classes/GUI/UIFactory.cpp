@@ -5,6 +5,7 @@
 #include "GUI/BrushForm.h"
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
+#include "GUI/DrawForm.h"
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/GameForm.h"
@@ -38,6 +39,8 @@ HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WINDOW_ID_HOME);
 GameForm* UIFactory::showGameForm() { return showForm<GameForm>(WINDOW_ID_GAME); }
 
 PhotoForm* UIFactory::showPhotoForm(Form* parent) { return showForm<PhotoForm>(WINDOW_ID_PHOTO, parent); }
+
+DrawForm* UIFactory::showDrawForm() { return showForm<DrawForm>(WINDOW_ID_DRAW); }
 
 BinglibenForm* UIFactory::showBinglibenForm(int type, const eng::Vec2& from) {
     return showForm<BinglibenForm>(WINDOW_ID_BINGLIBEN, static_cast<EGameBingliben>(type), from);

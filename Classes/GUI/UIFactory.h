@@ -13,6 +13,7 @@ class BandAidForm;
 class BinglibenForm;
 class BrushForm;
 class CompleteForm;
+class DrawForm;
 class GameForm;
 class HomeForm;
 class LogoForm;
@@ -29,6 +30,8 @@ public:
     GameForm* showGameForm();
     // The photo popup of `parent`'s screen.
     PhotoForm* showPhotoForm(Form* parent);
+    // The drawing screen after a department.
+    DrawForm* showDrawForm();
     // The record book of that page, growing from `from` (the note button that opens it).
     BinglibenForm* showBinglibenForm(int type, const eng::Vec2& from);
     CompleteForm* showCompleteForm();

@@ -14,12 +14,14 @@
 #include "GUI/AdornForm.h"
 #include "GUI/BandAidForm.h"
 #include "GUI/BrushForm.h"
+#include "GUI/DrawForm.h"
 #include "GUI/Form.h"
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/UnlockTipForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
+#include "GUI/PhotoForm.h"
 #include "GUI/PictureForm.h"
 #include "GUI/UIFactory.h"
 #include "Scene/Pomerle.h"
@@ -75,6 +77,14 @@ const std::map<std::string, std::function<Form*()>>& openableForms() {
         {"BrushForm", []() -> Form* { return UIFactory::getInstance()->showBrushForm(); }},
         {"PictureForm", []() -> Form* { return UIFactory::getInstance()->showPictureForm(); }},
         {"BandAidForm", []() -> Form* { return UIFactory::getInstance()->showBandAidForm(); }},
+        {"DrawForm", []() -> Form* { return UIFactory::getInstance()->showDrawForm(); }},
+        // A photo of the drawing screen when one is open, else of the treatment screen.
+        {"PhotoForm",
+         []() -> Form* {
+             UIManager* forms = UIManager::getInstance();
+             Form* parent = forms->findForm(WINDOW_ID_DRAW);
+             return UIFactory::getInstance()->showPhotoForm(parent ? parent : forms->findForm(WINDOW_ID_GAME));
+         }},
     };
     return forms;
 }

@@ -4,10 +4,13 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
+#include "GUI/DrawForm.h"
+#include "GUI/UIFactory.h"
 #include "Scene/AppDelegate.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "core/Director.h"
+#include "core/Scene.h"
 #include "core/Scheduler.h"
 #include "particles/ParticleSystem.h"
 #include "render/Sprite.h"
@@ -81,6 +84,11 @@ void CompleteForm::updateComplete(float) {
     unschedule(ENG_SCHEDULE_SELECTOR(CompleteForm::updateComplete));
     if (!beginClose()) {
         return;
+    }
+    if (DrawForm* draw = UIFactory::getInstance()->showDrawForm()) {
+        if (Scene* running = Director::getInstance()->getRunningScene()) {
+            running->addChild(draw);
+        }
     }
     CloseCallback();
 }
