@@ -53,9 +53,10 @@ def art(wr):
     wr.art(SHEET, "draw_tools_bg.png", 480, 150, rect(6, 6, 468, 138, PAL["butter"], r=60, sw=5)
            + rect(30, 18, 420, 20, PAL["white"], r=10, sw=0, opacity=0.5))
     # the photo frame: a friendly instant-camera print with a polka-dot border
-    frame = rect(6, 6, 508, 808, PAL["cream"], r=40, sw=6) + rect(44, 134, 432, 642, PAL["white"], r=12, sw=4)
-    for i in range(6):
-        frame += circle(60 + i * 80, 108, 6, (PAL["pink"], PAL["sky"], PAL["yellow"])[i % 3], 0)
+    # the white window matches "Panel_photo" (420 x 630 at (50, 140) from the bottom left)
+    frame = rect(6, 6, 508, 808, PAL["cream"], r=40, sw=6) + rect(44, 44, 432, 642, PAL["white"], r=12, sw=4)
+    for i in range(5):
+        frame += circle(100 + i * 80, 24, 6, (PAL["pink"], PAL["sky"], PAL["yellow"])[i % 3], 0)
     wr.art(SHEET, "photo_frame.png", 520, 820, frame)
 
 
