@@ -73,6 +73,7 @@ public:
     bool isLineTool() const { return lineTool; }
     GraphicsBoard* getBoard() const { return board; }
     const eng::Color4B& getCreationColour() const { return creationColour; }
+    const eng::Vec2& getLastPoint() const { return lastPoint; }
 
 private:
     using ButtonHandler = void (DrawForm::*)(eng::Ref*, eng::TouchEventType);

@@ -3,12 +3,9 @@ frame, and the layouts "UI_draw.json" and "UI_Camera.json"."""
 from svg import OUT, PAL, circle, ellipse, rect, path, line, poly, group, shine, heart, star
 from anim import write_json
 from ui import round_button
+from popups import BRUSH_COLOURS  # the colour chooser's swatches, in order
 
 SHEET = "drawscreen"
-
-# The drawing screen's colours, in the order of the colour chooser (alpha always 255).
-BRUSH_COLOURS = [(242, 255, 83), (104, 186, 240), (104, 241, 116), (255, 88, 138), (255, 169, 86),
-                 (108, 236, 188), (236, 116, 108), (232, 111, 237), (115, 106, 236)]
 
 
 def _hex(rgb):

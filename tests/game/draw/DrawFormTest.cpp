@@ -1,0 +1,247 @@
+#include "DrawTestEnv.h"
+
+#include "Entity/Role.h"
+#include "Entity/RoleList.h"
+#include "GUI/DrawForm.h"
+#include "GUI/Game/GraphicsBoard.h"
+#include "GUI/NotifyName.h"
+#include "anim/Armature.h"
+#include "render/BlendFunc.h"
+#include "render/RenderTexture.h"
+#include "render/Sprite.h"
+
+namespace {
+
+class DrawFormTest : public DrawTest {
+protected:
+    DrawForm* openDraw(int role = EGameRoleType_Boy, int keshi = EGameKeshiType_Xray) {
+        Player* player = EntityMgr::getInstance()->getPlayer();
+        player->setCurrRoleID(role);
+        player->setCurrKeshi(keshi);
+        DrawForm* draw = UIFactory::getInstance()->showDrawForm();
+        if (draw != nullptr) scene->addChild(draw);
+        step();
+        return draw;
+    }
+
+    static eng::Widget* widget(const char* name) {
+        Form* draw = UIManager::getInstance()->findForm(WINDOW_ID_DRAW);
+        return draw ? eng::Widget::seekByName(draw, name) : nullptr;
+    }
+
+    static void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }
+
+    // A finger down at `from`, through every point of `path`, then up, one frame each.
+    static void stroke(const eng::Vec2& from, const std::vector<eng::Vec2>& path) {
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        const float h = view->getFrameSize().height;
+        view->handleTouchBegin(0, from.x, h - from.y);
+        step();
+        for (const eng::Vec2& p : path) {
+            view->handleTouchMove(0, p.x, h - p.y);
+            step();
+        }
+        const eng::Vec2 end = path.empty() ? from : path.back();
+        view->handleTouchEnd(0, end.x, h - end.y);
+        step();
+    }
+
+    static bool hasArmature(eng::Node* node) {
+        for (eng::Node* child : node->getChildren()) {
+            if (dynamic_cast<eng::Armature*>(child) != nullptr) return true;
+        }
+        return false;
+    }
+
+    int hopSounds() const {
+        int n = 0;
+        for (const auto& call : recorder->calls()) {
+            if (call.op == "playEffect" && call.path.find("daojutantiao") != std::string::npos) ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(DrawFormTest, OpeningRecordsTheDepartmentAndPointsToTheNextStep) {
+    struct Case {
+        const char* what;
+        int role, keshi;
+        std::vector<int> doneBefore;
+        int pendingRole;
+        bool hintOnNext;
+    } cases[] = {
+        {"the first department", EGameRoleType_Boy, EGameKeshiType_Xray, {}, -1, false},
+        {"the last department of the first patient", EGameRoleType_Boy, EGameKeshiType_Heci,
+         {EGameKeshiType_Xray, EGameKeshiType_Neike}, EGameRoleType_Girl, true},
+        {"the last patient has no next one", EGameRoleType_Woman, EGameKeshiType_Heci,
+         {EGameKeshiType_Xray, EGameKeshiType_Neike}, -1, true},
+    };
+    for (const Case& c : cases) {
+        for (int keshi : c.doneBefore) SaveManage::getInstance()->setKeshiComplete(c.role, keshi, true);
+        eng::Settings::getInstance()->setBoolForKey("KeshiUnlockAniIsPlay", true);
+        eng::Settings::getInstance()->setBoolForKey("RoleUnlockAniIsPlay", true);
+        ASSERT_NE(openDraw(c.role, c.keshi), nullptr) << c.what;
+        Player* player = EntityMgr::getInstance()->getPlayer();
+        EXPECT_TRUE(SaveManage::getInstance()->getKeshiComplete(c.role, c.keshi)) << c.what;
+        EXPECT_FALSE(eng::Settings::getInstance()->getBoolForKey("KeshiUnlockAniIsPlay", true)) << c.what;
+        EXPECT_EQ(player->getUnlockRoleID(), c.pendingRole) << c.what;
+        EXPECT_EQ(eng::Settings::getInstance()->getBoolForKey("RoleUnlockAniIsPlay", true), c.pendingRole < 0)
+            << c.what;
+        if (c.pendingRole >= 0) {
+            EXPECT_FALSE(player->getRoleList()->getRoleByID(c.pendingRole)->Lock) << c.what;
+        }
+        EXPECT_EQ(hasArmature(widget("Button_next")), c.hintOnNext) << c.what;
+        EXPECT_EQ(hasArmature(widget("Button_keshi")), !c.hintOnNext) << c.what;
+        UIManager::getInstance()->findForm(WINDOW_ID_DRAW)->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(DrawFormTest, AStrokeGoesOnOnlyFromAMoveElevenToThreeHundredUnitsAway) {
+    DrawForm* draw = openDraw();
+    ASSERT_NE(draw, nullptr);
+    stroke(eng::Vec2(100, 400), {eng::Vec2(300, 400)});
+    EXPECT_EQ(draw->getLastPoint(), eng::Vec2::ZERO) << "no strokes outside drawing mode";
+
+    tap(widget("Button_draw"));
+    ASSERT_TRUE(draw->isDrawing());
+    const eng::Vec2 start(100, 400);
+    struct Move {
+        eng::Vec2 to;
+        eng::Vec2 last;  // the last point afterwards
+    } moves[] = {
+        {{110.9f, 400}, start},            // 10.9 units truncate to 10: too short, the point stays
+        {{111, 400}, {111, 400}},          // 11: drawn
+        {{411.5f, 400}, {411.5f, 400}},    // 300.5 truncates to 300: drawn
+        {{411.5f, 702}, {411.5f, 400}},    // 302: too far, the point stays
+        {{411.5f, 100}, {411.5f, 100}},    // 300 from the kept point: drawn
+    };
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    const float h = view->getFrameSize().height;
+    view->handleTouchBegin(0, start.x, h - start.y);
+    step();
+    EXPECT_EQ(draw->getLastPoint(), start);
+    for (const Move& m : moves) {
+        view->handleTouchMove(0, m.to.x, h - m.to.y);
+        step();
+        EXPECT_EQ(draw->getLastPoint(), m.last) << "after a move to " << m.to.x << "," << m.to.y;
+    }
+    view->handleTouchEnd(0, 411.5f, h - 100);
+    step();
+}
+
+TEST_F(DrawFormTest, TheFirstDrawPaintsInTheChosenColourAndEachToolComesBackOnReentry) {
+    EntityMgr::getInstance()->getPlayer()->setBrushIndex(3);
+    DrawForm* draw = openDraw();
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->getCreationColour().a, 180);
+    tap(widget("Button_draw"));
+    eng::Sprite* brush = draw->getBoard()->graphics_sprite();
+    EXPECT_EQ(brush->getColor(), eng::Color3B(255, 88, 138));
+    EXPECT_EQ(brush->getOpacity(), 255);
+    EXPECT_EQ(draw->getSelectedTool(), 0);
+
+    tap(widget("Button_eraser"));
+    EXPECT_EQ(draw->getSelectedTool(), 2);
+    EXPECT_TRUE(draw->isLineTool());
+    EXPECT_EQ(draw->getBoard()->graphics_sprite()->getBlendFunc(),
+              (eng::BlendFunc{eng::BlendFactor::ZERO, eng::BlendFactor::ONE_MINUS_SRC_ALPHA}));
+
+    tap(widget("Button_return"));  // ends in the photo
+    EXPECT_FALSE(draw->isDrawing());
+    advance(1.0f);
+    ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO), nullptr);
+    UIManager::getInstance()->findForm(WINDOW_ID_PHOTO)->removeFromParentAndCleanup(true);
+    tap(widget("Button_draw"));
+    EXPECT_EQ(draw->getSelectedTool(), 2) << "the eraser again";
+    EXPECT_EQ(draw->getBoard()->graphics_sprite()->getBlendFunc().src, eng::BlendFactor::ZERO);
+
+    EntityMgr::getInstance()->getPlayer()->setPictureIndex(4);
+    post(NotifyName::SetPictureImg);
+    EXPECT_EQ(draw->getSelectedTool(), 1);
+    EXPECT_FALSE(draw->isLineTool());
+    EXPECT_EQ(draw->getBoard()->graphics_sprite()->getBlendFunc(), eng::BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+TEST_F(DrawFormTest, ACameraPressDuringTheHopLeavesDrawAndAdornHomeAndWorking) {
+    ASSERT_NE(openDraw(), nullptr);
+    eng::Widget* draw = widget("Button_draw");
+    eng::Widget* adorn = widget("Button_adorn");
+    const eng::Vec2 drawHome = draw->getPosition();
+    const eng::Vec2 adornHome = adorn->getPosition();
+    advance(3.15f);  // sliding aside
+    ASSERT_NE(draw->getPosition(), drawHome);
+    ASSERT_FALSE(draw->isTouchEnabled());
+    tap(widget("Button_camera"));
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(draw->getPosition(), drawHome);
+        EXPECT_EQ(adorn->getPosition(), adornHome);
+        EXPECT_TRUE(draw->isTouchEnabled());
+        EXPECT_TRUE(adorn->isTouchEnabled());
+        advance(5.0f);  // the photo is open: no hops
+    }
+    EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO), nullptr);
+}
+
+TEST_F(DrawFormTest, TheWaitingCycleRunsOnceHoweverOftenPopupsReportTheyClosed) {
+    ASSERT_NE(openDraw(), nullptr);
+    post(NotifyName::setDrawFormBtnUNVisible);
+    EXPECT_FALSE(widget("Button_keshi")->isVisible());
+    post(NotifyName::setDrawFormBtnVisible);
+    post(NotifyName::setDrawFormBtnVisible);
+    EXPECT_TRUE(widget("Button_keshi")->isVisible());
+    recorder->clear();
+    advance(3.8f);
+    EXPECT_EQ(hopSounds(), 1);
+}
+
+TEST_F(DrawFormTest, TheAdornmentComesToItsPlaceFollowsTheFingerAndStaysPutWhileDrawing) {
+    ASSERT_NE(openDraw(), nullptr);
+    eng::Widget* adorn = widget("Image_adorn");
+    EXPECT_FALSE(adorn->isVisible());
+    EntityMgr::getInstance()->getPlayer()->setAdornIndex(5);
+    post(NotifyName::SetAdornImg);
+    const eng::Vec2 place = EntityMgr::getInstance()->getPlayer()->getAdornPos() + eng::Vec2(-4, 38);
+    EXPECT_TRUE(adorn->isVisible());
+    EXPECT_EQ(adorn->getPosition(), place);
+
+    const eng::Vec2 from = adorn->convertToWorldSpace(eng::Vec2(adorn->getContentSize().width / 2,
+                                                                adorn->getContentSize().height / 2));
+    stroke(from, {from + eng::Vec2(20, -30), eng::Vec2(470, 300)});
+    EXPECT_EQ(adorn->getParent()->convertToWorldSpace(adorn->getPosition()), eng::Vec2(470, 300));
+
+    tap(widget("Button_draw"));
+    const eng::Vec2 dropped = adorn->getPosition();
+    stroke(eng::Vec2(470, 300), {eng::Vec2(480, 280), eng::Vec2(200, 200)});
+    EXPECT_EQ(adorn->getPosition(), dropped);
+    post(NotifyName::SetAdornImg);
+    EXPECT_EQ(adorn->getPosition(), place) << "a new pick puts it back";
+}
+
+TEST_F(DrawFormTest, ThePhotoPictureLeavesTheMainButtonsOutAndTheDepartmentButtonLeavesOnce) {
+    DrawForm* draw = openDraw();
+    ASSERT_NE(draw, nullptr);
+    eng::RenderTexture* picture = draw->getPictureRender();
+    ASSERT_NE(picture, nullptr);
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    EXPECT_EQ(picture->getPixelsWide(), static_cast<int>(win.width));
+    EXPECT_EQ(picture->getPixelFormat(), eng::PixelFormat::RGB565);
+    for (const char* name : {"Button_draw", "Button_adorn", "Button_camera", "Image_prop_bg"}) {
+        EXPECT_TRUE(widget(name)->isVisible()) << name << " is shown again";
+    }
+
+    EntityMgr::getInstance()->getPlayer()->setIsFromSelectRole(true);
+    eng::Widget* keshi = widget("Button_keshi");
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    const eng::Vec2 at = keshi->convertToWorldSpace(eng::Vec2(keshi->getContentSize().width / 2,
+                                                              keshi->getContentSize().height / 2));
+    const float h = view->getFrameSize().height;
+    view->handleTouchBegin(0, at.x, h - at.y);
+    view->handleTouchEnd(0, at.x, h - at.y);
+    view->handleTouchBegin(1, at.x, h - at.y);
+    view->handleTouchEnd(1, at.x, h - at.y);
+    step();
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_SELECT_KESHI);
+    EXPECT_FALSE(EntityMgr::getInstance()->getPlayer()->getIsFromSelectRole());
+}
+
+}  // namespace
