@@ -39,7 +39,7 @@
 using namespace eng;
 
 const Color3B DrawForm::BRUSH_COLOURS[DrawForm::BRUSH_COLOUR_COUNT] = {
-    {242, 255, 83}, {104, 186, 240}, {104, 241, 116}, {255, 88, 138}, {255, 169, 86},
+    {242, 255, 83},  {104, 186, 240}, {104, 241, 116}, {255, 88, 138},  {255, 169, 86},
     {108, 236, 188}, {236, 116, 108}, {232, 111, 237}, {115, 106, 236},
 };
 
@@ -57,11 +57,17 @@ constexpr const char* PEN = "pen_brush_1.png";
 constexpr const char* ERASER = "clean_brush.png";
 const Vec2 ADORN_OFFSET(-4.0f, 38.0f);
 
-Size winSize() { return Director::getInstance()->getWinSize(); }
+Size winSize() {
+    return Director::getInstance()->getWinSize();
+}
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+Player* player() {
+    return EntityMgr::getInstance()->getPlayer();
+}
 
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id); }
+void playSound(RES_SOUND_ID id) {
+    SoundManage::getInstance()->playSound(id);
+}
 
 // Two hops in place, the second lower, with the hop sound.
 FiniteTimeAction* hop(float first, float second, DrawForm* form) {
@@ -80,7 +86,8 @@ void setShown(Node* node, bool shown) {
 // configured.
 void addLoopingAnimation(Node* parent, int aniID, int zOrder, float scale) {
     Player* current = player();
-    Armature* armature = current != nullptr && parent != nullptr ? current->getAnimationArmature(aniID) : nullptr;
+    Armature* armature =
+        current != nullptr && parent != nullptr ? current->getAnimationArmature(aniID) : nullptr;
     if (armature == nullptr) {
         return;
     }
@@ -102,7 +109,9 @@ DrawForm::DrawForm() : Form(WINDOW_ID_DRAW) {
     centre->addObserver(this, &DrawForm::openFormCallBack, NotifyName::setDrawFormBtnUNVisible);
 }
 
-DrawForm::~DrawForm() { NotificationCenter::getInstance()->removeAllObservers(this); }
+DrawForm::~DrawForm() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 Widget* DrawForm::bindWidget(Node* parent, const char* name, ButtonHandler handler) {
     Widget* widget = parent != nullptr ? Widget::seekByName(parent, name) : nullptr;
@@ -111,7 +120,8 @@ Widget* DrawForm::bindWidget(Node* parent, const char* name, ButtonHandler handl
         return nullptr;
     }
     if (handler != nullptr) {
-        widget->addTouchEventListener([this, handler](Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
+        widget->addTouchEventListener(
+            [this, handler](Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
     }
     return widget;
 }
@@ -207,7 +217,9 @@ bool DrawForm::init() {
         touchPanel->setContentSize(win);
         touchListener = EventListenerTouchOneByOne::create();
         touchListener->setSwallowTouches(false);
-        touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBeginListener(touch, event); };
+        touchListener->onTouchBegan = [this](Touch* touch, Event* event) {
+            return onTouchBeginListener(touch, event);
+        };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, touchPanel);
     }
 
@@ -236,7 +248,9 @@ bool DrawForm::init() {
     return true;
 }
 
-void DrawForm::addHopHint(Widget* button) { addLoopingAnimation(button, ANI_DRAW_HINT, -1, 0.9f); }
+void DrawForm::addHopHint(Widget* button) {
+    addLoopingAnimation(button, ANI_DRAW_HINT, -1, 0.9f);
+}
 
 void DrawForm::addProgressHint() {
     Player* current = player();
@@ -266,7 +280,9 @@ void DrawForm::addPopup(Form* popup, Scene* scene) {
     }
 }
 
-Scene* DrawForm::runningScene() { return Director::getInstance()->getRunningScene(); }
+Scene* DrawForm::runningScene() {
+    return Director::getInstance()->getRunningScene();
+}
 
 void DrawForm::showViewMode(bool view) {
     drawMode = !view;
@@ -428,7 +444,8 @@ void DrawForm::onAdornImgListener(Ref* sender, TouchEventType type) {
         image->setPosition(personPanel->convertToNodeSpace(image->getTouchMovePosition()));
     } else if (type == TouchEventType::Ended) {
         image->stopAllActions();
-        image->runAction(Sequence::create(ScaleTo::create(0.1f, 1.3f, 0.7f), ScaleTo::create(0.1f, 0.7f, 1.3f),
+        image->runAction(Sequence::create(ScaleTo::create(0.1f, 1.3f, 0.7f),
+                                          ScaleTo::create(0.1f, 0.7f, 1.3f),
                                           ScaleTo::create(0.1f, 1.0f, 1.0f)));
         playSound(RES_SOUND_ID_BUTTON);
     }
@@ -491,7 +508,9 @@ void DrawForm::closeFormCallBack(Ref*) {
     runCameraAction();
 }
 
-void DrawForm::openFormCallBack(Ref*) { stopBtnAction(true); }
+void DrawForm::openFormCallBack(Ref*) {
+    stopBtnAction(true);
+}
 
 void DrawForm::runCameraAction() {
     if (cameraButton == nullptr) {
@@ -499,10 +518,9 @@ void DrawForm::runCameraAction() {
     }
     // One cycle at a time, however often the popups report that they closed.
     cameraButton->stopActionByTag(TAG_WAITING_CYCLE);
-    Action* cycle = RepeatForever::create(Sequence::create(DelayTime::create(WAIT_TIME),
-                                                           CallFunc::create([this] { runDrawBtnMoveOut(); }),
-                                                           hop(100.0f, 40.0f, this),
-                                                           CallFunc::create([this] { runDrawBtnMoveIn(); })));
+    Action* cycle = RepeatForever::create(
+        Sequence::create(DelayTime::create(WAIT_TIME), CallFunc::create([this] { runDrawBtnMoveOut(); }),
+                         hop(100.0f, 40.0f, this), CallFunc::create([this] { runDrawBtnMoveIn(); })));
     cycle->setTag(TAG_WAITING_CYCLE);
     cameraButton->runAction(cycle);
 }
@@ -511,7 +529,8 @@ void DrawForm::runDrawBtnMoveOut() {
     const struct {
         Widget* button;
         Vec2 to;
-    } moves[] = {{adornButton, adornHome - Vec2(BUTTON_SLIDE, 0)}, {drawButton, drawHome + Vec2(BUTTON_SLIDE, 0)}};
+    } moves[] = {{adornButton, adornHome - Vec2(BUTTON_SLIDE, 0)},
+                 {drawButton, drawHome + Vec2(BUTTON_SLIDE, 0)}};
     for (const auto& m : moves) {
         if (m.button != nullptr) {
             m.button->setTouchEnabled(false);
@@ -535,7 +554,9 @@ void DrawForm::runDrawBtnMoveIn() {
     }
 }
 
-void DrawForm::playSound_Jump() { playSound(RES_SOUND_ID_DAOJUTANTIAO); }
+void DrawForm::playSound_Jump() {
+    playSound(RES_SOUND_ID_DAOJUTANTIAO);
+}
 
 void DrawForm::putHome(Widget* button, const Vec2& home) {
     if (button == nullptr) {
@@ -568,7 +589,8 @@ void DrawForm::moveSelectBtnAction(Widget* button) {
     if (button == nullptr) {
         return;
     }
-    button->runAction(RepeatForever::create(Sequence::create(DelayTime::create(WAIT_TIME), hop(80.0f, 30.0f, this))));
+    button->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(WAIT_TIME), hop(80.0f, 30.0f, this))));
     bouncingButton = button;
     bouncingHome = button->getPosition();
 }

@@ -28,13 +28,19 @@ constexpr float FLUSH_DELAY = 1.0f;
 constexpr float CLOSE_TIME = 0.5f;
 constexpr float LOGO_SCALE = 0.5f;
 
-Size winSize() { return Director::getInstance()->getWinSize(); }
+Size winSize() {
+    return Director::getInstance()->getWinSize();
+}
 
 }  // namespace
 
-PhotoForm::PhotoForm(Form* parent) : Form(WINDOW_ID_PHOTO), parentForm(parent) { KelJni::getInstance()->hideBannerAD(); }
+PhotoForm::PhotoForm(Form* parent) : Form(WINDOW_ID_PHOTO), parentForm(parent) {
+    KelJni::getInstance()->hideBannerAD();
+}
 
-PhotoForm::~PhotoForm() { safeRelease(displayTexture); }
+PhotoForm::~PhotoForm() {
+    safeRelease(displayTexture);
+}
 
 bool PhotoForm::init() {
     if (!Form::init()) {
@@ -74,7 +80,8 @@ Widget* PhotoForm::bindButton(const char* name, ButtonHandler handler) {
         return nullptr;
     }
     button->setTouchEnabled(true);
-    button->addTouchEventListener([this, handler](Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
+    button->addTouchEventListener(
+        [this, handler](Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
     return button;
 }
 
@@ -180,7 +187,8 @@ bool PhotoForm::saveCapturePicture(const std::string&) {
         return false;  // the path stays empty, so a later press tries again
     }
     savedPath = path;
-    runAction(Sequence::create(DelayTime::create(FLUSH_DELAY), CallFunc::create([this] { FlushCapturePicture(); })));
+    runAction(Sequence::create(DelayTime::create(FLUSH_DELAY),
+                               CallFunc::create([this] { FlushCapturePicture(); })));
     return true;
 }
 
@@ -222,4 +230,6 @@ void PhotoForm::onCloseButtonClicked(Ref*, TouchEventType type) {
     NotificationCenter::getInstance()->postNotification(NotifyName::setDrawFormBtnVisible);
 }
 
-void PhotoForm::onCloseButtonCallback() { removeFromParentAndCleanup(true); }
+void PhotoForm::onCloseButtonCallback() {
+    removeFromParentAndCleanup(true);
+}

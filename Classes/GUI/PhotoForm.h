@@ -45,13 +45,13 @@ private:
     void drawMarkedPicture(eng::RenderTexture* target);
     void enableButtons(bool enabled);
 
-    eng::Widget* rootPanel = nullptr;        // non-owning: a child of the form
-    Form* parentForm = nullptr;              // non-owning
-    eng::Widget* cameraBg = nullptr;         // non-owning, in the root
-    eng::Widget* photoPanel = nullptr;       // non-owning, in the frame
-    eng::Sprite* markedPicture = nullptr;    // non-owning: a hidden child of the form
+    eng::Widget* rootPanel = nullptr;              // non-owning: a child of the form
+    Form* parentForm = nullptr;                    // non-owning
+    eng::Widget* cameraBg = nullptr;               // non-owning, in the root
+    eng::Widget* photoPanel = nullptr;             // non-owning, in the frame
+    eng::Sprite* markedPicture = nullptr;          // non-owning: a hidden child of the form
     eng::RenderTexture* displayTexture = nullptr;  // retained
-    eng::Widget* buttons[3] = {};            // non-owning: e-mail, save, close
+    eng::Widget* buttons[3] = {};                  // non-owning: e-mail, save, close
     std::string savedPath;
     bool emailRequested = false;
     bool saved = false;

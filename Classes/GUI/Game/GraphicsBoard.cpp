@@ -46,8 +46,7 @@ Sprite* pictureOfFrame(const std::string& name) {
         return nullptr;
     }
     const Size size = framed->getContentSize();
-    RenderTexture* copy =
-        RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    RenderTexture* copy = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (copy == nullptr) {
         return nullptr;
     }
@@ -62,7 +61,8 @@ Sprite* pictureOfFrame(const std::string& name) {
 
 }  // namespace
 
-GraphicsBoard* GraphicsBoard::Create(const Rect& rect, const std::string& brushFrameName, const Color4B& colour) {
+GraphicsBoard* GraphicsBoard::Create(const Rect& rect, const std::string& brushFrameName,
+                                     const Color4B& colour) {
     auto* board = new GraphicsBoard();
     RenderTexture* blank =
         RenderTexture::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height));
@@ -127,7 +127,8 @@ void GraphicsBoard::setPosition(const Vec2& position) {
     Node::setPosition(position);
     if (strokes != nullptr) {
         // The stroke texture is never drawn; its node only follows the board.
-        strokes->setPosition(convertToWorldSpace(Vec2(contentSize_.width * 0.5f, contentSize_.height * 0.5f)));
+        strokes->setPosition(
+            convertToWorldSpace(Vec2(contentSize_.width * 0.5f, contentSize_.height * 0.5f)));
     }
 }
 
@@ -175,7 +176,8 @@ void GraphicsBoard::SetShader(EGraphicsBoardMode mode) {
         ENG_ASSERT(false);
         return;
     }
-    GLProgramState* state = GLProgramState::create(GLProgram::createWithFiles(SHADERS[mode][0], SHADERS[mode][1]));
+    GLProgramState* state =
+        GLProgramState::create(GLProgram::createWithFiles(SHADERS[mode][0], SHADERS[mode][1]));
     state->setUniformTexture("u_texture1", strokes->getTexture());
     picture->setGLProgramState(state);
 }
@@ -336,9 +338,10 @@ void GraphicsBoard::ClearRenderScheduleCallback(float dt) {
         // A rectangle over the whole texture, so the corners fade with the rest.
         DrawNode* fade = DrawNode::create();
         fade->setBlendFunc(FADE_BLEND);
-        fade->drawSolidRect(Vec2::ZERO,
-                            Vec2(static_cast<float>(strokes->getPixelsWide()), static_cast<float>(strokes->getPixelsHigh())),
-                            Color4F(0, 0, 0, std::max(clearLevel, 0.0f)));
+        fade->drawSolidRect(
+            Vec2::ZERO,
+            Vec2(static_cast<float>(strokes->getPixelsWide()), static_cast<float>(strokes->getPixelsHigh())),
+            Color4F(0, 0, 0, std::max(clearLevel, 0.0f)));
         paint(fade);
     }
     if (clearLevel <= 0.0f) {

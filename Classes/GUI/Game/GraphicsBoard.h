@@ -92,8 +92,8 @@ private:
     void paint(eng::Node* node);
     void replaceBrush(eng::Sprite* sprite);
 
-    eng::Sprite* picture = nullptr;        // a child of the board
-    eng::Sprite* brush = nullptr;          // retained, never in the scene
+    eng::Sprite* picture = nullptr;         // a child of the board
+    eng::Sprite* brush = nullptr;           // retained, never in the scene
     eng::RenderTexture* strokes = nullptr;  // retained, never in the scene
     float clearLevel = 1.0f;
     std::deque<std::array<float, 4>> segments;  // from x, from y, to x, to y

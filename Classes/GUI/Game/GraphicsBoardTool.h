@@ -31,7 +31,7 @@ public:
 private:
     void dropSnapshots();
 
-    GraphicsBoard* board = nullptr;          // retained
+    GraphicsBoard* board = nullptr;           // retained
     std::vector<eng::Sprite*> renderSprites;  // each retained
     float lastDrawRate = 0.0f;
 };

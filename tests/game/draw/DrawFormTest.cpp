@@ -1,5 +1,4 @@
 #include "DrawTestEnv.h"
-
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "GUI/DrawForm.h"
@@ -19,7 +18,8 @@ protected:
         player->setCurrRoleID(role);
         player->setCurrKeshi(keshi);
         DrawForm* draw = UIFactory::getInstance()->showDrawForm();
-        if (draw != nullptr) scene->addChild(draw);
+        if (draw != nullptr)
+            scene->addChild(draw);
         step();
         return draw;
     }
@@ -48,7 +48,8 @@ protected:
 
     static bool hasArmature(eng::Node* node) {
         for (eng::Node* child : node->getChildren()) {
-            if (dynamic_cast<eng::Armature*>(child) != nullptr) return true;
+            if (dynamic_cast<eng::Armature*>(child) != nullptr)
+                return true;
         }
         return false;
     }
@@ -56,7 +57,8 @@ protected:
     int hopSounds() const {
         int n = 0;
         for (const auto& call : recorder->calls()) {
-            if (call.op == "playEffect" && call.path.find("daojutantiao") != std::string::npos) ++n;
+            if (call.op == "playEffect" && call.path.find("daojutantiao") != std::string::npos)
+                ++n;
         }
         return n;
     }
@@ -71,10 +73,18 @@ TEST_F(DrawFormTest, OpeningRecordsTheDepartmentAndPointsToTheNextStep) {
         bool hintOnNext;
     } cases[] = {
         {"the first department", EGameRoleType_Boy, EGameKeshiType_Xray, {}, -1, false},
-        {"the last department of the first patient", EGameRoleType_Boy, EGameKeshiType_Heci,
-         {EGameKeshiType_Xray, EGameKeshiType_Neike}, EGameRoleType_Girl, true},
-        {"the last patient has no next one", EGameRoleType_Woman, EGameKeshiType_Heci,
-         {EGameKeshiType_Xray, EGameKeshiType_Neike}, -1, true},
+        {"the last department of the first patient",
+         EGameRoleType_Boy,
+         EGameKeshiType_Heci,
+         {EGameKeshiType_Xray, EGameKeshiType_Neike},
+         EGameRoleType_Girl,
+         true},
+        {"the last patient has no next one",
+         EGameRoleType_Woman,
+         EGameKeshiType_Heci,
+         {EGameKeshiType_Xray, EGameKeshiType_Neike},
+         -1,
+         true},
     };
     for (const Case& c : cases) {
         for (int keshi : c.doneBefore) SaveManage::getInstance()->setKeshiComplete(c.role, keshi, true);
@@ -109,11 +119,11 @@ TEST_F(DrawFormTest, AStrokeGoesOnOnlyFromAMoveElevenToThreeHundredUnitsAway) {
         eng::Vec2 to;
         eng::Vec2 last;  // the last point afterwards
     } moves[] = {
-        {{110.9f, 400}, start},            // 10.9 units truncate to 10: too short, the point stays
-        {{111, 400}, {111, 400}},          // 11: drawn
-        {{411.5f, 400}, {411.5f, 400}},    // 300.5 truncates to 300: drawn
-        {{411.5f, 702}, {411.5f, 400}},    // 302: too far, the point stays
-        {{411.5f, 100}, {411.5f, 100}},    // 300 from the kept point: drawn
+        {{110.9f, 400}, start},          // 10.9 units truncate to 10: too short, the point stays
+        {{111, 400}, {111, 400}},        // 11: drawn
+        {{411.5f, 400}, {411.5f, 400}},  // 300.5 truncates to 300: drawn
+        {{411.5f, 702}, {411.5f, 400}},  // 302: too far, the point stays
+        {{411.5f, 100}, {411.5f, 100}},  // 300 from the kept point: drawn
     };
     eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
     const float h = view->getFrameSize().height;
@@ -204,8 +214,8 @@ TEST_F(DrawFormTest, TheAdornmentComesToItsPlaceFollowsTheFingerAndStaysPutWhile
     EXPECT_TRUE(adorn->isVisible());
     EXPECT_EQ(adorn->getPosition(), place);
 
-    const eng::Vec2 from = adorn->convertToWorldSpace(eng::Vec2(adorn->getContentSize().width / 2,
-                                                                adorn->getContentSize().height / 2));
+    const eng::Vec2 from = adorn->convertToWorldSpace(
+        eng::Vec2(adorn->getContentSize().width / 2, adorn->getContentSize().height / 2));
     stroke(from, {from + eng::Vec2(20, -30), eng::Vec2(470, 300)});
     EXPECT_EQ(adorn->getParent()->convertToWorldSpace(adorn->getPosition()), eng::Vec2(470, 300));
 
@@ -232,8 +242,8 @@ TEST_F(DrawFormTest, ThePhotoPictureLeavesTheMainButtonsOutAndTheDepartmentButto
     EntityMgr::getInstance()->getPlayer()->setIsFromSelectRole(true);
     eng::Widget* keshi = widget("Button_keshi");
     eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-    const eng::Vec2 at = keshi->convertToWorldSpace(eng::Vec2(keshi->getContentSize().width / 2,
-                                                              keshi->getContentSize().height / 2));
+    const eng::Vec2 at = keshi->convertToWorldSpace(
+        eng::Vec2(keshi->getContentSize().width / 2, keshi->getContentSize().height / 2));
     const float h = view->getFrameSize().height;
     view->handleTouchBegin(0, at.x, h - at.y);
     view->handleTouchEnd(0, at.x, h - at.y);

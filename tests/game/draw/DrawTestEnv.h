@@ -1,11 +1,10 @@
 #pragma once
 
-#include "../screens/ScreensTestEnv.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../screens/ScreensTestEnv.h"
 #include "Common/SoundMapping.h"
 #include "Platform/JavaHost.h"
 #include "core/NotificationCenter.h"
@@ -58,8 +57,10 @@ protected:
         eng::JniStaticMethod m;
         ASSERT_TRUE(eng::JniUtility::findStaticMethod(m, kRecording, "answer", "(ZZZLjava/lang/String;I)V"));
         jstring text = path ? eng::JniUtility::newString(m.env, path) : nullptr;
-        m.env->CallStaticVoidMethod(m.classRef, m.method, static_cast<jboolean>(canSave), JNI_FALSE, JNI_FALSE, text, 0);
-        if (text) m.env->DeleteLocalRef(text);
+        m.env->CallStaticVoidMethod(m.classRef, m.method, static_cast<jboolean>(canSave), JNI_FALSE,
+                                    JNI_FALSE, text, 0);
+        if (text)
+            m.env->DeleteLocalRef(text);
     }
 
     // No Java VM at all, as with --no-java: the bridge takes its fallbacks.
@@ -72,20 +73,24 @@ protected:
     static std::vector<std::string> hostCalls(const std::string& method) {
         std::vector<std::string> found;
         for (const eng::HostCall& call : eng::HostCallLog::calls()) {
-            if (call.method == method) found.push_back(call.arguments.empty() ? "" : call.arguments[0]);
+            if (call.method == method)
+                found.push_back(call.arguments.empty() ? "" : call.arguments[0]);
         }
         return found;
     }
 
     std::vector<std::string> pictures() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(picturesDir)) names.push_back(entry.path().string());
+        for (const auto& entry : std::filesystem::directory_iterator(picturesDir))
+            names.push_back(entry.path().string());
         return names;
     }
 
     bool effectPlayed(RES_SOUND_ID id) const {
         for (const auto& call : recorder->calls()) {
-            if (call.op == "playEffect" && call.path.find(SoundMapping::getSoundPath(id)) != std::string::npos) return true;
+            if (call.op == "playEffect" &&
+                call.path.find(SoundMapping::getSoundPath(id)) != std::string::npos)
+                return true;
         }
         return false;
     }
@@ -93,7 +98,8 @@ protected:
     // Counts the notifications of a name posted while alive.
     struct Posted {
         explicit Posted(const char* name) : name(name) {
-            eng::NotificationCenter::getInstance()->addObserver(this, [this](eng::Ref*) { ++count; }, name);
+            eng::NotificationCenter::getInstance()->addObserver(
+                this, [this](eng::Ref*) { ++count; }, name);
         }
         ~Posted() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
         std::string name;

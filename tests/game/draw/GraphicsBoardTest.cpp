@@ -29,10 +29,13 @@ const Rgba kWhite{255, 255, 255, 255};
 const Rgba kClear{0, 0, 0, 0};
 
 // Pixels by bottom-left coordinates, like world points on the board.
-Rgba at(const eng::Image& image, int x, int y) { return eng::test::rgbaAt(image, x, image.height() - 1 - y); }
+Rgba at(const eng::Image& image, int x, int y) {
+    return eng::test::rgbaAt(image, x, image.height() - 1 - y);
+}
 
 eng::Sprite* solidSprite(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    return eng::Sprite::createWithTexture(eng::Texture2D::createWithImage(eng::test::solidImage(w, h, r, g, b, 255)));
+    return eng::Sprite::createWithTexture(
+        eng::Texture2D::createWithImage(eng::test::solidImage(w, h, r, g, b, 255)));
 }
 
 class GraphicsBoardDraw : public eng::test::GLTest {
@@ -64,7 +67,8 @@ protected:
     // A blank canvas in the drawing screen's way: at the origin, anchor (0, 0).
     static GraphicsBoard* blankBoard(int w, int h, const Color4B& colour) {
         GraphicsBoard* board = GraphicsBoard::Create(eng::Rect(0, 0, w, h), "pen_brush_1.png", colour);
-        if (board != nullptr) board->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        if (board != nullptr)
+            board->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         return board;
     }
 
@@ -74,11 +78,13 @@ protected:
         screen->addChild(eng::LayerColor::create(Color4B(0, 0, 255, 255), w, h), -1);
         board->retain();
         eng::Node* parent = board->getParent();
-        if (parent != nullptr) board->removeFromParentAndCleanup(false);
+        if (parent != nullptr)
+            board->removeFromParentAndCleanup(false);
         screen->addChild(board);
         eng::Image image = renderToImage(screen, w, h);
         board->removeFromParentAndCleanup(false);
-        if (parent != nullptr) parent->addChild(board);
+        if (parent != nullptr)
+            parent->addChild(board);
         board->release();
         return image;
     }
@@ -159,7 +165,8 @@ TEST_F(GraphicsBoardDraw, EachModeMixesPictureAndStrokeAtTheFrameNotTheSheetOrig
         {EGraphicsBoardMode_Stencil, kGreen, {64, 64, 255, 255}, kBlue, kBlue},
     };
     for (const Case& c : cases) {
-        GraphicsBoard* board = GraphicsBoard::Create("picture.png", "pen_brush_1.png", c.mode, Color4B(0, 255, 0, 255));
+        GraphicsBoard* board =
+            GraphicsBoard::Create("picture.png", "pen_brush_1.png", c.mode, Color4B(0, 255, 0, 255));
         ASSERT_NE(board, nullptr);
         board->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         board->BrushMoveByDrawnode(Vec2(4, 48), Vec2(60, 48));
@@ -176,7 +183,8 @@ TEST_F(GraphicsBoardDraw, StampsLandUprightWhereTheyArePut) {
     ASSERT_NE(board, nullptr);
     // Red on top, blue below: shown the wrong way up the colours swap.
     eng::Image stamp = eng::test::quadrantImage(16, 16);
-    board->SetBrush(eng::Sprite::createWithTexture(eng::Texture2D::createWithImage(stamp)), Color4B(255, 255, 255, 255));
+    board->SetBrush(eng::Sprite::createWithTexture(eng::Texture2D::createWithImage(stamp)),
+                    Color4B(255, 255, 255, 255));
     board->BrushPicture(Vec2(20, 40));
     board->BrushClick(Vec2(44, 20));
     const eng::Image image = onScreen(board, 64, 64);
@@ -197,7 +205,7 @@ TEST_F(GraphicsBoardDraw, ALongStampedStrokeIsDrawnOnePieceOfAHundredPerFrameInO
     EXPECT_TRUE(board->IsBrushIntelligentDone());
     EXPECT_TRUE(near(stroke(board, 10, 20), kClear));
 
-    board->BrushMoveIntelligent(Vec2(10, 20), Vec2(260, 20));  // 0-100, 100-200, 200-250
+    board->BrushMoveIntelligent(Vec2(10, 20), Vec2(260, 20));   // 0-100, 100-200, 200-250
     board->BrushMoveIntelligent(Vec2(270, 20), Vec2(310, 20));  // short, but queued behind
     EXPECT_FALSE(board->IsBrushIntelligentDone());
     const int probes[] = {60, 160, 240, 290};
@@ -247,7 +255,8 @@ TEST_F(GraphicsBoardDraw, PopRenderRestoresTheLastSnapshotAndAnEmptyStackChanges
 }
 
 TEST_F(GraphicsBoardDraw, WithoutAPictureThereIsNoBoardAndWithoutABrushNothingIsDrawn) {
-    GraphicsBoard* none = GraphicsBoard::Create(eng::Rect(0, 0, 0, 0), "pen_brush_1.png", Color4B(255, 0, 0, 255));
+    GraphicsBoard* none =
+        GraphicsBoard::Create(eng::Rect(0, 0, 0, 0), "pen_brush_1.png", Color4B(255, 0, 0, 255));
     EXPECT_EQ(none, nullptr);
 
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();  // no brush, and no fallback frame

@@ -1,7 +1,6 @@
 #include "DrawTestEnv.h"
-
-#include "GUI/PhotoForm.h"
 #include "GUI/NotifyName.h"
+#include "GUI/PhotoForm.h"
 #include "render/Image.h"
 #include "render/RenderTexture.h"
 
@@ -12,7 +11,8 @@ class PictureScreen : public Form {
 public:
     explicit PictureScreen(bool hasPicture) : Form(WINDOW_ID_GAME), hasPicture(hasPicture) {}
     eng::RenderTexture* getPictureRender() override {
-        if (!hasPicture) return nullptr;
+        if (!hasPicture)
+            return nullptr;
         const eng::Size win = eng::Director::getInstance()->getWinSize();
         return eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height),
                                           eng::PixelFormat::RGB565);
@@ -26,7 +26,8 @@ protected:
         parent = eng::createInitialized<PictureScreen>(parentHasPicture);
         scene->addChild(parent);
         PhotoForm* photo = UIFactory::getInstance()->showPhotoForm(parent);
-        if (photo != nullptr) scene->addChild(photo, 10);
+        if (photo != nullptr)
+            scene->addChild(photo, 10);
         advance(0.5f);  // grown in
         return photo;
     }
@@ -42,7 +43,8 @@ protected:
     // Closes a message box that is open and says whether there was one.
     static bool dismissBox() {
         Form* box = openBox();
-        if (box == nullptr) return false;
+        if (box == nullptr)
+            return false;
         box->removeFromParentAndCleanup(true);
         return true;
     }
@@ -65,7 +67,8 @@ TEST_F(PhotoFormTest, SavingWritesTheMarkedPictureOnceTellsTheGalleryTwiceAndSay
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     EXPECT_EQ(w, static_cast<int>(win.width));
     EXPECT_EQ(h, static_cast<int>(win.height));
-    EXPECT_EQ(hostCalls("flushCameraEnviroment"), std::vector<std::string>{path()}) << "the save's own callback";
+    EXPECT_EQ(hostCalls("flushCameraEnviroment"), std::vector<std::string>{path()})
+        << "the save's own callback";
     EXPECT_TRUE(dismissBox()) << "Item1 shown";
     EXPECT_TRUE(EntityMgr::getInstance()->getPlayer()->getIsPopAd());
 
