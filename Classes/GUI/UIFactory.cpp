@@ -62,3 +62,5 @@ BandAidForm* UIFactory::showBandAidForm() { return showForm<BandAidForm>(WINDOW_
 PinjieForm* UIFactory::showPinjieForm(int type) {
     return showForm<PinjieForm>(WINDOW_ID_PINJIE, static_cast<EGameItemType>(type));
 }
+
+Form* UIFactory::showInsideForm(int) { return nullptr; }

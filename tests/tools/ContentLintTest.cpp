@@ -120,6 +120,22 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
          "be the same size (needed by test.json)"},
         {"UI/UI_Test.json", "\"name\": \"Panel_targets\"", "\"name\": \"Panel_other\"",
          "UI_Test.json: widget \"Panel_targets/Image_slot\" not found (needed by test.json)"},
+        // A machine switch whose end mark the knob cannot reach never starts its machine.
+        {"UI/UI_Test.json", "\"position\": [60, 10], \"visible\"", "\"position\": [4, 10], \"visible\"",
+         "UI_Test.json: \"Image_switch/Image_pos\" is left of \"Image_switch/Image_button\": the knob slides "
+         "to the right, towards the end mark (needed by test.json)"},
+        {"UI/UI_Test.json", "\"position\": [60, 10], \"visible\"", "\"position\": [60, 40], \"visible\"",
+         "UI_Test.json: \"Image_switch/Image_button\" slid to \"Image_switch/Image_pos\" does not reach it: "
+         "the knob's lower-left corner must lie on the end mark (needed by test.json)"},
+        {"UI/UI_Test.json", "\"Panel_touch\", \"size\": [640, 960]", "\"Panel_touch\", \"size\": [640, 900]",
+         "UI_Test.json: \"Panel_touch\" must cover the whole 640x960 screen (needed by test.json)"},
+        {"UI/UI_Test.json", "\"Panel_touch\", \"size\": [640, 960]",
+         "\"Panel_touch\", \"size\": [640, 960], \"visible\": false",
+         "UI_Test.json: \"Panel_touch\" must be shown: it listens to every touch of the screen (needed by "
+         "test.json)"},
+        {"UI/UI_Test.json", "{\"type\": \"ImageView\", \"name\": \"Image_slot\"",
+         "{\"type\": \"Text\", \"name\": \"Image_slot\"",
+         "UI_Test.json: widget \"Panel_targets/Image_slot\" has type Text, not ImageView (needed by test.json)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.from + " -> " + c.to);

@@ -49,11 +49,14 @@ struct AniRecord {
     std::string filePath, fileName, aniName;
 };
 
-// A widget of a layout, with what its size is made of: a given "size", else its picture's.
+// A widget of a layout, with what its size is made of: a given "size", else its picture's; and
+// where it stands in its parent.
 struct LayoutWidget {
-    std::string name, picture;
+    std::string name, picture, type;
     bool sized = false;
     double width = 0, height = 0;
+    double x = 0, y = 0, anchorX = 0.5, anchorY = 0.5, scaleX = 1, scaleY = 1;
+    bool visible = true;
     std::vector<LayoutWidget> children;
 };
 
@@ -354,7 +357,9 @@ private:
             names.emplace(w["name"].GetString(), type);
             tree->name = w["name"].GetString();
         }
+        tree->type = type;
         describeSize(w, *tree);
+        describePlace(w, *tree);
         for (const char* key : {"image", "normal", "pressed", "disabled"}) {
             if (!w.HasMember(key))
                 continue;
@@ -393,6 +398,25 @@ private:
         for (const char* key : {"image", "normal"})
             if (w.HasMember(key) && w[key].IsString())
                 out.picture = w[key].GetString();
+    }
+
+    static void describePlace(const Json& w, LayoutWidget& out) {
+        auto pair = [&](const char* key, double& a, double& b) {
+            if (w.HasMember(key) && w[key].IsArray() && w[key].Size() == 2 && w[key][0].IsNumber() &&
+                w[key][1].IsNumber()) {
+                a = w[key][0].GetDouble();
+                b = w[key][1].GetDouble();
+            }
+        };
+        if (out.type == "Layout")
+            out.anchorX = out.anchorY = 0;
+        pair("position", out.x, out.y);
+        pair("anchor", out.anchorX, out.anchorY);
+        if (w.HasMember("scale") && w["scale"].IsNumber())
+            out.scaleX = out.scaleY = w["scale"].GetDouble();
+        pair("scale", out.scaleX, out.scaleY);
+        if (w.HasMember("visible") && w["visible"].IsBool())
+            out.visible = w["visible"].GetBool();
     }
 
     // --- armatures ---------------------------------------------------------------------------
@@ -801,12 +825,16 @@ private:
                 for (auto w = l->value.MemberBegin(); w != l->value.MemberEnd(); ++w) {
                     const std::string name = w->name.GetString();
                     const std::string type = w->value.IsString() ? w->value.GetString() : "*";
+                    // A name with slashes is a path, each name searched below the previous one.
+                    const LayoutWidget* byPath =
+                        name.find('/') == std::string::npos ? nullptr : findWidget(layoutTrees_[layout], name);
                     auto found = it->second.find(name);
-                    if (found == it->second.end())
+                    const bool exists = byPath != nullptr || found != it->second.end();
+                    const std::string has = byPath != nullptr ? byPath->type : exists ? found->second : "";
+                    if (!exists)
                         need(layout, "widget " + quote(name) + " not found");
-                    else if (type != "*" && found->second != type)
-                        need(layout,
-                             "widget " + quote(name) + " has type " + found->second + ", not " + type);
+                    else if (type != "*" && has != type)
+                        need(layout, "widget " + quote(name) + " has type " + has + ", not " + type);
                 }
             }
         }
@@ -880,6 +908,10 @@ private:
 
         if (doc.HasMember("sameSize") && doc["sameSize"].IsObject())
             applySameSizeRules(doc["sameSize"]);
+        if (doc.HasMember("switches") && doc["switches"].IsObject())
+            applySwitchRules(doc["switches"]);
+        if (doc.HasMember("fullScreen") && doc["fullScreen"].IsObject())
+            applyFullScreenRules(doc["fullScreen"]);
         if (doc.HasMember("config") && doc["config"].IsObject())
             applyConfigRules(doc["config"]);
         for (const std::string& id : strings(doc, "messages"))
@@ -957,6 +989,118 @@ private:
                                      ": they must be the same size");
             }
         }
+    }
+
+    // The rectangle a widget covers in its parent (no rotation); false without a size.
+    bool placedRect(const LayoutWidget& w, double& x, double& y, double& width, double& height) const {
+        int pw = 0, ph = 0;
+        if (!widgetSize(w, pw, ph))
+            return false;
+        width = pw * std::abs(w.scaleX);
+        height = ph * std::abs(w.scaleY);
+        x = w.x - w.anchorX * width;
+        y = w.y - w.anchorY * height;
+        return true;
+    }
+
+    // A path of two widgets of one layout; reports the missing ones.
+    bool findPair(const std::string& layout, const LayoutWidget& root, const std::string& a, const std::string& b,
+                  const LayoutWidget*& wa, const LayoutWidget*& wb) {
+        wa = findWidget(root, a);
+        wb = findWidget(root, b);
+        for (const auto& [path, w] : {std::pair{a, wa}, std::pair{b, wb}})
+            if (w == nullptr)
+                need(layout, "widget " + quote(path) + " not found");
+        return wa != nullptr && wb != nullptr;
+    }
+
+    // "switches": per layout, machine switches {"knob": path, "end": path} (siblings). The knob
+    // slides along its row from its home towards the end mark, never past it; the switch is thrown
+    // when the 5 x 5 square at the knob's lower-left corner meets the end mark. A mark the knob
+    // cannot reach that way leaves a machine that never starts.
+    void applySwitchRules(const Json& rules) {
+        for (auto l = rules.MemberBegin(); l != rules.MemberEnd(); ++l) {
+            const std::string layout = l->name.GetString();
+            auto tree = layoutTrees_.find(layout);
+            if (tree == layoutTrees_.end() || !l->value.IsArray())
+                continue;
+            for (const auto& rule : l->value.GetArray()) {
+                if (!rule.IsObject() || !rule.HasMember("knob") || !rule.HasMember("end") || !rule["knob"].IsString() ||
+                    !rule["end"].IsString())
+                    continue;
+                const std::string knobPath = rule["knob"].GetString(), endPath = rule["end"].GetString();
+                const LayoutWidget *knob = nullptr, *end = nullptr;
+                if (!findPair(layout, tree->second, knobPath, endPath, knob, end))
+                    continue;
+                double kx, ky, kw, kh, ex, ey, ew, eh;
+                if (!placedRect(*knob, kx, ky, kw, kh) || !placedRect(*end, ex, ey, ew, eh)) {
+                    need(layout, quote(knobPath) + " and " + quote(endPath) + " must have a size");
+                    continue;
+                }
+                if (end->x < knob->x) {
+                    need(layout, quote(endPath) + " is left of " + quote(knobPath) +
+                                     ": the knob slides to the right, towards the end mark");
+                    continue;
+                }
+                // The knob at the end of its travel: x of the end mark, y of its own row.
+                const double cornerX = end->x - (knob->x - kx), cornerY = ky;
+                const bool meets = cornerX <= ex + ew && cornerX + 5 >= ex && cornerY <= ey + eh && cornerY + 5 >= ey;
+                if (!meets)
+                    need(layout, quote(knobPath) + " slid to " + quote(endPath) +
+                                     " does not reach it: the knob's lower-left corner must lie on the end mark");
+            }
+        }
+    }
+
+    // "fullScreen": per layout, widgets that must be shown and cover the whole 640 x 960 design
+    // screen (a panel whose listener must hear every touch).
+    void applyFullScreenRules(const Json& rules) {
+        for (auto l = rules.MemberBegin(); l != rules.MemberEnd(); ++l) {
+            const std::string layout = l->name.GetString();
+            auto tree = layoutTrees_.find(layout);
+            if (tree == layoutTrees_.end() || !l->value.IsArray())
+                continue;
+            for (const auto& entry : l->value.GetArray()) {
+                if (!entry.IsString())
+                    continue;
+                const std::string path = entry.GetString();
+                // The chain from the root, so that the parents' offsets and visibility count.
+                std::vector<const LayoutWidget*> chain{&tree->second};
+                const LayoutWidget* at = findWidget(tree->second, path);
+                if (at == nullptr) {
+                    need(layout, "widget " + quote(path) + " not found");
+                    continue;
+                }
+                chainTo(tree->second, at, chain);
+                // Children measure from their parent's lower-left corner.
+                double left = 0, bottom = 0, width = 0, height = 0;
+                bool shown = true;
+                for (const LayoutWidget* w : chain) {
+                    shown = shown && w->visible;
+                    double x = w->x, y = w->y;
+                    if (!placedRect(*w, x, y, width, height))
+                        width = height = 0;
+                    left += x;
+                    bottom += y;
+                }
+                const bool sized = width > 0 && height > 0;
+                if (!shown)
+                    need(layout, quote(path) + " must be shown: it listens to every touch of the screen");
+                else if (!sized || left > 0 || bottom > 0 || left + width < 640 || bottom + height < 960)
+                    need(layout, quote(path) + " must cover the whole 640x960 screen");
+            }
+        }
+    }
+
+    // Appends the widgets from below `from` down to `target` (inclusive); true once found.
+    static bool chainTo(const LayoutWidget& from, const LayoutWidget* target, std::vector<const LayoutWidget*>& chain) {
+        for (const LayoutWidget& c : from.children) {
+            chain.push_back(&c);
+            if (&c == target || chainTo(c, target, chain))
+                return true;
+            chain.pop_back();
+        }
+        return false;
     }
 
     // "reach": per ailment scene, the tools that screen puts in play: the first `count` of a role

@@ -1,66 +1,319 @@
 #include "GUI/Game/GameForm.h"
 
+#include <string>
+
+#include "Common/SoundManage.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Item.h"
+#include "Entity/ItemList.h"
+#include "Entity/Monster.h"
+#include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "Entity/Role.h"
+#include "GUI/BandAidForm.h"
+#include "GUI/Game/BinglibenForm.h"
+#include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/MenuControl.h"
+#include "GUI/Game/PinjieForm.h"
+#include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
+#include "GUI/NotifyName.h"
+#include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
+#include "Scene/Pomerle.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureAnimation.h"
+#include "core/ActionInstant.h"
+#include "core/ActionInterval.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListener.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/Scene.h"
 #include "core/Touch.h"
+#include "particles/ParticleSystem.h"
+#include "render/RenderTexture.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutLoader.h"
+#include "ui/LoadingBar.h"
+#include "ui/Text.h"
 
 using namespace eng;
 
 namespace {
 
 constexpr const char* BACKGROUND = "Ani_zhiliao_bg640x960.jpg";
-constexpr const char* LAYOUT_NEIKE = "UI_Game_Neike.json";
+constexpr const char* HAND = "Ani_prop_hand.png";
+constexpr const char* PROGRESS_PARTICLE = "Particles/effect_jindutiao.plist";
+constexpr const char* NOTE_PARTICLE = "Particles/effect_binglibenben.plist";
+constexpr const char* FINISH_PARTICLE = "Particles/effect_quanbuwancheng.plist";
 
+constexpr int ANI_NEXT_RING = 323;
+constexpr int ANI_CLOCK = 306;
+
+constexpr int NOTE_TAG_XRAY = 20001;
+constexpr int NOTE_TAG_XRAY_SECOND = 20002;
 constexpr int NOTE_TAG_NEIKE = 20003;
+constexpr int NOTE_TAG_HECI = 20004;
+constexpr int TAG_NOTE_PARTICLE = 220001;
+constexpr int TAG_FINISH_PARTICLE = 100017;
+
+constexpr int TRAY_COUNT_XRAY = 6;
+constexpr int TRAY_COUNT_NEIKE = 4;
+constexpr int TRAY_COUNT_HECI = 3;
+
+constexpr float PROGRESS_INTERVAL = 0.2f;
+constexpr float DEVICE_MOVE = 0.5f;
+constexpr float COMPLETE_DELAY = 3.0f;
+constexpr float EYE_DRAG = 20.0f;
 
 Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
+bool isMachine(int id) {
+    return (id >= EGameItemType(22) && id <= EGameItemType(26)) || id == EGameItemType(37);
+}
+
+bool validItem(int id) { return id >= 0 && id < GameForm::ITEM_COUNT; }
+
+// The bone picture of the fracture view and the plaster's pose, by role.
+struct RoleBone {
+    const char* picture;
+    bool flipped;
+    float x;
+    float plasterScale;
+    float plasterRotation;
+    bool plasterMirrored;
+};
+
+const RoleBone& bonePose(int role) {
+    static const RoleBone poses[] = {
+        {"gebo.png", true, 0.0f, 0.62f, 23.0f, false},   {"tuigu.png", true, -29.0f, 0.87f, 0.0f, true},
+        {"gebo.png", false, 0.0f, 0.57f, -23.0f, true},  {"gebo.png", true, 0.0f, 0.62f, 23.0f, false},
+        {"tuigu.png", false, 12.0f, 1.0f, 0.0f, false},  {"gebo.png", false, 0.0f, 0.57f, -23.0f, true},
+    };
+    return role >= 0 && role < static_cast<int>(std::size(poses)) ? poses[role] : poses[0];
+}
+
+// The pieces of the record's progress text.
+std::string progressText(int done, int total) { return std::to_string(done) + "/" + std::to_string(total); }
+
 }  // namespace
 
-GameForm::GameForm() : Form(WINDOW_ID_GAME) {}
+GameForm::GameForm() : Form(WINDOW_ID_GAME) {
+    struct Observer {
+        const char* name;
+        Handler handler;
+    };
+    const Observer observers[] = {
+        {NotifyName::ItemTargetTrigger, &GameForm::onItemTargerTrigger},
+        {NotifyName::ItemTargetNormal, &GameForm::onItemTargerRelease},
+        {NotifyName::ItemTargetBandAid, &GameForm::onItemBandAid},
+        {NotifyName::ItemTargetStop, &GameForm::onItemTargerStop},
+        {NotifyName::ItemTargetMax, &GameForm::onItemTargerMax},
+        {NotifyName::SetBandAidImg, &GameForm::bandAidCallback},
+        {NotifyName::ItemMoveUP, &GameForm::moveUpCallback},
+        {NotifyName::MonsterComplete, &GameForm::playCompleteAction},
+        {NotifyName::MonsterYizuComplete, &GameForm::playYiZuCompleteAction},
+        {NotifyName::JiguangComplete, &GameForm::jiguangComplete},
+        {NotifyName::setScheduleforLoadingBar, &GameForm::setScheduleforLoadingBar},
+        {NotifyName::ShowInside, &GameForm::showInsideForm},
+        {NotifyName::ShowJieguyi, &GameForm::showPinjieForm},
+        {NotifyName::showItemTips, &GameForm::showItemUserTip},
+        {NotifyName::hideItemTips, &GameForm::hideItemUserTip},
+        {NotifyName::OnNextButtonClicked, &GameForm::onNextFormCallback},
+        {NotifyName::showXrayGuzhe, &GameForm::showXrayGuzhe},
+        {NotifyName::hideXrayGuzhe, &GameForm::hideXrayGuzhe},
+        {NotifyName::ShowBengdaiForJiandao, &GameForm::ShowBengdaiForJiandao},
+        {NotifyName::ShowSwitchForMachine, &GameForm::ShowSwitchForMachine},
+        {NotifyName::RefreshProgressBar, &GameForm::RefreshProgressBar},
+        {NotifyName::onNoteButtonCallback, &GameForm::onNoteButtonCallback},
+    };
+    for (const Observer& o : observers) {
+        NotificationCenter::getInstance()->addObserver(this, o.handler, o.name);
+    }
+}
 
-GameForm::~GameForm() = default;
+GameForm::~GameForm() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    unschedule(ENG_SCHEDULE_SELECTOR(GameForm::RefreshLoadingBar));
+}
 
 bool GameForm::init() {
     if (!Form::init()) {
         return false;
     }
     setName("GameForm");
-    if (player() == nullptr) {
-        logError("GameForm: no player; the treatment cannot be set up");
+    Player* current = player();
+    if (current == nullptr || current->getCurrRole() == nullptr) {
+        logError("GameForm: no player or current role; the treatment cannot be set up");
         return false;
     }
-    return init_Neike();
+    monsterTotals.fill(0);
+    bool ready = false;
+    switch (keshi()) {
+        case EGameKeshiType_Heci:
+            current->setItemNum(8);
+            ready = init_Heci();
+            break;
+        case EGameKeshiType_Neike:
+            current->setItemNum(11);
+            ready = init_Neike();
+            break;
+        default:
+            current->setItemNum(13);
+            ready = init_Xray();
+            break;
+    }
+    if (!ready) {
+        return false;
+    }
+    setUpNextButtons();
+    setUpProgressPanel();
+    setUpSwitch();
+    return true;
 }
 
 void GameForm::onEnter() { Form::onEnter(); }
 
-bool GameForm::init_Neike() {
-    if (!loadLayout(LAYOUT_NEIKE)) {
+int GameForm::keshi() const { return player() ? player()->getCurrKeshi() : EGameKeshiType_Xray; }
+
+int GameForm::getMonsterTotal(int itemID) const { return validItem(itemID) ? monsterTotals[itemID] : 0; }
+
+ItemWidget* GameForm::getItem(int itemID) { return validItem(itemID) ? &items[itemID] : nullptr; }
+
+const Item* GameForm::itemRecord(const ItemWidget* item) const { return item ? item->getItem() : nullptr; }
+
+// --- department set-ups ----------------------------------------------------------------------
+
+bool GameForm::init_Xray() {
+    if (!loadLayout("UI_Game.json")) {
         return false;
     }
     setUpTips();
-    setUpNoteButton(true, NOTE_TAG_NEIKE);
-    propPanel = Widget::seekByName(layout, "Panel_prop");
-    if (propPanel != nullptr) {
-        propPanel->setPosition(Vec2((winSize().width - 640.0f) / 2, propPanel->getPositionY() * SCALE_H));
+    setUpNoteButton(true, NOTE_TAG_XRAY);
+    xiaotuopan = Widget::seekByName<ImageView>(layout, "Image_xiaotuopan");
+    if (xiaotuopan != nullptr) {
+        xiaotuopan->setPosition(Vec2(-xiaotuopan->getContentSize().width, winSize().height / 2));
+        xiaotuopan->setVisible(true);
     }
+    setUpTray();
+    const Role* role = player()->getCurrRole();
+    setUpTrayTools(propPanel, noteButton, role->ItemID, TRAY_COUNT_XRAY);
+    xianweijingDevice = setUpDevice("Image_xianweijing", 24, false);
+    gugepinjieDevice = setUpDevice("Image_gugepinjie", 22, false);
+    xguangyiDevice = setUpDevice("Image_xguangyi", 25, false);
     setUpTouchPanel();
     if (!setUpPatient()) {
         return false;
     }
     setUpMenu();
+
+    noteButton1 = Widget::seekByName(layout, "Image_note1");
+    if (noteButton1 != nullptr) {
+        noteButton1->setVisible(false);
+        scalePosition(noteButton1);
+        noteButton1->setTouchEnabled(true);
+        noteButton1->addTouchEventListener([this](Ref* s, TouchEventType t) { onNoteButtonClicked(s, t); });
+        noteButton1->setTag(NOTE_TAG_XRAY_SECOND);
+    }
+    propPanel1 = Widget::seekByName(layout, "Panel_prop1");
+    if (propPanel1 != nullptr) {
+        propPanel1->setPosition(Vec2((winSize().width - 640.0f) / 2, propPanel1->getPositionY() * SCALE_H));
+        propPanel1->setVisible(false);
+        setUpTrayTools(propPanel1, noteButton1, {1, 15, 16}, 3);
+    }
+    setUpXrayView();
+
+    addMonsters(EGameMonsterScene(-1), patient, personPanel->convertToNodeSpace(personPanel->getPosition()));
+    scheduleOnce(ENG_SCHEDULE_SELECTOR(GameForm::showGamePopAd), 0.5f);
+    return true;
+}
+
+void GameForm::setUpXrayView() {
+    xrayView = Widget::seekByName(layout, "Image_bg");
+    if (xrayView == nullptr) {
+        return;
+    }
+    scalePosition(xrayView);
+    xrayView->setVisible(false);
+    Widget* holder = Widget::seekByName(xrayView, "Panel_gutou");
+    const RoleBone& pose = bonePose(player()->getCurrRoleID());
+    items[16].setShigaoSize(pose.plasterScale, pose.plasterRotation, pose.plasterMirrored);
+    ImageView* bone = holder ? ImageView::create(pose.picture) : nullptr;
+    if (bone == nullptr) {
+        logError("GameForm: no bone picture %s for the fracture view", pose.picture);
+        return;
+    }
+    bone->setName("Image_bone");
+    bone->setFlippedX(pose.flipped);
+    bone->setAnchorPoint(Vec2(0, 0));
+    bone->setPosition(Vec2(pose.x, 0));
+    holder->addChild(bone);
+    // The fracture's ailments measure from the view's centre, which the bone picture shares.
+    addMonsters(EGameMonsterScene(2), bone, xrayView->convertToNodeSpace(xrayView->getPosition()));
+}
+
+bool GameForm::init_Neike() {
+    showPlayPopAD(0.5f, false);
+    if (!loadLayout("UI_Game_Neike.json")) {
+        return false;
+    }
+    setUpTips();
+    setUpNoteButton(true, NOTE_TAG_NEIKE);
+    setUpTray();
+    setUpTrayTools(propPanel, noteButton, player()->getCurrRole()->ItemID_Neike, TRAY_COUNT_NEIKE);
+    lungDevice = setUpDevice("Image_xwj_lung", 24, false);
+    vesselDevice = setUpDevice("Image_Xueguanxiufu", 23, false);
+    heartDevice = setUpDevice("Image_xwj_heart", 37, false);
+    setUpTouchPanel();
+    if (!setUpPatient()) {
+        return false;
+    }
+    setUpMenu();
+    const EGameMonsterScene scene = EGameMonsterScene(3);
+    addMonsters(scene, patient, personPanel->convertToNodeSpace(personPanel->getPosition()));
+    MonsterList::MonsterTypeMap* ailments = player()->getMonsterList()->getMonsterType(scene);
+    if (ailments != nullptr && !ailments->empty()) {
+        // The cuff's progress counts the three squeezes of its one ailment.
+        monsterTotals[17] = 3;
+    }
+    return true;
+}
+
+bool GameForm::init_Heci() {
+    showPlayPopAD(0.5f, false);
+    if (!loadLayout("UI_Game_Heci.json")) {
+        return false;
+    }
+    KelJni::getInstance()->showBannerAD();
+    setUpTips();
+    setUpNoteButton(false, NOTE_TAG_HECI);
+    setUpTray();
+    if (propPanel != nullptr) {
+        propPanel->setVisible(false);
+    }
+    setUpTrayTools(propPanel, noteButton, player()->getCurrRole()->ItemID_Heci, TRAY_COUNT_HECI);
+    if (!setUpPatient()) {
+        return false;
+    }
+    setUpMenu();
+    brainDevice = setUpDevice("Image_brain", 26, true);
+    lightDevice = setUpDevice("Image_light", 29, false);
+    if (noteButton != nullptr) {
+        noteIcons[29] = Widget::seekByName<ImageView>(noteButton, "Image_4");
+        if (noteIcons[29] != nullptr) {
+            noteIcons[29]->setVisible(false);
+        }
+    }
+    nervusDevice = setUpDevice("Image_nervus", 22, false);
+    brainJigsawDevice = setUpDevice("Image_brain_jigsaw", 23, false);
+    setUpTouchPanel();
+    addMonsters(EGameMonsterScene(7), patient, personPanel->convertToNodeSpace(personPanel->getPosition()));
     return true;
 }
 
@@ -97,6 +350,76 @@ void GameForm::setUpNoteButton(bool visible, int tag) {
     noteButton->setVisible(visible);
     noteButton->setTag(tag);
     scalePosition(noteButton);
+    noteButton->setTouchEnabled(true);
+    noteButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onNoteButtonClicked(s, t); });
+}
+
+void GameForm::setUpTray() {
+    propPanel = Widget::seekByName(layout, "Panel_prop");
+    if (propPanel != nullptr) {
+        propPanel->setPosition(Vec2((winSize().width - 640.0f) / 2, propPanel->getPositionY() * SCALE_H));
+    }
+}
+
+void GameForm::setUpTrayTools(Widget* tray, Widget* note, const std::vector<int>& ids, int count) {
+    if (tray == nullptr) {
+        return;
+    }
+    // A role list shorter than the tray, or naming a tool that does not exist, leaves those
+    // slots empty instead of reading past the list.
+    const int n = std::min<int>(count, static_cast<int>(ids.size()));
+    for (int i = 1; i <= n; ++i) {
+        const int id = ids[i - 1];
+        const std::string name = "Image_" + std::to_string(i);
+        ImageView* picture = Widget::seekByName<ImageView>(tray, name);
+        if (!validItem(id) || picture == nullptr) {
+            logError("GameForm: tray slot %s has no tool (id %d)", name.c_str(), id);
+            continue;
+        }
+        bindTool(picture, id);
+        noteIcons[id] = note ? Widget::seekByName<ImageView>(note, name) : nullptr;
+        if (noteIcons[id] != nullptr) {
+            noteIcons[id]->setVisible(false);
+        }
+    }
+}
+
+void GameForm::bindTool(ImageView* picture, int id) {
+    picture->setTouchEnabled(true);
+    picture->addTouchEventListener([this](Ref* s, TouchEventType t) { onItemTouchListener(s, t); });
+    items[id].init(picture, EGameItemType(id));
+    picture->setTag(id);
+}
+
+ImageView* GameForm::setUpDevice(const char* name, int id, bool visible) {
+    ImageView* device = Widget::seekByName<ImageView>(layout, name);
+    if (device == nullptr) {
+        logError("GameForm: the layout has no device %s", name);
+        return nullptr;
+    }
+    device->setPosition(devicePlace(device));
+    device->setVisible(visible);
+    bindTool(device, id);
+    return device;
+}
+
+Vec2 GameForm::devicePlace(Node* device) const {
+    const Size win = winSize();
+    const Size size = device->getContentSize();
+    const std::string& name = device->getName();
+    if (name == "Image_xguangyi") {
+        return Vec2(win.width, win.height / 2);
+    }
+    if (name == "Image_xianweijing" || name == "Image_xwj_lung" || name == "Image_xwj_heart") {
+        return Vec2(win.width - size.width / 2, 0);
+    }
+    if (name == "Image_brain") {
+        return Vec2(personPanel ? personPanel->getPositionX() : win.width / 2, win.height - size.height / 2);
+    }
+    if (name == "Image_light") {
+        return Vec2(win.width - size.width / 2, win.height * 0.8f);
+    }
+    return Vec2(0, win.height / 2);
 }
 
 void GameForm::setUpTouchPanel() {
@@ -137,6 +460,312 @@ void GameForm::setUpMenu() {
     }
 }
 
+void GameForm::addMonsters(EGameMonsterScene scene, Node* parent, const Vec2& offset) {
+    MonsterList::MonsterTypeMap* types = player()->getMonsterList()->getMonsterType(scene);
+    if (types == nullptr || parent == nullptr) {
+        return;
+    }
+    for (auto& [type, monsters] : *types) {
+        for (auto& record : monsters) {
+            MonsterWidget* monster = MonsterWidget::create(*record);
+            if (monster == nullptr) {
+                continue;
+            }
+            parent->addChild(monster, record->Zorder);
+            monster->setPosition(record->Pos + offset);
+            if (validItem(type)) {
+                items[type].addMonsterWidget(monster);
+                ++monsterTotals[type];
+            }
+        }
+    }
+}
+
+void GameForm::setUpNextButtons() {
+    nextButton = Widget::seekByName(layout, "Button_right");
+    if (nextButton != nullptr) {
+        nextButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onNextButtonClicked(s, t); });
+        scalePosition(nextButton);
+        nextButton->setVisible(false);
+        if (Armature* ring = player()->getAnimationArmature(ANI_NEXT_RING)) {
+            const Size size = nextButton->getContentSize();
+            ring->setPosition(Vec2(size.width / 2, size.height / 2));
+            nextButton->addChild(ring, 0);
+            ring->getAnimation()->play(player()->getAnimationName(ANI_NEXT_RING), -1, -1);
+        }
+    }
+    returnButton = Widget::seekByName(layout, "Button_left");
+    if (returnButton != nullptr) {
+        returnButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onReturnButtonClicked(s, t); });
+        scalePosition(returnButton);
+        returnButton->setVisible(false);
+    }
+}
+
+void GameForm::setUpProgressPanel() {
+    progressPanel = Widget::seekByName(layout, "Panel_jindutiao");
+    if (progressPanel != nullptr) {
+        scalePosition(progressPanel);
+        progressTip = Widget::seekByName<ImageView>(progressPanel, "Image_tip");
+        progressLabel = Widget::seekByName<Text>(progressPanel, "Label_word");
+        Widget* track = Widget::seekByName(progressPanel, "Image_smallbg2");
+        progressBar = track ? Widget::seekByName<LoadingBar>(track, "ProgressBar_jindu") : nullptr;
+        if (progressBar != nullptr) {
+            progressBar->setPercent(0);
+        }
+    }
+    schedule(ENG_SCHEDULE_SELECTOR(GameForm::RefreshLoadingBar), PROGRESS_INTERVAL);
+    if (progressPanel != nullptr) {
+        progressPanel->setVisible(false);
+    }
+}
+
+void GameForm::setUpSwitch() {
+    switchPanel = Widget::seekByName(layout, "Image_switch");
+    if (switchPanel == nullptr) {
+        logError("GameForm: the layout has no Image_switch; machines cannot be started");
+        return;
+    }
+    scalePosition(switchPanel);
+    switchPanel->setVisible(false);
+    switchButton = Widget::seekByName(switchPanel, "Image_button");
+    switchEnd = Widget::seekByName(switchPanel, "Image_pos");
+    if (switchButton == nullptr || switchEnd == nullptr) {
+        logError("GameForm: the switch lacks its knob or its end mark");
+        switchButton = nullptr;
+        return;
+    }
+    switchButton->setVisible(true);
+    switchHome = switchButton->getPosition();
+    switchEnd->setVisible(false);
+    switchHand = ImageView::create(HAND);
+    if (switchHand != nullptr) {
+        switchHand->setPosition(Vec2(switchHome.x, switchHome.y - switchHand->getContentSize().height));
+        switchHand->setVisible(false);
+        switchPanel->addChild(switchHand, 4);
+    }
+    switchButton->setTouchEnabled(true);
+    switchButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onSwitchTouchListener(s, t); });
+}
+
+void GameForm::scalePosition(Node* node) {
+    node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));
+}
+
+// --- page flows ------------------------------------------------------------------------------
+
+void GameForm::onNextFormCallback(Ref*) {
+    switch (keshi()) {
+        case EGameKeshiType_Heci: onNextFormCallback_Heci(); break;
+        case EGameKeshiType_Neike: onNextFormCallback_Neike(); break;
+        default: onNextFormCallback_Xray(); break;
+    }
+}
+
+void GameForm::bringIn(Node* device) {
+    if (device == nullptr) {
+        return;
+    }
+    device->setVisible(true);
+    device->runAction(MoveTo::create(DEVICE_MOVE, devicePlace(device)));
+}
+
+void GameForm::takeOut(Node* device, const Vec2& to) {
+    if (device == nullptr) {
+        return;
+    }
+    device->runAction(MoveTo::create(DEVICE_MOVE, to));
+    device->setVisible(false);
+}
+
+void GameForm::tips(int itemID, bool on) {
+    if (on) {
+        items[itemID].showTips();
+    } else {
+        items[itemID].hideTips();
+    }
+}
+
+void GameForm::endPage() {
+    if (nextButton != nullptr) {
+        nextButton->setVisible(false);
+    }
+    if (menu != nullptr) {
+        menu->setVisible(true);
+    }
+    ++page;
+}
+
+static Vec2 offRight(Node* device) {
+    return Vec2(winSize().width + (device ? device->getContentSize().width : 0), 0);
+}
+
+static Vec2 offLeft(Node* device) {
+    return Vec2(-(device ? device->getContentSize().width : 0), winSize().height / 2);
+}
+
+static void hide(Node* node) {
+    if (node != nullptr) {
+        node->setVisible(false);
+    }
+}
+
+static void show(Node* node) {
+    if (node != nullptr) {
+        node->setVisible(true);
+    }
+}
+
+void GameForm::onNextFormCallback_Xray() {
+    switch (page) {
+        case 0:
+            hide(propPanel);
+            hide(noteButton);
+            bringIn(xianweijingDevice);
+            tips(24, true);
+            break;
+        case 1:
+            takeOut(xianweijingDevice, offRight(xianweijingDevice));
+            bringIn(gugepinjieDevice);
+            tips(24, false);
+            tips(22, true);
+            break;
+        case 2:
+            takeOut(gugepinjieDevice, offLeft(gugepinjieDevice));
+            bringIn(xguangyiDevice);
+            tips(25, true);
+            tips(22, false);
+            break;
+        default: finishTreatment(); return;
+    }
+    endPage();
+}
+
+void GameForm::onNextFormCallback_Neike() {
+    switch (page) {
+        case 0:
+            hide(propPanel);
+            hide(noteButton);
+            bringIn(lungDevice);
+            tips(24, true);
+            break;
+        case 1:
+            takeOut(lungDevice, offRight(lungDevice));
+            bringIn(vesselDevice);
+            tips(23, true);
+            tips(24, false);
+            break;
+        case 2:
+            takeOut(vesselDevice, offLeft(vesselDevice));
+            bringIn(heartDevice);
+            tips(37, true);
+            tips(23, false);
+            break;
+        default: finishTreatment(); return;
+    }
+    endPage();
+}
+
+void GameForm::onNextFormCallback_Heci() {
+    switch (page) {
+        case 0:
+            hide(brainDevice);
+            bringIn(nervusDevice);
+            tips(22, true);
+            tips(26, false);
+            break;
+        case 1:
+            takeOut(nervusDevice, offLeft(nervusDevice));
+            bringIn(brainJigsawDevice);
+            tips(23, true);
+            tips(22, false);
+            break;
+        case 2:
+            show(propPanel);
+            show(noteButton);
+            takeOut(brainJigsawDevice, offLeft(brainJigsawDevice));
+            bringIn(lightDevice);
+            tips(29, false);
+            break;
+        default: finishTreatment(); return;
+    }
+    endPage();
+}
+
+void GameForm::finishTreatment() {
+    // Removing this form ends its timers and listeners; keep it alive until the handler returns.
+    retain();
+    // An inside view still open over the screen goes with it, so that nothing keeps playing
+    // under the completion popup.
+    if (Form* inside = UIManager::getInstance()->findForm(WINDOW_ID_INSIDE)) {
+        inside->removeFromParentAndCleanup(true);
+    }
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (Form* complete = UIFactory::getInstance()->showCompleteForm()) {
+        if (running != nullptr) {
+            running->addChild(complete);
+        }
+    }
+    removeFromParentAndCleanup(true);
+    release();
+}
+
+// --- touches ---------------------------------------------------------------------------------
+
+void GameForm::onItemTouchListener(Ref* sender, TouchEventType type) {
+    const int t = static_cast<Node*>(sender)->getTag();
+    if (!validItem(t)) {
+        return;
+    }
+    const bool ended = type == TouchEventType::Ended || type == TouchEventType::Canceled;
+    if (targetPhase == TARGET_TRIGGER) {
+        if (currentItem == nullptr || t != currentItem->getItemType()) {
+            return;
+        }
+        if (type == TouchEventType::Began) {
+            currentItem->TargetBegin();
+            isTouching = true;
+        } else if (type == TouchEventType::Moved) {
+            if (isTouching) {
+                currentItem->TargetMove();
+            }
+        } else if (ended) {
+            isTouching = false;
+            currentItem->TargetEnd();
+            if (patient != nullptr) {
+                patient->stopRoleAnimation();
+            }
+        }
+        return;
+    }
+    if (targetPhase != TARGET_NONE) {
+        return;
+    }
+    currentItem = &items[t];
+    progressItem = t;
+    if (type == TouchEventType::Began) {
+        showTips();
+        isTouching = true;
+        currentItem->TouchBegin();
+        const Item* record = itemRecord(currentItem);
+        if (patient != nullptr && record != nullptr) {
+            patient->playRoleAnimation(record->RoleAniType);
+        }
+        SoundManage::getInstance()->playSound(isMachine(t) ? RES_SOUND_ID_MECHINETOUCH : RES_SOUND_ID_ITEMUSE);
+    } else if (type == TouchEventType::Moved) {
+        if (isTouching) {
+            currentItem->TouchMove();
+        }
+    } else if (ended) {
+        hideTips();
+        isTouching = false;
+        currentItem->TouchEnd();
+        if (patient != nullptr) {
+            patient->stopRoleAnimation();
+        }
+    }
+}
+
 bool GameForm::onScreenTouchBegan(Touch*, Event*) {
     if (menu != nullptr && menu->isMenuOpen) {
         menu->MenuClose(0.5f);
@@ -147,7 +776,7 @@ bool GameForm::onScreenTouchBegan(Touch*, Event*) {
 
 void GameForm::onScreenTouchMoved(Touch* touch, Event*) {
     const Vec2 drag = touch->getLocation() - touch->getStartLocation();
-    if (patient != nullptr && drag.length() >= 20.0f) {
+    if (patient != nullptr && drag.length() >= EYE_DRAG) {
         patient->moveRoleEye(drag);
     }
 }
@@ -158,6 +787,531 @@ void GameForm::onScreenTouchEnded(Touch*, Event*) {
     }
 }
 
-void GameForm::scalePosition(Node* node) {
-    node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));
+void GameForm::runRoleAnimation(ERoleExpression expression) {
+    if (patient != nullptr) {
+        patient->runRoleAnimation(expression);
+    }
+}
+
+Node* GameForm::getPatientNode() { return patient; }
+
+// --- hints -----------------------------------------------------------------------------------
+
+void GameForm::showTips() {
+    const Item* record = itemRecord(currentItem);
+    if (record == nullptr) {
+        return;
+    }
+    if (progressPanel != nullptr && progressTip != nullptr && record->ProgressTips != "NA") {
+        progressPanel->setVisible(true);
+        progressTip->loadTexture(record->ProgressTips);
+    }
+    if (tipsImage != nullptr && record->Tips != "NA") {
+        tipsImage->setVisible(true);
+        tipsImage->loadTexture(record->Tips);
+        tipsImage->setPosition(Vec2(record->TipsPos.x * SCALE_W, record->TipsPos.y * SCALE_H));
+        tipsImage->runAction(RepeatForever::create(
+            Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f))));
+    }
+    hide(menu);
+    hide(returnButton);
+}
+
+void GameForm::hideTips() {
+    const Item* record = itemRecord(currentItem);
+    if (record != nullptr) {
+        if (progressPanel != nullptr && record->ProgressTips != "NA") {
+            progressPanel->setVisible(false);
+        }
+        if (tipsImage != nullptr && record->Tips != "NA") {
+            tipsImage->setVisible(false);
+            tipsImage->stopAllActions();
+        }
+    }
+    show(menu);
+}
+
+void GameForm::showItemUserTip(Ref*) {
+    const int t = player()->getTipItemID();
+    if (validItem(t)) {
+        items[t].showTips();
+    }
+}
+
+void GameForm::hideItemUserTip(Ref*) {
+    const int t = player()->getTipItemID();
+    if (validItem(t)) {
+        items[t].hideTips();
+        player()->setTipItemID(EGameItemType_None);
+    }
+}
+
+// --- progress and the medical record ---------------------------------------------------------
+
+void GameForm::RefreshLoadingBar(float) { RefreshProgressBar(nullptr); }
+
+void GameForm::RefreshProgressBar(Ref*) {
+    CheckifComplete();
+    if (isMachine(progressItem)) {
+        return;
+    }
+    Player* current = player();
+    for (int id = 0; id < ITEM_COUNT; ++id) {
+        ImageView* icon = noteIcons[id];
+        if (icon != nullptr && !icon->isVisible() && monsterTotals[id] > 0 &&
+            current->getItemUse(id) == EItemUseType_Used) {
+            playNoteAction(icon->getParent());
+            icon->setVisible(true);
+        }
+    }
+    ItemWidget& item = items[progressItem];
+    int left = 0;
+    if (current->getItemUse(progressItem) != EItemUseType_Used) {
+        left = progressItem == 17 ? item.GetMonsterDoneNum() : static_cast<int>(item.getMonsters().size());
+    }
+    const int total = monsterTotals[progressItem];
+    if (total <= 0) {
+        return;
+    }
+    const int done = total - left;
+    const int percent = done * 100 / total;
+    if (progressLabel != nullptr) {
+        progressLabel->setString(progressText(done, total));
+    }
+    if (progressBar == nullptr) {
+        return;
+    }
+    progressBar->setPercent(static_cast<float>(percent));
+    if (static_cast<float>(percent) != item.getLastPercent()) {
+        if (ParticleSystem* sparkle = ParticleSystem::create(PROGRESS_PARTICLE)) {
+            const Size bar = progressBar->getContentSize();
+            sparkle->setAutoRemoveOnFinish(true);
+            sparkle->setPosition(Vec2(bar.width * percent / 100.0f, bar.height / 2));
+            progressBar->addChild(sparkle, 10);
+        }
+        item.setLastPercent(static_cast<float>(percent));
+    }
+}
+
+void GameForm::playNoteAction(Node* button) {
+    if (button == nullptr) {
+        return;
+    }
+    button->runAction(Repeat::create(Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f)), 6));
+    button->removeChildByTag(TAG_NOTE_PARTICLE);
+    if (ParticleSystem* sparkle = ParticleSystem::create(NOTE_PARTICLE)) {
+        const Size size = button->getContentSize();
+        sparkle->setAutoRemoveOnFinish(true);
+        sparkle->setPosition(Vec2(size.width / 2, size.height / 2));
+        sparkle->setTag(TAG_NOTE_PARTICLE);
+        button->addChild(sparkle);
+    }
+}
+
+void GameForm::CheckifComplete() {
+    if (page != 0 || autoNoteShown) {
+        return;
+    }
+    int used = 0;
+    for (int id = 0; id < ITEM_COUNT; ++id) {
+        used += player()->getItemUse(id) == EItemUseType_Used ? 1 : 0;
+    }
+    if (keshi() == EGameKeshiType_Xray && used >= TRAY_COUNT_XRAY) {
+        onNoteButtonClickedCallfunc(NOTE_TAG_XRAY);
+        autoNoteShown = true;
+    } else if (keshi() == EGameKeshiType_Neike && used >= TRAY_COUNT_NEIKE) {
+        onNoteButtonClickedCallfunc(NOTE_TAG_NEIKE);
+        autoNoteShown = true;
+    }
+}
+
+void GameForm::onNoteButtonClicked(Ref* sender, TouchEventType type) {
+    auto* button = static_cast<Node*>(sender);
+    if (type == TouchEventType::Began) {
+        ButtonAction(button, nullptr);
+    } else if (type == TouchEventType::Ended) {
+        button->setScale(1.0f);
+        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+        onNoteButtonClickedCallfunc(button->getTag());
+    }
+}
+
+void GameForm::onNoteButtonClickedCallfunc(int tag) {
+    Vec2 from = noteButton ? noteButton->getPosition() : Vec2();
+    int type = EGameBingliben(0);
+    switch (tag) {
+        case NOTE_TAG_HECI: type = 7; break;
+        case NOTE_TAG_NEIKE: type = 3; break;
+        case NOTE_TAG_XRAY_SECOND:
+            type = 2;
+            from = noteButton1 ? noteButton1->getPosition() : from;
+            break;
+        default: type = 0; break;
+    }
+    showBingliben(type, from);
+}
+
+void GameForm::showBingliben(int type, const Vec2& from) {
+    if (Form* record = UIFactory::getInstance()->showBinglibenForm(type, from)) {
+        if (Scene* scene = Pomerle::getInstance()->getCurrentScene()) {
+            scene->addChild(record);
+        }
+    } else {
+        NotificationCenter::getInstance()->postNotification(NotifyName::updateNoteCompleteTag);
+    }
+}
+
+void GameForm::onNoteButtonCallback(Ref*) {
+    if (keshi() == EGameKeshiType_Xray) {
+        showBingliben(2, noteButton1 ? noteButton1->getPosition() : Vec2());
+    } else if (keshi() == EGameKeshiType_Heci) {
+        showBingliben(7, noteButton ? noteButton->getPosition() : Vec2());
+    }
+}
+
+// --- machine switch --------------------------------------------------------------------------
+
+void GameForm::ShowSwitchForMachine(Ref*) {
+    targetPhase = TARGET_MACHINE;
+    show(switchPanel);
+    runHandAnimation(true);
+}
+
+void GameForm::runHandAnimation(bool on) {
+    if (switchHand == nullptr) {
+        return;
+    }
+    switchHand->stopAllActions();
+    if (!on) {
+        switchHand->setVisible(false);
+        return;
+    }
+    const float lift = switchHand->getContentSize().height;
+    const Vec2 start(switchHome.x, switchHome.y - lift);
+    const Vec2 end(switchEnd->getPositionX(), switchEnd->getPositionY() - lift);
+    switchHand->setPosition(start);
+    switchHand->setVisible(true);
+    switchHand->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, end), Place::create(start))));
+}
+
+void GameForm::onSwitchTouchListener(Ref*, TouchEventType type) {
+    switch (type) {
+        case TouchEventType::Began:
+            SoundManage::getInstance()->playSound(RES_SOUND_ID_SWITCHBUTTON, true, true);
+            break;
+        case TouchEventType::Moved: onSwitchTouchMove(); break;
+        default:
+            SoundManage::getInstance()->stopSound();
+            switchButton->stopAllActions();
+            switchButton->runAction(MoveTo::create(0.2f, switchHome));
+            break;
+    }
+}
+
+void GameForm::onSwitchTouchMove() {
+    // The finger stays down after the switch is thrown; only the first throw of a showing acts.
+    if (switchButton == nullptr || switchPanel == nullptr || !switchPanel->isVisible()) {
+        return;
+    }
+    auto* knob = static_cast<Widget*>(switchButton);
+    const float x = switchHome.x + (knob->getTouchMovePosition().x - knob->getTouchBeganPosition().x);
+    knob->setPosition(Vec2(std::clamp(x, switchHome.x, std::max(switchHome.x, switchEnd->getPositionX())), switchHome.y));
+    if (!switchThrown()) {
+        return;
+    }
+    const int tool = currentItem ? static_cast<int>(currentItem->getItemType()) : -1;
+    if (tool == 24 || tool == 26 || tool == 37) {
+        showInsideForm(nullptr);
+    } else if (tool == 25) {
+        showXrayGuzhe(nullptr);
+    } else {
+        showPinjieForm(nullptr);
+    }
+    targetPhase = TARGET_NONE;
+    hide(switchPanel);
+    runHandAnimation(false);
+    if (currentItem != nullptr) {
+        currentItem->TouchEnd();
+    }
+    if (patient != nullptr) {
+        patient->stopRoleAnimation();
+    }
+}
+
+bool GameForm::switchThrown() const {
+    const Vec2 corner = switchButton->convertToWorldSpace(Vec2(0, 0));
+    const Size end = switchEnd->getContentSize();
+    const Vec2 endLow = switchEnd->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 endHigh = switchEnd->convertToWorldSpace(Vec2(end.width, end.height));
+    const Rect endRect(std::min(endLow.x, endHigh.x), std::min(endLow.y, endHigh.y), std::abs(endHigh.x - endLow.x),
+                       std::abs(endHigh.y - endLow.y));
+    return Rect(corner.x, corner.y, 5, 5).intersectsRect(endRect);
+}
+
+void GameForm::showInsideForm(Ref*) {
+    const int tool = currentItem ? static_cast<int>(currentItem->getItemType()) : -1;
+    int id = 24;
+    if (keshi() == EGameKeshiType_Neike && tool == 37) {
+        id = 37;
+    } else if (keshi() == EGameKeshiType_Heci && tool == 26) {
+        id = 26;
+    }
+    // The view starts the progress timer again when it is left.
+    unschedule(ENG_SCHEDULE_SELECTOR(GameForm::RefreshLoadingBar));
+    Form* inside = UIFactory::getInstance()->showInsideForm(id);
+    Scene* scene = Pomerle::getInstance()->getCurrentScene();
+    if (inside != nullptr && scene != nullptr) {
+        scene->addChild(inside);
+    } else {
+        // No view opened, so none will restart the timer: keep the progress going.
+        setScheduleforLoadingBar(nullptr);
+    }
+}
+
+void GameForm::showPinjieForm(Ref*) {
+    const int tool = currentItem ? static_cast<int>(currentItem->getItemType()) : -1;
+    int id = 22;
+    ImageView* device = nullptr;
+    if (keshi() == EGameKeshiType_Xray && tool == 22) {
+        device = gugepinjieDevice;
+    } else if (keshi() == EGameKeshiType_Neike && tool == 23) {
+        device = vesselDevice;
+        id = 23;
+    } else if (keshi() == EGameKeshiType_Heci && tool == 22) {
+        device = nervusDevice;
+    } else if (keshi() == EGameKeshiType_Heci && tool == 23) {
+        device = brainJigsawDevice;
+        id = 23;
+    }
+    hide(device);
+    if (Form* puzzle = UIFactory::getInstance()->showPinjieForm(id)) {
+        if (Scene* scene = Pomerle::getInstance()->getCurrentScene()) {
+            scene->addChild(puzzle);
+        }
+    }
+}
+
+void GameForm::setScheduleforLoadingBar(Ref*) {
+    schedule(ENG_SCHEDULE_SELECTOR(GameForm::RefreshLoadingBar), PROGRESS_INTERVAL);
+}
+
+// --- the X-ray fracture view -----------------------------------------------------------------
+
+void GameForm::showXrayGuzhe(Ref*) {
+    hide(xguangyiDevice);
+    show(propPanel1);
+    show(noteButton1);
+    show(xrayView);
+    hide(returnButton);
+    hide(nextButton);
+}
+
+void GameForm::hideXrayGuzhe(Ref*) {
+    if (xrayView != nullptr) {
+        const float w = xrayView->getContentSize().width;
+        xrayView->runAction(MoveTo::create(2.0f, Vec2(winSize().width + w, xrayView->getPositionY())));
+    }
+}
+
+// --- clock -----------------------------------------------------------------------------------
+
+void GameForm::showTimeAni() {
+    if (clock == nullptr) {
+        clock = player()->getAnimationArmature(ANI_CLOCK);
+        if (clock == nullptr) {
+            return;
+        }
+        const Size visible = Director::getInstance()->getVisibleSize();
+        clock->setName("Clock");
+        clock->setPosition(Vec2(visible.width * 0.3f, visible.height * 0.7f));
+        addChild(clock, 10);
+        clock->getAnimation()->setMovementEventCallFunc(
+            [this](Armature* a, MovementEventType type, const std::string& name) { onClockMovement(a, type, name); });
+        clock->getAnimation()->setFrameEventCallFunc(
+            [this](Bone* b, const std::string& e, int o, int c) { onClockFrameEvent(b, e, o, c); });
+    }
+    clock->setVisible(true);
+    clock->getAnimation()->play(player()->getAnimationName(ANI_CLOCK), -1, -1);
+    SoundManage::getInstance()->playSound(RES_SOUND_ID_TIME, true, true);
+}
+
+void GameForm::onClockFrameEvent(Bone*, const std::string& event, int, int) {
+    if (event == "time") {
+        SoundManage::getInstance()->stopSound();
+        SoundManage::getInstance()->playSound(RES_SOUND_ID_NAOLING);
+    }
+}
+
+void GameForm::onClockMovement(Armature*, MovementEventType type, const std::string&) {
+    if (type != MovementEventType::Complete || currentItem == nullptr) {
+        return;
+    }
+    targetPhase = TARGET_NONE;
+    hideTips();
+    clock->getAnimation()->stop();
+    clock->setVisible(false);
+}
+
+bool GameForm::clockRunning() const { return clock != nullptr && clock->isVisible(); }
+
+// --- notifications from the tools, the ailments and the popups -------------------------------
+
+void GameForm::onItemTargerTrigger(Ref*) { targetPhase = TARGET_TRIGGER; }
+
+void GameForm::onItemTargerRelease(Ref*) {
+    // While the clock runs the tools wait for it: its end gives them back to the child.
+    if (!clockRunning()) {
+        targetPhase = TARGET_NONE;
+    }
+    hideTips();
+    if (patient != nullptr) {
+        patient->stopRoleAnimation();
+    }
+}
+
+void GameForm::onItemBandAid(Ref*) {
+    if (currentItem != nullptr) {
+        currentItem->moveChuangketie();
+    }
+    SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+    targetPhase = TARGET_MAX;
+    if (Form* chooser = UIFactory::getInstance()->showBandAidForm()) {
+        if (Scene* scene = Pomerle::getInstance()->getCurrentScene()) {
+            scene->addChild(chooser);
+        }
+    }
+}
+
+void GameForm::onItemTargerStop(Ref*) {
+    targetPhase = TARGET_STOP;
+    if (currentItem != nullptr && currentItem->getItemType() == 16) {
+        showTimeAni();
+    }
+}
+
+void GameForm::onItemTargerMax(Ref*) {
+    targetPhase = TARGET_MAX;
+    if (currentItem != nullptr && currentItem->getItemType() == 16) {
+        showTimeAni();
+    }
+}
+
+void GameForm::bandAidCallback(Ref*) {
+    targetPhase = TARGET_MAX;
+    if (currentItem == nullptr) {
+        return;
+    }
+    currentItem->bandAidEnd();
+    if (patient != nullptr) {
+        patient->stopRoleAnimation();
+    }
+    SoundManage::getInstance()->playSound(RES_SOUND_ID_CHUANGKETIE);
+    showTimeAni();
+}
+
+void GameForm::moveUpCallback(Ref*) {
+    targetPhase = TARGET_NONE;
+    if (currentItem != nullptr) {
+        currentItem->moveUp();
+        hideTips();
+    }
+}
+
+void GameForm::jiguangComplete(Ref*) { targetPhase = TARGET_NONE; }
+
+void GameForm::ShowBengdaiForJiandao(Ref*) {
+    const std::size_t left = items[27].getMonsters().size();
+    const char* picture = left == 1 ? "Ani_prop_shabu_up06.png"
+                          : left == 2 ? "Ani_prop_shabu_up05.png"
+                                      : "Ani_prop_shabu_up02.png";
+    for (MonsterWidget* bandage : items[30].getMonsters()) {
+        if (ImageView* image = bandage->getPicture()) {
+            image->loadTexture(picture);
+            image->setVisible(true);
+        }
+    }
+}
+
+// --- completion ------------------------------------------------------------------------------
+
+void GameForm::playFinishEffects() {
+    nextButton->setVisible(true);
+    SoundManage::getInstance()->playSound(RES_SOUND_ID_MENU_COMPLETE);
+    removeChildByTag(TAG_FINISH_PARTICLE);
+    if (ParticleSystem* confetti = ParticleSystem::create(FINISH_PARTICLE)) {
+        confetti->setTag(TAG_FINISH_PARTICLE);
+        confetti->setPosition(Vec2(DESIGN_W / 2, 0));
+        addChild(confetti, 11);
+    }
+}
+
+void GameForm::playCompleteAction(Ref*) {
+    if (nextButton == nullptr || nextButton->isVisible()) {
+        return;
+    }
+    playFinishEffects();
+    schedule(ENG_SCHEDULE_SELECTOR(GameForm::showCompleteForm), COMPLETE_DELAY);
+}
+
+void GameForm::playYiZuCompleteAction(Ref*) {
+    if (nextButton == nullptr || nextButton->isVisible()) {
+        return;
+    }
+    playFinishEffects();
+}
+
+void GameForm::showCompleteForm(float) {
+    unschedule(ENG_SCHEDULE_SELECTOR(GameForm::showCompleteForm));
+    finishTreatment();
+}
+
+void GameForm::onNextButtonClicked(Ref* sender, TouchEventType type) {
+    auto* button = static_cast<Node*>(sender);
+    if (type == TouchEventType::Began) {
+        ButtonAction(button, nullptr);
+    } else if (type == TouchEventType::Ended) {
+        showPlayPopAD(0.5f, false);
+        button->setScale(1.0f);
+        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+        onNextFormCallback(nullptr);
+    }
+}
+
+// The return button is hidden for the whole treatment: there is no page back.
+void GameForm::onReturnButtonClicked(Ref*, TouchEventType) {}
+
+void GameForm::showGamePopAd(float) { KelJni::getInstance()->showPopAD(); }
+
+// --- small tray and photo --------------------------------------------------------------------
+
+void GameForm::onXiaotuopanAction(bool show) {
+    if (xiaotuopan == nullptr) {
+        return;
+    }
+    const float w = xiaotuopan->getContentSize().width;
+    const float h = winSize().height;
+    xiaotuopan->stopAllActions();
+    xiaotuopan->runAction(show ? MoveTo::create(0.2f, Vec2(w / 2, h / 2)) : MoveTo::create(0.1f, Vec2(-2 * w, h / 2)));
+}
+
+RenderTexture* GameForm::getPictureRender() {
+    const Size win = winSize();
+    RenderTexture* picture =
+        RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height), PixelFormat::RGB565);
+    if (picture == nullptr || layout == nullptr) {
+        return picture;
+    }
+    picture->setPosition(Vec2(win.width / 2, win.height / 2));
+    picture->begin();
+    picture->render(layout);
+    if (patient != nullptr && player()->getCurrRoleID() == EGameRoleType(3)) {
+        // The patient drawn once more, where it stands on the screen.
+        const Vec2 local = patient->getPosition();
+        patient->setPosition(personPanel->convertToWorldSpace(local));
+        picture->render(patient);
+        patient->setPosition(local);
+    }
+    picture->end();
+    return picture;
 }

@@ -1,57 +1,219 @@
 #pragma once
 
+#include <array>
+
+#include "Entity/GameTypes.h"
 #include "GUI/Form.h"
+#include "GUI/Game/ItemHost.h"
+#include "GUI/Game/ItemWidget.h"
 #include "core/Vec2.h"
 #include "ui/Widget.h"
 
 namespace eng {
+class Armature;
+class Bone;
 class Event;
 class ImageView;
+class LoadingBar;
+class Text;
 class Touch;
+enum class MovementEventType;
 }  // namespace eng
 
 class MenuControl;
 class PlayerControl;
 
-// The treatment screen of one department: the department's layout with the patient standing in
-// it, the tool tray, the medical-record button and the corner menu. Touches on the empty screen
-// close an open menu and turn the patient's eyes towards the finger.
-class GameForm : public Form {
+// What a touch on a tool's picture does.
+enum ETargetPhase : int {
+    TARGET_NONE = 0,     // it goes to the touched tool
+    TARGET_TRIGGER = 1,  // only the anchored tool's own picture reacts
+    TARGET_MACHINE = 2,  // ignored: the machine switch takes over
+    TARGET_STOP = 3,     // ignored while a tool acts on its own
+    TARGET_MAX = 4,      // ignored while a tool acts on its own or the band-aid chooser is open
+};
+
+// The treatment screen of one department (X-ray room, internal medicine or MRI), played in four
+// pages: the tools of the tray on the patient, then one machine per page brought in by the next
+// button, each opening a zoomed-in view, a puzzle or the X-ray fracture view through its switch.
+// The screen routes the tools' touches, shows what the tool in hand has still to do, ticks the
+// medical-record buttons, opens the record when a step is done and ends with the completion popup.
+class GameForm : public Form, public ItemHost {
 public:
+    static constexpr int ITEM_COUNT = EGameItemType_Count;
+
     GameForm();
     ~GameForm() override;
 
     bool init() override;
     void onEnter() override;
 
-    eng::Node* getPersonPanel() const { return personPanel; }
+    // The tools: the small tray and the patient.
+    void onXiaotuopanAction(bool show) override;
+    eng::ImageView* getXiaotuopan() override { return xiaotuopan; }
+    void runRoleAnimation(ERoleExpression expression) override;
+    eng::Node* getPatientNode() override;
+
+    // The screen as the photo takes it (RGB565).
+    eng::RenderTexture* getPictureRender() override;
+
+    // The next page of the department, from the next button or a finished inside view or puzzle.
+    void onNextFormCallback(eng::Ref* sender);
+
+    // Read by tests and scripts.
+    ETargetPhase getTargetPhase() const { return targetPhase; }
+    int getPage() const { return page; }
+    int getMonsterTotal(int itemID) const;
+    ItemWidget* getItem(int itemID);
     PlayerControl* getPatient() const { return patient; }
     MenuControl* getMenu() const { return menu; }
+    eng::Node* getPersonPanel() const { return personPanel; }
 
 private:
-    // The internal-medicine set-up.
-    bool init_Neike();
+    using Handler = void (GameForm::*)(eng::Ref*);
 
-    // Steps every department shares; each returns false when the layout lacks what it needs.
+    // The three departments and their page flows.
+    bool init_Xray();
+    bool init_Neike();
+    bool init_Heci();
+    void onNextFormCallback_Xray();
+    void onNextFormCallback_Neike();
+    void onNextFormCallback_Heci();
+
+    // Steps the departments share; the layout parts that must exist make them return false.
     bool loadLayout(const char* file);
     void setUpTips();
     void setUpNoteButton(bool visible, int tag);
+    void setUpTray();
+    void setUpTrayTools(eng::Widget* tray, eng::Widget* note, const std::vector<int>& ids, int count);
     void setUpTouchPanel();
     bool setUpPatient();
     void setUpMenu();
+    void addMonsters(EGameMonsterScene scene, eng::Node* parent, const eng::Vec2& offset);
+    // A layout picture becomes tool `id`: its touches are routed, its tag is the id.
+    void bindTool(eng::ImageView* picture, int id);
+    eng::ImageView* setUpDevice(const char* name, int id, bool visible);
+    void setUpXrayView();
+    void setUpNextButtons();
+    void setUpProgressPanel();
+    void setUpSwitch();
 
+    // Where each device stands when brought in.
+    eng::Vec2 devicePlace(eng::Node* device) const;
+    void bringIn(eng::Node* device);
+    void takeOut(eng::Node* device, const eng::Vec2& to);
+    void tips(int itemID, bool on);
+    void endPage();
+
+    // Tool touches and screen touches.
+    void onItemTouchListener(eng::Ref* sender, eng::TouchEventType type);
     bool onScreenTouchBegan(eng::Touch* touch, eng::Event* event);
     void onScreenTouchMoved(eng::Touch* touch, eng::Event* event);
     void onScreenTouchEnded(eng::Touch* touch, eng::Event* event);
 
-    // Multiplies a layout position by the design scales.
-    static void scalePosition(eng::Node* node);
+    // The hint of the tool in hand.
+    void showTips();
+    void hideTips();
 
-    eng::Widget* layout = nullptr;  // non-owning, like every field below: nodes of this form's tree
+    // Progress of the tool in hand and the record's ticks.
+    void RefreshLoadingBar(float dt);
+    void playNoteAction(eng::Node* button);
+    void CheckifComplete();
+    void onNoteButtonClicked(eng::Ref* sender, eng::TouchEventType type);
+    void onNoteButtonClickedCallfunc(int tag);
+    void showBingliben(int type, const eng::Vec2& from);
+
+    // The machine switch.
+    void runHandAnimation(bool on);
+    void onSwitchTouchListener(eng::Ref* sender, eng::TouchEventType type);
+    void onSwitchTouchMove();
+    bool switchThrown() const;
+
+    // The clock of the plaster and the band-aid.
+    void showTimeAni();
+    void onClockMovement(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
+    void onClockFrameEvent(eng::Bone* bone, const std::string& event, int originFrame, int currentFrame);
+    bool clockRunning() const;
+
+    void onNextButtonClicked(eng::Ref* sender, eng::TouchEventType type);
+    void onReturnButtonClicked(eng::Ref* sender, eng::TouchEventType type);
+    void showCompleteForm(float dt);
+    void showGamePopAd(float dt);
+    // The completion popup on the running scene, then this screen goes.
+    void finishTreatment();
+    void playFinishEffects();
+
+    // Observers.
+    void onItemTargerTrigger(eng::Ref*);
+    void onItemTargerRelease(eng::Ref*);
+    void onItemBandAid(eng::Ref*);
+    void onItemTargerStop(eng::Ref*);
+    void onItemTargerMax(eng::Ref*);
+    void bandAidCallback(eng::Ref*);
+    void moveUpCallback(eng::Ref*);
+    void playCompleteAction(eng::Ref*);
+    void playYiZuCompleteAction(eng::Ref*);
+    void jiguangComplete(eng::Ref*);
+    void setScheduleforLoadingBar(eng::Ref*);
+    void showInsideForm(eng::Ref*);
+    void showPinjieForm(eng::Ref*);
+    void showItemUserTip(eng::Ref*);
+    void hideItemUserTip(eng::Ref*);
+    void showXrayGuzhe(eng::Ref*);
+    void hideXrayGuzhe(eng::Ref*);
+    void ShowBengdaiForJiandao(eng::Ref*);
+    void ShowSwitchForMachine(eng::Ref*);
+    void RefreshProgressBar(eng::Ref*);
+    void onNoteButtonCallback(eng::Ref*);
+
+    static void scalePosition(eng::Node* node);
+    int keshi() const;
+    const Item* itemRecord(const ItemWidget* item) const;
+
+    std::array<ItemWidget, ITEM_COUNT> items;
+    std::array<eng::ImageView*, ITEM_COUNT> noteIcons{};  // non-owning, like every node below
+    std::array<int, ITEM_COUNT> monsterTotals{};
+    int progressItem = 0;
+    ItemWidget* currentItem = nullptr;
+    ETargetPhase targetPhase = TARGET_NONE;
+    bool isTouching = false;
+    int page = 0;
+    bool autoNoteShown = false;
+
+    eng::Widget* layout = nullptr;
+    MenuControl* menu = nullptr;
+    PlayerControl* patient = nullptr;
     eng::Widget* personPanel = nullptr;
     eng::Widget* propPanel = nullptr;
     eng::Widget* noteButton = nullptr;
     eng::ImageView* tipsImage = nullptr;
-    PlayerControl* patient = nullptr;
-    MenuControl* menu = nullptr;
+    eng::ImageView* xiaotuopan = nullptr;
+    eng::Widget* nextButton = nullptr;
+    eng::Widget* returnButton = nullptr;
+    eng::Widget* progressPanel = nullptr;
+    eng::ImageView* progressTip = nullptr;
+    eng::Text* progressLabel = nullptr;
+    eng::LoadingBar* progressBar = nullptr;
+    eng::Widget* switchPanel = nullptr;
+    eng::Widget* switchButton = nullptr;
+    eng::Widget* switchEnd = nullptr;
+    eng::ImageView* switchHand = nullptr;
+    eng::Vec2 switchHome;
+    eng::Armature* clock = nullptr;
+
+    // X-ray room.
+    eng::Widget* propPanel1 = nullptr;
+    eng::Widget* noteButton1 = nullptr;
+    eng::Widget* xrayView = nullptr;
+    eng::ImageView* xianweijingDevice = nullptr;
+    eng::ImageView* gugepinjieDevice = nullptr;
+    eng::ImageView* xguangyiDevice = nullptr;
+    // Internal medicine.
+    eng::ImageView* lungDevice = nullptr;
+    eng::ImageView* vesselDevice = nullptr;
+    eng::ImageView* heartDevice = nullptr;
+    // MRI.
+    eng::ImageView* brainDevice = nullptr;
+    eng::ImageView* nervusDevice = nullptr;
+    eng::ImageView* brainJigsawDevice = nullptr;
+    eng::ImageView* lightDevice = nullptr;
 };

@@ -165,7 +165,7 @@ TEST_F(HomeFlow, StartEntersATreatmentOnceTheGameHasLoadedAndThePlayerHoldsTheCh
         {"expect player mood 1", "t:1: expect player takes adornment, bandaid, colour, department, pattern, role, "
                                  "used or unused, then a number"},
         {"wait 1 frames\nexpect movement PlayerControl Ani_hurt", "t:2: 'PlayerControl' plays 'Ani_normal', not 'Ani_hurt'"},
-        {"expect movement GameForm/Panel_prop Ani_normal", "t:1: no armature at 'GameForm/Panel_prop'"},
+        {"expect movement GameForm/Image_note Ani_normal", "t:1: no armature at 'GameForm/Image_note'"},
         {"expect movement PlayerControl", "t:1: expect movement takes a node path and a movement name"},
         {"expect bone PlayerControl Layer_eyeball_left 1 0",
          "t:1: bone 'Layer_eyeball_left' is at 0.000000, 0.000000, not 1, 0"},

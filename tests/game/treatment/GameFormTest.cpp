@@ -1,0 +1,423 @@
+#include "ContentTestEnv.h"
+
+#include "Entity/Role.h"
+#include "GUI/Game/GameForm.h"
+#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/PlayerControl.h"
+#include "GUI/NotifyName.h"
+#include "anim/Armature.h"
+#include "core/NotificationCenter.h"
+#include "render/RenderTexture.h"
+#include "render/Sprite.h"
+#include "ui/ImageView.h"
+#include "ui/LoadingBar.h"
+#include "ui/Text.h"
+
+namespace {
+
+// The treatment screen on the game's real content, entered as the department's door does.
+class GameFormTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background1.plist");
+    }
+
+    GameForm* enter(int role, int keshi) {
+        player()->setCurrRoleID(role);
+        player()->setCurrKeshi(keshi);
+        Pomerle::getInstance()->onStatusChanged(SCENE_GAME);
+        step(2);
+        form = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME));
+        return form;
+    }
+
+    eng::Widget* widget(const std::string& path) const {
+        eng::Node* at = form;
+        std::size_t from = 0;
+        while (at != nullptr) {
+            const std::size_t slash = path.find('/', from);
+            at = eng::Widget::seekByName(at, path.substr(from, slash - from));
+            if (slash == std::string::npos) {
+                break;
+            }
+            from = slash + 1;
+        }
+        return static_cast<eng::Widget*>(at);
+    }
+
+    // A finger through the real touch dispatch (design = frame units on the 640 x 960 view).
+    static eng::Vec2 centre(eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    }
+    static void touch(void (eng::GLView::*phase)(int, float, float), const eng::Vec2& at) {
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        (view->*phase)(0, at.x, view->getFrameSize().height - at.y);
+        step();
+    }
+    static void press(eng::Node* node) { touch(&eng::GLView::handleTouchBegin, centre(node)); }
+    static void moveBy(eng::Node* node, const eng::Vec2& from, const eng::Vec2& by) {
+        touch(&eng::GLView::handleTouchMove, from + by);
+    }
+    static void release(const eng::Vec2& at) { touch(&eng::GLView::handleTouchEnd, at); }
+
+    // The sprite frame a picture shows.
+    static std::string shows(eng::ImageView* image) {
+        eng::Sprite* sprite = image ? image->getPictureSprite() : nullptr;
+        return sprite ? eng::SpriteFrameCache::getInstance()->findName(sprite->getSpriteFrame()) : std::string();
+    }
+
+    static void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }
+
+    // The ailments of a tool are cured one by one, as its hits would.
+    void cure(int itemID, int count) {
+        for (int i = 0; i < count; ++i) {
+            ItemWidget* item = form->getItem(itemID);
+            ASSERT_FALSE(item->getMonsters().empty());
+            item->removeHitMonster(item->getMonsters().front());
+        }
+    }
+
+    GameForm* form = nullptr;
+};
+
+TEST_F(GameFormTest, EachDepartmentBuildsItsLayoutTrayRecordButtonAndAilments) {
+    struct Case {
+        int keshi;
+        int itemNum;
+        int noteTag;
+        bool noteShown, trayShown;
+        std::vector<int> trayTools;  // the role's list, in slot order
+        std::vector<std::pair<int, int>> totals;
+        const char* shownDevice;  // a device visible from the start, or none
+    };
+    const Case cases[] = {
+        {0, 13, 20001, true, true, {6, 0, 2, 3, 5, 4}, {{0, 3}, {2, 3}, {1, 2}, {15, 1}, {24, 1}}, nullptr},
+        {1, 11, 20003, true, true, {18, 19, 17, 7}, {{18, 1}, {17, 3}, {7, 1}, {23, 1}}, nullptr},
+        {2, 8, 20004, false, false, {27, 28, 30}, {{27, 3}, {30, 1}, {29, 1}, {26, 1}}, "Image_brain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("department " + std::to_string(c.keshi));
+        ASSERT_NE(enter(0, c.keshi), nullptr);
+        EXPECT_EQ(player()->getItemNum(), c.itemNum);
+        EXPECT_EQ(widget("Image_note")->getTag(), c.noteTag);
+        EXPECT_EQ(widget("Image_note")->isVisible(), c.noteShown);
+        EXPECT_EQ(widget("Panel_prop")->isVisible(), c.trayShown);
+        for (std::size_t i = 0; i < c.trayTools.size(); ++i) {
+            EXPECT_EQ(widget("Panel_prop/Image_" + std::to_string(i + 1))->getTag(), c.trayTools[i]);
+        }
+        for (auto [id, total] : c.totals) {
+            EXPECT_EQ(form->getMonsterTotal(id), total) << "tool " << id;
+        }
+        if (c.shownDevice != nullptr) {
+            EXPECT_TRUE(widget(c.shownDevice)->isVisible());
+        }
+        EXPECT_EQ(form->getPage(), 0);
+        EXPECT_EQ(form->getTargetPhase(), TARGET_NONE);
+        EXPECT_FALSE(widget("Button_right")->isVisible());
+        EXPECT_FALSE(widget("Image_switch")->isVisible());
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+        step(2);
+    }
+}
+
+TEST_F(GameFormTest, TheFractureViewShowsEachRolesBonePicture) {
+    struct Case {
+        int role;
+        const char* picture;
+        bool flipped;
+        float x;
+    };
+    const Case cases[] = {{0, "gebo.png", true, 0},  {1, "tuigu.png", true, -29}, {2, "gebo.png", false, 0},
+                          {3, "gebo.png", true, 0},  {4, "tuigu.png", false, 12}, {5, "gebo.png", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("role " + std::to_string(c.role));
+        ASSERT_NE(enter(c.role, 0), nullptr);
+        auto* bone = dynamic_cast<eng::ImageView*>(widget("Image_bg/Panel_gutou/Image_bone"));
+        ASSERT_NE(bone, nullptr);
+        EXPECT_EQ(shows(bone), c.picture);
+        EXPECT_EQ(bone->isFlippedX(), c.flipped);
+        EXPECT_FLOAT_EQ(bone->getPositionX(), c.x);
+        EXPECT_EQ(form->getMonsterTotal(1), 2) << "the bone chips sit on the bone picture";
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+        step(2);
+    }
+}
+
+TEST_F(GameFormTest, TheProgressPanelCountsTheToolInHand) {
+    struct Case {
+        int keshi, slot, itemID, cured;
+        bool used;
+        const char* text;
+        int percent;
+    };
+    const Case cases[] = {
+        {0, 2, 0, 0, false, "0/3", 0},    // tweezers, three splinters
+        {0, 2, 0, 1, false, "1/3", 33},   // integer percent
+        {0, 2, 0, 2, false, "2/3", 66},
+        {0, 2, 0, 1, true, "3/3", 100},   // a used tool counts as done, whatever is left
+        {1, 3, 17, 0, false, "0/3", 0},   // the cuff without a target: three squeezes to go
+        {1, 1, 18, 0, true, "1/1", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_NE(enter(0, c.keshi), nullptr);
+        cure(c.itemID, c.cured);
+        if (c.used) {
+            player()->setItemUse(c.itemID, EItemUseType_Used);
+        }
+        eng::Widget* tool = widget("Panel_prop/Image_" + std::to_string(c.slot));
+        press(tool);
+        EXPECT_TRUE(widget("Panel_jindutiao")->isVisible());
+        advance(0.25f);
+        EXPECT_EQ(static_cast<eng::Text*>(widget("Panel_jindutiao/Label_word"))->getString(), c.text);
+        EXPECT_FLOAT_EQ(static_cast<eng::LoadingBar*>(widget("ProgressBar_jindu"))->getPercent(), c.percent);
+        release(centre(tool));
+        EXPECT_FALSE(widget("Panel_jindutiao")->isVisible());
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+        step(2);
+    }
+}
+
+TEST_F(GameFormTest, TheProgressSparkleComesOnlyWhenThePercentChanges) {
+    ASSERT_NE(enter(0, 0), nullptr);
+    eng::Widget* tweezers = widget("Panel_prop/Image_2");
+    eng::Node* bar = widget("ProgressBar_jindu");
+    press(tweezers);
+    advance(0.25f);
+    const std::size_t first = bar->getChildrenCount();
+    advance(0.45f);
+    EXPECT_EQ(bar->getChildrenCount(), first) << "the same percent adds no sparkle";
+    release(centre(tweezers));
+    cure(0, 1);
+    advance(0.25f);
+    EXPECT_GT(bar->getChildrenCount(), first);
+}
+
+TEST_F(GameFormTest, AUsedToolTicksItsRecordButtonUnlessAMachineIsInHand) {
+    ASSERT_NE(enter(0, 1), nullptr);
+    eng::Widget* tick = widget("Image_note/Image_1");
+    ASSERT_FALSE(tick->isVisible());
+    eng::Widget* lung = widget("Image_xwj_lung");
+    lung->setVisible(true);
+    press(lung);
+    release(centre(lung));
+    player()->setItemUse(18, EItemUseType_Used);
+    advance(0.5f);
+    EXPECT_FALSE(tick->isVisible()) << "with a machine in hand the ticks wait";
+    eng::Widget* thermometer = widget("Panel_prop/Image_1");
+    press(thermometer);
+    release(centre(thermometer));
+    advance(0.25f);
+    EXPECT_TRUE(tick->isVisible());
+}
+
+TEST_F(GameFormTest, NotificationsSetTheTargetPhase) {
+    struct Case {
+        const char* name;
+        ETargetPhase phase;
+    };
+    const Case cases[] = {
+        {NotifyName::ItemTargetTrigger, TARGET_TRIGGER}, {NotifyName::ItemTargetNormal, TARGET_NONE},
+        {NotifyName::ShowSwitchForMachine, TARGET_MACHINE}, {NotifyName::ItemMoveUP, TARGET_NONE},
+        {NotifyName::ItemTargetStop, TARGET_STOP},        {NotifyName::JiguangComplete, TARGET_NONE},
+        {NotifyName::ItemTargetMax, TARGET_MAX},          {NotifyName::ItemTargetNormal, TARGET_NONE},
+        {NotifyName::SetBandAidImg, TARGET_MAX},          {NotifyName::ItemTargetNormal, TARGET_NONE},
+        {NotifyName::ItemTargetBandAid, TARGET_MAX},
+    };
+    ASSERT_NE(enter(0, 0), nullptr);
+    for (const Case& c : cases) {
+        post(c.name);
+        EXPECT_EQ(form->getTargetPhase(), c.phase) << c.name;
+    }
+}
+
+TEST_F(GameFormTest, ToolTouchesAreDroppedWhileAToolActsOrTheSwitchIsUp) {
+    ASSERT_NE(enter(0, 1), nullptr);
+    eng::Widget* thermometer = widget("Panel_prop/Image_1");
+    for (const char* phase : {NotifyName::ShowSwitchForMachine, NotifyName::ItemTargetStop, NotifyName::ItemTargetMax}) {
+        post(phase);
+        press(thermometer);
+        EXPECT_EQ(form->getItem(18)->getState(), ITEM_STATE_REST) << phase;
+        EXPECT_FALSE(widget("Panel_jindutiao")->isVisible()) << phase;
+        release(centre(thermometer));
+    }
+}
+
+TEST_F(GameFormTest, ThePlastersClockHoldsTheToolsUntilItRingsOut) {
+    ASSERT_NE(enter(0, 0), nullptr);
+    eng::Widget* plaster = widget("Panel_prop1/Image_3");
+    plaster->getParent()->setVisible(true);
+    press(plaster);  // the plaster in hand
+    post(NotifyName::ItemTargetStop);
+    release(centre(plaster));
+    eng::Node* clock = form->getChildByName("Clock");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isVisible());
+    post(NotifyName::ItemTargetNormal);  // the plaster's own action ends before the clock
+    EXPECT_EQ(form->getTargetPhase(), TARGET_STOP);
+    advance(6.0f);
+    EXPECT_EQ(form->getTargetPhase(), TARGET_NONE);
+    EXPECT_FALSE(clock->isVisible());
+    EXPECT_TRUE(effectPlayed("naoling.ogg"));
+}
+
+TEST_F(GameFormTest, TheRecordOpensByItselfOnceOnTheFirstPage) {
+    struct Case {
+        int keshi, tools;
+        bool opens;
+    };
+    for (const Case& c : {Case{0, 6, true}, Case{1, 4, true}, Case{2, 3, false}}) {
+        SCOPED_TRACE("department " + std::to_string(c.keshi));
+        ASSERT_NE(enter(0, c.keshi), nullptr);
+        const std::vector<int>& tray = c.keshi == 0   ? player()->getCurrRole()->ItemID
+                                       : c.keshi == 1 ? player()->getCurrRole()->ItemID_Neike
+                                                      : player()->getCurrRole()->ItemID_Heci;
+        for (int i = 0; i + 1 < c.tools; ++i) {
+            player()->setItemUse(tray[i], EItemUseType_Used);
+        }
+        advance(0.25f);
+        EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_BINGLIBEN), nullptr) << "one tool short";
+        player()->setItemUse(tray[c.tools - 1], EItemUseType_Used);
+        advance(0.25f);
+        Form* record = UIManager::getInstance()->findForm(WINDOW_ID_BINGLIBEN);
+        EXPECT_EQ(record != nullptr, c.opens);
+        if (record != nullptr) {
+            record->removeFromParentAndCleanup(true);
+            advance(0.5f);
+            EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_BINGLIBEN), nullptr) << "only once";
+        }
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+        step(2);
+    }
+}
+
+TEST_F(GameFormTest, AFinishedStepShowsTheNextButtonAndTheLastOneTheCompletionPopup) {
+    ASSERT_NE(enter(0, 1), nullptr);
+    post(NotifyName::MonsterYizuComplete);
+    EXPECT_TRUE(widget("Button_right")->isVisible());
+    EXPECT_TRUE(effectPlayed("menu_complete.ogg"));
+    recorder->clear();
+    post(NotifyName::MonsterComplete);  // the next button is up already: nothing more
+    EXPECT_FALSE(effectPlayed("menu_complete.ogg"));
+    advance(3.5f);
+    EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr);
+
+    widget("Button_right")->setVisible(false);
+    post(NotifyName::MonsterComplete);
+    advance(2.9f);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+    advance(0.2f);
+    EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr);
+}
+
+TEST_F(GameFormTest, TheNextButtonBringsInOneDevicePerPageThenTheCompletionPopup) {
+    struct Case {
+        int keshi;
+        std::vector<const char*> devices;  // the device shown on pages 1, 2, 3
+    };
+    const Case cases[] = {
+        {0, {"Image_xianweijing", "Image_gugepinjie", "Image_xguangyi"}},
+        {1, {"Image_xwj_lung", "Image_Xueguanxiufu", "Image_xwj_heart"}},
+        {2, {"Image_nervus", "Image_brain_jigsaw", "Image_light"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("department " + std::to_string(c.keshi));
+        ASSERT_NE(enter(0, c.keshi), nullptr);
+        for (int page = 1; page <= 3; ++page) {
+            form->onNextFormCallback(nullptr);
+            advance(0.6f);
+            EXPECT_EQ(form->getPage(), page);
+            for (int d = 0; d < 3; ++d) {
+                EXPECT_EQ(widget(c.devices[d])->isVisible(), d == page - 1) << c.devices[d] << " on page " << page;
+            }
+        }
+        EXPECT_EQ(widget("Panel_prop")->isVisible(), c.keshi == 2) << "the MRI tray comes back on its last page";
+        EXPECT_EQ(widget("Image_note")->isVisible(), c.keshi == 2);
+        form->onNextFormCallback(nullptr);
+        EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr);
+        EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+        UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE)->removeFromParentAndCleanup(true);
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+        step(2);
+    }
+}
+
+TEST_F(GameFormTest, TheSwitchKnobStaysInItsSlotAndThrowsOncePerShowing) {
+    ASSERT_NE(enter(0, 0), nullptr);
+    eng::Widget* xray = widget("Image_xguangyi");
+    xray->setVisible(true);
+    press(xray);  // the X-ray camera is the tool in hand
+    release(centre(xray));
+    post(NotifyName::ShowSwitchForMachine);
+    eng::Widget* knob = widget("Image_switch/Image_button");
+    eng::Widget* end = widget("Image_switch/Image_pos");
+    const eng::Vec2 home = knob->getPosition();
+    const eng::Vec2 start = centre(knob);
+
+    press(knob);
+    moveBy(knob, start, eng::Vec2(-80, 30));
+    EXPECT_EQ(knob->getPosition(), home) << "left of home it stays home, and it never leaves its row";
+    moveBy(knob, start, eng::Vec2(end->getPositionX() - home.x - 20, 0));
+    EXPECT_TRUE(widget("Image_switch")->isVisible()) << "not yet at the end";
+    moveBy(knob, start, eng::Vec2(900, 0));
+    EXPECT_FLOAT_EQ(knob->getPositionX(), end->getPositionX()) << "past the end it stays at the end";
+    EXPECT_FALSE(widget("Image_switch")->isVisible());
+    EXPECT_EQ(form->getTargetPhase(), TARGET_NONE);
+    EXPECT_TRUE(widget("Image_bg")->isVisible()) << "the X-ray camera opens the fracture view";
+    EXPECT_TRUE(widget("Panel_prop1")->isVisible());
+
+    widget("Panel_prop1")->setVisible(false);
+    moveBy(knob, start, eng::Vec2(901, 0));  // the finger is still down
+    EXPECT_FALSE(widget("Panel_prop1")->isVisible()) << "a thrown switch acts once";
+    release(start + eng::Vec2(901, 0));
+    advance(0.3f);
+    EXPECT_EQ(knob->getPosition(), home);
+}
+
+TEST_F(GameFormTest, TheSnippedBandageLoosensWithEachSnip) {
+    ASSERT_NE(enter(0, 2), nullptr);
+    auto bandage = [&] {
+        const std::vector<MonsterWidget*>& bandages = form->getItem(30)->getMonsters();
+        return bandages.empty() ? std::string() : shows(bandages.front()->getPicture());
+    };
+    for (auto [cured, picture] : {std::pair<int, const char*>{1, "Ani_prop_shabu_up05.png"},
+                                  {1, "Ani_prop_shabu_up06.png"}, {1, "Ani_prop_shabu_up02.png"}}) {
+        cure(27, cured);
+        step();
+        post(NotifyName::ShowBengdaiForJiandao);
+        EXPECT_EQ(bandage(), picture);
+    }
+}
+
+TEST_F(GameFormTest, BadTagsAndShortRoleListsAreSkipped) {
+    Role* role = player()->getCurrRole();
+    const std::vector<int> saved = role->ItemID;
+    role->ItemID = {6, 99};  // shorter than the tray, and a tool that does not exist
+    ASSERT_NE(enter(0, 0), nullptr);
+    EXPECT_EQ(widget("Panel_prop/Image_1")->getTag(), 6);
+    EXPECT_NE(widget("Panel_prop/Image_2")->getTag(), 99);
+    role->ItemID = saved;
+    post(NotifyName::ItemTargetBandAid);  // no tool in hand
+    EXPECT_EQ(form->getTargetPhase(), TARGET_MAX);
+    eng::Widget* stray = widget("Panel_prop/Image_3");
+    stray->setTag(77);
+    post(NotifyName::ItemTargetNormal);
+    press(stray);
+    release(centre(stray));
+    EXPECT_EQ(form->getTargetPhase(), TARGET_NONE);
+}
+
+TEST_F(GameFormTest, ThePhotoPictureIsTheWindowIn16Bits) {
+    ASSERT_NE(enter(3, 1), nullptr);
+    eng::RenderTexture* picture = form->getPictureRender();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getPixelFormat(), eng::PixelFormat::RGB565);
+    EXPECT_EQ(picture->getPixelsWide(), 640);
+    EXPECT_EQ(picture->getPixelsHigh(), 960);
+    EXPECT_EQ(form->getPatient()->getParent(), form->getPersonPanel()) << "the patient is back in place";
+}
+
+}  // namespace
