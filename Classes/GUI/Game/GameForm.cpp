@@ -70,9 +70,13 @@ constexpr float DEVICE_MOVE = 0.5f;
 constexpr float COMPLETE_DELAY = 3.0f;
 constexpr float EYE_DRAG = 20.0f;
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+Player* player() {
+    return EntityMgr::getInstance()->getPlayer();
+}
 
-Size winSize() { return Director::getInstance()->getWinSize(); }
+Size winSize() {
+    return Director::getInstance()->getWinSize();
+}
 
 bool isMachine(int id) {
     return (id >= EGameItemType(22) && id <= EGameItemType(26)) || id == EGameItemType(37);
@@ -178,7 +182,9 @@ bool GameForm::init() {
     return true;
 }
 
-void GameForm::onEnter() { Form::onEnter(); }
+void GameForm::onEnter() {
+    Form::onEnter();
+}
 
 int GameForm::keshi() const { return player() ? player()->getCurrKeshi() : EGameKeshiType_Xray; }
 
@@ -434,7 +440,8 @@ void GameForm::setUpTouchPanel() {
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onScreenTouchMoved(touch, event); };
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onScreenTouchEnded(touch, event); };
     listener->onTouchCancelled = listener->onTouchEnded;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, touchPanel);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          touchPanel);
 }
 
 bool GameForm::setUpPatient() {

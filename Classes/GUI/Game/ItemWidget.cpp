@@ -326,7 +326,9 @@ void ItemWidget::TouchMove() {
     }
     Vec2 p = fingerPosition();
     CheckItemMoveRange(p);
-    if (CheckTrigger()) {
+    // A tool that has just come to rest on an ailment (band-aid, machines) is flying there: moving
+    // it to the finger as well would shift its landing by this move.
+    if (CheckTrigger() && state != ITEM_STATE_REST) {
         placeAt(p);
     }
 }

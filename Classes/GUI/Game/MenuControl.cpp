@@ -38,7 +38,9 @@ void fade(Node* node, FiniteTimeAction* fade) {
 
 MenuControl::~MenuControl() = default;
 
-MenuControl* MenuControl::create() { return createInitialized<MenuControl>(); }
+MenuControl* MenuControl::create() {
+    return createInitialized<MenuControl>();
+}
 
 bool MenuControl::init() {
     if (!BaseControl::init()) {
@@ -59,7 +61,8 @@ bool MenuControl::init() {
     cameraButton = bindButton(root, "Button_camera", &MenuControl::onCameraButtonClicked);
     nextButton = bindButton(root, "Button_next", &MenuControl::onNextButtonClicked);
 
-    for (Widget* button : {openButton, closeButton, homeButton, soundOffButton, soundOnButton, cameraButton}) {
+    for (Widget* button :
+         {openButton, closeButton, homeButton, soundOffButton, soundOnButton, cameraButton}) {
         if (button != nullptr) {
             button->setPositionY(button->getPositionY() * SCALE_H);
         }
@@ -92,9 +95,8 @@ Widget* MenuControl::bindButton(Node* root, const char* name, Handler handler) {
         return nullptr;
     }
     button->setTouchEnabled(true);
-    button->addTouchEventListener([this, handler](Ref* sender, TouchEventType type) {
-        (this->*handler)(sender, type);
-    });
+    button->addTouchEventListener(
+        [this, handler](Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
     return button;
 }
 
@@ -130,9 +132,13 @@ bool MenuControl::clicked(Ref* sender, TouchEventType type) const {
     return false;
 }
 
-void MenuControl::onOpenButtonClicked(Ref*, TouchEventType type) { openOrClose(type, true); }
+void MenuControl::onOpenButtonClicked(Ref*, TouchEventType type) {
+    openOrClose(type, true);
+}
 
-void MenuControl::onCloseButtonClicked(Ref*, TouchEventType type) { openOrClose(type, false); }
+void MenuControl::onCloseButtonClicked(Ref*, TouchEventType type) {
+    openOrClose(type, false);
+}
 
 void MenuControl::openOrClose(TouchEventType type, bool open) {
     if (type != TouchEventType::Ended || !canClick) {
@@ -168,9 +174,13 @@ void MenuControl::onHomeBtnCallBack(MBCLICK_TYPE click, void*) {
     }
 }
 
-void MenuControl::onMusicOffButtonClicked(Ref* sender, TouchEventType type) { switchSound(sender, type, true); }
+void MenuControl::onMusicOffButtonClicked(Ref* sender, TouchEventType type) {
+    switchSound(sender, type, true);
+}
 
-void MenuControl::onMusicOnButtonClicked(Ref* sender, TouchEventType type) { switchSound(sender, type, false); }
+void MenuControl::onMusicOnButtonClicked(Ref* sender, TouchEventType type) {
+    switchSound(sender, type, false);
+}
 
 void MenuControl::switchSound(Ref* sender, TouchEventType type, bool soundOn) {
     if (!clicked(sender, type)) {
@@ -194,7 +204,8 @@ void MenuControl::onCameraButtonClicked(Ref* sender, TouchEventType type) {
     LayerColor* flash = LayerColor::create(Color4B(255, 255, 255, 255), win.width, win.height);
     flash->setPosition(Vec2::ZERO);
     addChild(flash, TAG_CAMERA_FLASH, TAG_CAMERA_FLASH);
-    runThen(flash, Sequence::create(FadeOut::create(0.3f), DelayTime::create(0.1f)), &MenuControl::onCameraCallback);
+    runThen(flash, Sequence::create(FadeOut::create(0.3f), DelayTime::create(0.1f)),
+            &MenuControl::onCameraCallback);
 }
 
 void MenuControl::onCameraCallback() {
@@ -282,9 +293,13 @@ void MenuControl::MenuClose(float duration) {
     }
 }
 
-void MenuControl::MenuOpenCallback() { canClick = true; }
+void MenuControl::MenuOpenCallback() {
+    canClick = true;
+}
 
-void MenuControl::MenuCloseCallback() { canClick = true; }
+void MenuControl::MenuCloseCallback() {
+    canClick = true;
+}
 
 // ---- the next button --------------------------------------------------------------------------
 
@@ -296,7 +311,8 @@ void MenuControl::setNextBtnVisible(bool visible) {
 
 void MenuControl::setNextBtnTip() {
     Player* player = EntityMgr::getInstance()->getPlayer();
-    Armature* hand = (player != nullptr && nextButton != nullptr) ? player->getAnimationArmature(ANI_NEXT_TIP) : nullptr;
+    Armature* hand =
+        (player != nullptr && nextButton != nullptr) ? player->getAnimationArmature(ANI_NEXT_TIP) : nullptr;
     if (hand == nullptr) {
         return;
     }
@@ -317,7 +333,9 @@ void MenuControl::ButtonAction(Node* node) {
                                      ScaleTo::create(0.1f, 1.0f, 1.0f)));
 }
 
-void MenuControl::MoveTo3(Node* node, const Vec2& position, float delay) { Form::MoveTo3(node, position, delay); }
+void MenuControl::MoveTo3(Node* node, const Vec2& position, float delay) {
+    Form::MoveTo3(node, position, delay);
+}
 
 void MenuControl::MoveTo(Node* node, const Vec2& position, float duration) {
     if (node == nullptr) {

@@ -168,6 +168,7 @@ bool MonsterWidget::init() {
         jishuiqiArrow->setRotation(-180.0f);
         jishuiqiArrow->setScale(0.5f);
         jishuiqiArrow->setVisible(false);
+        jishuiqiArrow->setPosition(pictureCentre());
         addChild(jishuiqiArrow, 3);
     }
     return true;
@@ -494,12 +495,16 @@ void MonsterWidget::showJishuiqiTips(bool on) {
         jishuiqiArrow->setVisible(false);
         return;
     }
-    const Vec2 centre =
-        picture != nullptr ? convertToNodeSpace(picture->convertToWorldSpace(centreOf(picture))) : Vec2::ZERO;
+    const Vec2 centre = pictureCentre();
     jishuiqiArrow->setPosition(centre);
     jishuiqiArrow->setVisible(true);
     jishuiqiArrow->runAction(RepeatForever::create(
         Sequence::create(MoveTo::create(0.4f, Vec2(centre.x, centre.y - 30)), Place::create(centre))));
+}
+
+Vec2 MonsterWidget::pictureCentre() const {
+    return picture != nullptr ? convertToNodeSpace(picture->convertToWorldSpace(centreOf(picture)))
+                              : Vec2::ZERO;
 }
 
 void MonsterWidget::PlayGuangzhaoParticle(bool on) {

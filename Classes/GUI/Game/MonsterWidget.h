@@ -73,6 +73,8 @@ private:
     void dropCountAndFadeArmature();
     void dropYaoli();
     void addDoneParticle();
+    // The picture's centre in the widget's space.
+    eng::Vec2 pictureCentre() const;
     void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
                                         const std::string& movementName);
     void onHitCompleteCallback(float dt);

@@ -27,8 +27,8 @@ using namespace eng;
 
 namespace {
 
-constexpr int MACHINE_JIGSAW = 22;    // the bone setter (X-ray) and the nerve machine (MRI)
-constexpr int MACHINE_REPAIR = 23;    // the vessel repairer (internal medicine) and the brain jigsaw (MRI)
+constexpr int MACHINE_JIGSAW = 22;  // the bone setter (X-ray) and the nerve machine (MRI)
+constexpr int MACHINE_REPAIR = 23;  // the vessel repairer (internal medicine) and the brain jigsaw (MRI)
 constexpr int ANI_LINE_HINT = 311;
 constexpr int TAG_PIECE_DONE = 100008;
 constexpr int TAG_ARROW_BOB = 100003;
@@ -58,17 +58,25 @@ constexpr KindChoice KINDS[] = {
 };
 
 // The bone background of each role; role 5's bone has four pieces.
-constexpr const char* BONE_BACKGROUNDS[] = {"Image_bg_nantuigu", "Image_bg_nvbigu", "Image_bg_nvbigu",
+constexpr const char* BONE_BACKGROUNDS[] = {"Image_bg_nantuigu", "Image_bg_nvbigu",  "Image_bg_nvbigu",
                                             "Image_bg_nantuigu", "Image_bg_nanbigu", "Image_bg_nvtuigu"};
 constexpr int ROLE_WITH_FOUR_PIECES = 5;
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+Player* player() {
+    return EntityMgr::getInstance()->getPlayer();
+}
 
-SoundManage* sound() { return SoundManage::getInstance(); }
+SoundManage* sound() {
+    return SoundManage::getInstance();
+}
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+std::string numbered(const char* prefix, int n) {
+    return prefix + std::to_string(n);
+}
 
-Widget* seek(Node* root, const std::string& name) { return root ? Widget::seekByName(root, name) : nullptr; }
+Widget* seek(Node* root, const std::string& name) {
+    return root ? Widget::seekByName(root, name) : nullptr;
+}
 
 void scalePosition(Node* node) {
     if (node != nullptr) {
@@ -123,18 +131,22 @@ bool PinjieForm::init() {
         }
         puzzleKind = choice.kind;
         switch (puzzleKind) {
-            case KIND_BONE: init_BoneJigsaw(); break;
+            case KIND_BONE:
+                init_BoneJigsaw();
+                break;
             case KIND_BRAIN:
                 pieceCount = MAX_PIECES;
                 init_BrainJigsaw();
                 break;
-            default: init_Line(); break;
+            default:
+                init_Line();
+                break;
         }
         return true;
     }
     // An empty popup that nothing can close would hold its identity and block the next puzzle.
     logError("PinjieForm: no puzzle for department %d and machine %d", current->getCurrKeshi(),
-                  static_cast<int>(pinjieType));
+             static_cast<int>(pinjieType));
     return false;
 }
 
@@ -164,7 +176,9 @@ void PinjieForm::init_BoneJigsaw() {
     initJigsaw(background);
 }
 
-void PinjieForm::init_BrainJigsaw() { initJigsaw(seek(getRootLayout(), "Image_bg")); }
+void PinjieForm::init_BrainJigsaw() {
+    initJigsaw(seek(getRootLayout(), "Image_bg"));
+}
 
 void PinjieForm::initJigsaw(Widget* background) {
     scalePosition(seek(getRootLayout(), "Panel_gps"));
@@ -223,10 +237,16 @@ void PinjieForm::onItemTouchListener(Ref* sender, TouchEventType type) {
         return;
     }
     switch (type) {
-        case TouchEventType::Began: TouchBegin(); break;
-        case TouchEventType::Moved: TouchMove(); break;
+        case TouchEventType::Began:
+            TouchBegin();
+            break;
+        case TouchEventType::Moved:
+            TouchMove();
+            break;
         case TouchEventType::Ended:
-        case TouchEventType::Canceled: TouchCancel(); break;
+        case TouchEventType::Canceled:
+            TouchCancel();
+            break;
     }
 }
 
@@ -245,8 +265,8 @@ void PinjieForm::TouchMove() {
         return;
     }
     const Node* parent = piece->getParent();
-    const Vec2 offset =
-        parent->convertToNodeSpace(piece->getTouchMovePosition()) - parent->convertToNodeSpace(piece->getTouchBeganPosition());
+    const Vec2 offset = parent->convertToNodeSpace(piece->getTouchMovePosition()) -
+                        parent->convertToNodeSpace(piece->getTouchBeganPosition());
     piece->setPosition(grabPositions[currentPiece] + offset);
     if (CheckTrigger()) {
         placed[currentPiece] = 1;
@@ -267,7 +287,8 @@ bool PinjieForm::CheckTrigger() {
     const Widget* piece = currentPieceWidget();
     const Widget* target = targets[currentPiece];
     // The bone must be set precisely: its corner within a small square at the target's corner.
-    const Size area = puzzleKind == KIND_BONE ? Size(BONE_SNAP_SIZE, BONE_SNAP_SIZE) : target->getContentSize();
+    const Size area =
+        puzzleKind == KIND_BONE ? Size(BONE_SNAP_SIZE, BONE_SNAP_SIZE) : target->getContentSize();
     return worldRect(target, area).containsPoint(piece->convertToWorldSpace(Vec2::ZERO));
 }
 
@@ -317,7 +338,8 @@ void PinjieForm::init_Line() {
             if (Widget* dashes = seek(lines[k], "Image_xuxian")) {
                 dashes->setTag(TAG_DASHES);
                 dashes->setVisible(true);
-                dashes->runAction(RepeatForever::create(Sequence::create(FadeOut::create(1.5f), FadeIn::create(1.5f))));
+                dashes->runAction(
+                    RepeatForever::create(Sequence::create(FadeOut::create(1.5f), FadeIn::create(1.5f))));
             }
         }
         connectedLines[k] = seek(lineBackground, numbered("Image_1", k + 1));
@@ -353,7 +375,8 @@ void PinjieForm::init_Line() {
         listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoveListener(t, e); };
         listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEndListener(t, e); };
         listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEndListener(t, e); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, touchPanel);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                              touchPanel);
     }
     initSuccessButton(seek(lineBackground, "Image_waikuang"));
     if (player()->getItemUse(pinjieType) == EItemUseType_Used) {
@@ -411,9 +434,9 @@ void PinjieForm::runHandAnimation(bool on) {
     }
     hand->setScale(1.0f);
     hand->setPosition(handPlace(0));
-    hand->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.5f, 0.7f),
-                                                           MoveTo::create(1.0f, handPlace(1)),
-                                                           ScaleTo::create(0.5f, 1.0f), Place::create(handPlace(0)))));
+    hand->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(1.0f), ScaleTo::create(0.5f, 0.7f), MoveTo::create(1.0f, handPlace(1)),
+        ScaleTo::create(0.5f, 1.0f), Place::create(handPlace(0)))));
 }
 
 bool PinjieForm::onTouchBeginListener(Touch* touch, Event*) {
@@ -423,7 +446,8 @@ bool PinjieForm::onTouchBeginListener(Touch* touch, Event*) {
     const Vec2 start = touch->getStartLocation();
     int found = -1;
     for (int j = 0; j < END_COUNT && found < 0; ++j) {
-        if (endPoints[j] != nullptr && worldRect(endPoints[j], endPoints[j]->getContentSize()).containsPoint(start)) {
+        if (endPoints[j] != nullptr &&
+            worldRect(endPoints[j], endPoints[j]->getContentSize()).containsPoint(start)) {
             found = j;
         }
     }

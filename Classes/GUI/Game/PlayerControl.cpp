@@ -15,13 +15,17 @@ using namespace eng;
 
 namespace {
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+Player* player() {
+    return EntityMgr::getInstance()->getPlayer();
+}
 
 }  // namespace
 
 PlayerControl::~PlayerControl() = default;
 
-PlayerControl* PlayerControl::create() { return createInitialized<PlayerControl>(); }
+PlayerControl* PlayerControl::create() {
+    return createInitialized<PlayerControl>();
+}
 
 bool PlayerControl::init() {
     if (!BaseControl::init()) {
@@ -95,7 +99,9 @@ void PlayerControl::stopRoleAnimation() {
     isFree = true;
 }
 
-void PlayerControl::playRoleCloseeyeAni(float) { playRoleAnimation(ERoleExpression_EyesClosed); }
+void PlayerControl::playRoleCloseeyeAni(float) {
+    playRoleAnimation(ERoleExpression_EyesClosed);
+}
 
 void PlayerControl::AnimationMovementEventListener(Armature*, MovementEventType type, const std::string&) {
     if (type != MovementEventType::Complete) {
@@ -132,4 +138,6 @@ void PlayerControl::moveRoleEye(const Vec2& offset) {
     }
 }
 
-void PlayerControl::setArmatureAnchorPoint(const Vec2& point) { armature->setAnchorPoint(point); }
+void PlayerControl::setArmatureAnchorPoint(const Vec2& point) {
+    armature->setAnchorPoint(point);
+}

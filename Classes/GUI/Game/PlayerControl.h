@@ -60,8 +60,8 @@ private:
     eng::ImageView* addPicture(const std::string& frame, const char* name, int zOrder);
 
     bool isFree = true;
-    int clothesType = 2;  // neither pair, so that the first change always takes effect
-    eng::Bone* eyeballLeft = nullptr;   // non-owning: bones of the armature
+    int clothesType = 2;               // neither pair, so that the first change always takes effect
+    eng::Bone* eyeballLeft = nullptr;  // non-owning: bones of the armature
     eng::Bone* eyeballRight = nullptr;
     eng::Armature* armature = nullptr;  // non-owning: a child of this control
     eng::ImageView* clothes = nullptr;  // non-owning: the four pictures are children too

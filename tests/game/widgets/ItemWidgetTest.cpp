@@ -364,6 +364,70 @@ TEST_F(ItemWidgetTest, TheFilmParksAsideWhileItsAilmentFadesAndPostsTheInsideVie
     EXPECT_EQ(film.getImage()->getPosition(), film.getOriginalPos());
 }
 
+struct ActingEndCase {
+    int tool;
+    bool anchored;    // acts on the second touch
+    const char* end;  // what the end of its hit posts when the ailment has no hits left
+};
+
+class ItemWidgetActingEndTest : public ItemWidgetTest, public ::testing::WithParamInterface<ActingEndCase> {};
+
+TEST_P(ItemWidgetActingEndTest, TheEndOfTheHitGivesTheToolsBackToTheScreenOrView) {
+    const ActingEndCase c = GetParam();
+    useEveryPrerequisite();
+    ItemWidget& tool = bench->addTool(c.tool);
+    dragOnto(tool, bench->addMonster(record(c.tool, 1), Vec2(100, 0)));
+    lift();
+    if (c.anchored) {
+        advance(0.5f);
+        tapTool(tool);
+    }
+    advance(3.1f);  // the longest hit is the thermometer's 180 frames
+    const std::string end = c.end != nullptr ? c.end : "";
+    EXPECT_EQ(bench->postedCount(NotifyName::ItemTargetNormal), end == NotifyName::ItemTargetNormal ? 1 : 0);
+    EXPECT_EQ(bench->postedCount(NotifyName::ItemTargetNormalXianweijing),
+              end == NotifyName::ItemTargetNormalXianweijing ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTool, ItemWidgetActingEndTest,
+                         ::testing::Values(ActingEndCase{8, true, NotifyName::ItemTargetNormalXianweijing},
+                                           ActingEndCase{12, true, NotifyName::ItemTargetNormalXianweijing},
+                                           ActingEndCase{7, true, NotifyName::ItemTargetNormal},
+                                           ActingEndCase{18, false, NotifyName::ItemTargetNormal},
+                                           ActingEndCase{28, false, NotifyName::ItemTargetNormal},
+                                           ActingEndCase{29, false, nullptr}),
+                         [](const auto& info) { return "Tool" + std::to_string(info.param.tool); });
+
+TEST_F(ItemWidgetTest, TheDisinfectantPointsToTheLampWhileTheLampIsUnused) {
+    ItemWidget& lamp = bench->addTool(29, Vec2(300, 120));
+    ItemWidget& disinfectant = bench->addTool(28);
+    dragOnto(disinfectant, bench->addMonster(record(28, 1, 1, "ail_scrape.png"), Vec2(100, 0)));
+    advance(0.6f);
+    EXPECT_TRUE(bench->posted(NotifyName::showItemTips));
+    EXPECT_EQ(player->getTipItemID(), 29);
+    EXPECT_TRUE(lamp.getImage()->getChildren().front()->isVisible());
+}
+
+TEST_F(ItemWidgetTest, AMachineParksOnItsSpotUntilTheSwitchSendsItHome) {
+    ItemWidget& machine = bench->addTool(22);
+    MonsterWidget* spot = bench->addMonster(record(22, -1, 1, "ail_glow.png", 510), Vec2(100, 0));
+    spot->getPicture()->setVisible(false);
+    dragOnto(machine, spot);
+    EXPECT_EQ(bench->phase, 2);
+    EXPECT_EQ(recorder->callsOf("stopEffect").size(), 1u);  // its touch loop stops as the switch appears
+    lift();                                                 // dropped: the switch has the touch now
+    advance(0.6f);
+    EXPECT_EQ(machine.getImage()->getPosition(), worldPoint(spot));
+    EXPECT_TRUE(spot->getArmature()->isVisible());
+    EXPECT_EQ(spot->getRemaining(), -1);
+
+    machine.TouchEnd();  // the switch was thrown
+    advance(0.6f);
+    EXPECT_EQ(machine.getImage()->getPosition(), machine.getOriginalPos());
+    EXPECT_TRUE(machine.getImage()->getChildren().front()->isVisible());  // its hand bobs again
+    EXPECT_FALSE(spot->getArmature()->isVisible());
+}
+
 // --- tray tools ---
 
 TEST_F(ItemWidgetTest, TweezersCarryASplinterOntoTheSmallTray) {
