@@ -260,14 +260,15 @@ TEST_F(MonsterWidgetTest, ACureReachedTwiceHandsTheAilmentBackOnce) {
     ItemWidget& tool = sponge();
     MonsterWidget* m = ailment(1, "ail_spot.png", 510);
     ailment(1, "ail_spot.png", 0, 0, 2);
-    hit(m, 0);
-    step();
+    hit(m, 0);           // its cure check runs as the picture's action, in the next frame
+    m->onHitComplete();  // and earlier by another route, as a finished "Ani_monster" movement
     ASSERT_TRUE(m->isCured());
-    m->onHitComplete();  // a second route to the cure, as a finished "Ani_monster" movement
+    m->onHitComplete();
     hit(m, 0);
     EXPECT_EQ(m->getRemaining(), 0);
     step(2);
     EXPECT_EQ(tool.getMonsters().size(), 1u);
+    EXPECT_EQ(eng::Widget::seekByName(bench, "Monster_2_1"), nullptr);
     EXPECT_EQ(played(RES_SOUND_ID_ITEM_COMPLETE), 1);
 }
 
