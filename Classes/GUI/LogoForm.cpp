@@ -38,7 +38,9 @@ bool LogoForm::init() {
     setName("LogoForm");
     KelJni::getInstance()->hideBannerAD();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background.plist");
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background1.plist");
+    // The largest page, and nothing on it shows here: it is decoded in the next frames, so that
+    // the loading screen appears without waiting for it.
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFileDeferred("Ani/background1.plist");
 
     const Size win = Director::getInstance()->getWinSize();
     if (ImageView* background = ImageView::create("bg_640x960.jpg")) {

@@ -89,6 +89,7 @@ void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCoun
                             std::size_t indexCount, Texture2D* texture, GLProgramState* state,
                             const BlendFunc& blend) {
     if (vertexCount == 0 || indexCount == 0) return;
+    if (texture && !texture->prepareForDrawing()) return;
     if (vertexCount > kMaxBatchVertices) {
         logError("Renderer: %zu vertices in one command is more than %zu; skipped", vertexCount,
                  kMaxBatchVertices);

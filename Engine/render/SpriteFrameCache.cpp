@@ -49,10 +49,18 @@ void SpriteFrameCache::destroyInstance() {
 SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
-    return addSpriteFramesWithFile(sheetFile, nullptr);
+    return addSheet(sheetFile, nullptr, false);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFileDeferred(const std::string& sheetFile) {
+    return addSheet(sheetFile, nullptr, true);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, Texture2D* texture) {
+    return addSheet(sheetFile, texture, false);
+}
+
+bool SpriteFrameCache::addSheet(const std::string& sheetFile, Texture2D* texture, bool deferred) {
     const std::string path = detail::resolveResourcePath(sheetFile);
     if (sheets_.count(path)) return true;
     FileUtils* files = FileUtils::getInstance();
@@ -63,7 +71,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, Tex
     const SpriteSheet sheet = parseSpriteSheet(files->getStringFromFile(path), sheetFile);
     if (sheet.error != SheetError::None && sheet.error != SheetError::BadFrame) return false;
     if (!texture) {
-        texture = TextureCache::getInstance()->addImage(texturePathFor(path, sheet));
+        texture = TextureCache::getInstance()->addImage(
+            texturePathFor(path, sheet), deferred ? TextureCache::Load::Deferred : TextureCache::Load::Now);
         if (!texture) {
             logError("SpriteFrameCache: sheet \"%s\" has no usable texture", sheetFile.c_str());
             return false;

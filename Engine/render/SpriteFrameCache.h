@@ -22,6 +22,9 @@ public:
     // sheet's name with ".png". Returns false, with one log line, for a missing or
     // damaged sheet or texture; frames from a partly damaged sheet are still added.
     bool addSpriteFramesWithFile(const std::string& sheetFile);
+    // The same with the texture's pixels decoded later (TextureCache::Load::Deferred): for a
+    // sheet the next screens need, so that loading it does not hold up the present frame.
+    bool addSpriteFramesWithFileDeferred(const std::string& sheetFile);
     // The same with the texture given.
     bool addSpriteFramesWithFile(const std::string& sheetFile, Texture2D* texture);
     bool isSpriteFramesWithFileLoaded(const std::string& sheetFile) const;
@@ -41,6 +44,7 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    bool addSheet(const std::string& sheetFile, Texture2D* texture, bool deferred);
     ~SpriteFrameCache();
 
     std::unordered_map<std::string, SpriteFrame*> frames_;

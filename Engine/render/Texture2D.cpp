@@ -59,6 +59,35 @@ Texture2D* Texture2D::createWithPngFile(const std::string& path) {
     return texture;
 }
 
+Texture2D* Texture2D::createDeferred(const std::string& path) {
+    if (!detail::hasGLContext()) {
+        return createWithPngFile(path);
+    }
+    int w = 0;
+    int h = 0;
+    if (!Image::readPngSize(path, &w, &h, gpuMaxSide())) {
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->width_ = w;
+    texture->height_ = h;
+    texture->path_ = path;
+    texture->pending_ = true;
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::finishLoading() {
+    if (!pending_) {
+        return !failed_;
+    }
+    pending_ = false;
+    Image image;
+    failed_ = !image.initWithPngFile(path_, gpuMaxSide()) ||
+              !upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
+    return !failed_;
+}
+
 Texture2D* Texture2D::createWithData(const void* pixels, PixelFormat format, int width, int height) {
     auto* texture = new Texture2D();
     if (!texture->upload(pixels, format, width, height)) {

@@ -24,6 +24,11 @@ public:
     // A PNG file, premultiplied on load. With no GL context only the header is
     // read. nullptr, with one log line, for a missing or damaged file.
     static Texture2D* createWithPngFile(const std::string& path);
+    // A PNG file whose pixels are decoded only when it is first drawn, or when
+    // finishLoading() is called (TextureCache does so in the frames that follow):
+    // only the header is read now, so its size is known at once. nullptr, with one
+    // log line, for a missing file or a damaged header.
+    static Texture2D* createDeferred(const std::string& path);
     // Raw pixels, rows top to bottom; RGBA8888 data must already be premultiplied.
     // pixels may be nullptr for an uninitialised texture (render targets).
     static Texture2D* createWithData(const void* pixels, PixelFormat format, int width, int height);
@@ -39,6 +44,14 @@ public:
     // The file the texture came from, empty for generated ones.
     const std::string& getPath() const { return path_; }
 
+    // True while a deferred texture's pixels are not decoded yet.
+    bool isPending() const { return pending_; }
+    // Decodes and uploads a deferred texture's pixels now. False when they could not
+    // be read (logged once); the texture then draws nothing.
+    bool finishLoading();
+    // What a draw asks first: finishes a deferred load; false when there is nothing to draw.
+    bool prepareForDrawing() { return pending_ ? finishLoading() : !failed_; }
+
     // Replaces a region of the texture (rows top to bottom, same format).
     void updateRegion(const void* pixels, int x, int y, int width, int height);
     // Linear filtering (the default) or nearest, for pixel-exact drawing.
@@ -53,6 +66,8 @@ private:
     PixelFormat format_ = PixelFormat::RGBA8888;
     uint32_t name_ = 0;
     std::string path_;
+    bool pending_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace eng

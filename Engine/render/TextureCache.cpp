@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/Director.h"
+#include "core/Scheduler.h"
 #include "render/ResourcePath.h"
 #include "render/Texture2D.h"
 
@@ -30,21 +32,51 @@ void TextureCache::destroyInstance() {
     g_instance = nullptr;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+constexpr const char* kDeferredKey = "texture-cache-deferred";
 
-Texture2D* TextureCache::addImage(const std::string& file) {
+TextureCache::~TextureCache() {
+    if (Director* director = Director::existingInstance()) {
+        director->getScheduler()->unschedule(kDeferredKey, this);
+    }
+    for (Texture2D* texture : deferred_) texture->release();
+    removeAllTextures();
+}
+
+void TextureCache::finishNextDeferred() {
+    // Textures a draw already finished are passed over.
+    while (!deferred_.empty()) {
+        Texture2D* texture = deferred_.front();
+        deferred_.erase(deferred_.begin());
+        const bool pending = texture->isPending();
+        if (pending) texture->finishLoading();
+        texture->release();
+        if (pending) break;
+    }
+    if (deferred_.empty()) {
+        Director::getInstance()->getScheduler()->unschedule(kDeferredKey, this);
+    }
+}
+
+Texture2D* TextureCache::addImage(const std::string& file, Load load) {
     const std::string path = detail::resolveResourcePath(file);
     auto found = textures_.find(path);
     if (found != textures_.end()) return found->second;
     const std::string stamp = fileStamp(path);
     auto failed = failed_.find(path);
     if (failed != failed_.end() && failed->second == stamp) return nullptr;
-    Texture2D* texture = Texture2D::createWithPngFile(path);
+    Texture2D* texture =
+        load == Load::Deferred ? Texture2D::createDeferred(path) : Texture2D::createWithPngFile(path);
     if (!texture) {
         failed_[path] = stamp;
         return nullptr;
     }
     failed_.erase(path);
+    if (texture->isPending()) {
+        texture->retain();
+        deferred_.push_back(texture);
+        Director::getInstance()->getScheduler()->schedule([this](float) { finishNextDeferred(); }, this, 0.0f,
+                                                          false, kDeferredKey);
+    }
     texture->retain();
     textures_[path] = texture;
     return texture;

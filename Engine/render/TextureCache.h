@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -16,9 +17,15 @@ public:
     static TextureCache* getInstance();
     static void destroyInstance();
 
+    enum class Load {
+        Now,       // decoded before addImage returns
+        Deferred,  // decoded when first drawn, or in one of the next frames (one a frame)
+    };
+
     // Resolves the name through the file search paths and loads the PNG once.
-    // nullptr, with one log line, for a missing or damaged file.
-    Texture2D* addImage(const std::string& file);
+    // nullptr, with one log line, for a missing or damaged file (with Deferred, a
+    // damaged body is found later: the texture then draws nothing).
+    Texture2D* addImage(const std::string& file, Load load = Load::Now);
     // The cached texture of a file name (resolved the same way), or nullptr.
     Texture2D* getTextureForKey(const std::string& file) const;
     void removeTexture(Texture2D* texture);
@@ -30,10 +37,14 @@ public:
 private:
     TextureCache() = default;
     ~TextureCache();
+    // The frame callback that finishes one deferred texture a frame.
+    void finishNextDeferred();
 
     std::unordered_map<std::string, Texture2D*> textures_;
     // Resolved path → a stamp of the file as it was when it failed.
     std::unordered_map<std::string, std::string> failed_;
+    // Deferred textures still to decode, oldest first; each holds a reference.
+    std::vector<Texture2D*> deferred_;
 };
 
 }  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+
+// The real game on build/Resources, drawn through the gl backend on SDL's offscreen driver, for
+// the benchmarks that measure it whole. Header-only: each benchmark is a program of one file.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Scene/AppDelegate.h"
+#include "anim/ArmatureDataManager.h"
+#include "audio/AudioEngine.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/NotificationCenter.h"
+#include "core/Settings.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
+
+namespace benchgame {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+inline double residentMegabytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A fresh install in `dataDir` (emptied first); the game is made but not launched.
+inline std::unique_ptr<AppDelegate> makeGame(const std::string& dataDir) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::remove_all(dataDir);
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setResourceRoot(POMERLE_BINARY_DIR "/Resources");
+    files->setWritablePath(dataDir);
+    auto app = std::make_unique<AppDelegate>();
+    app->setBackend(eng::Application::Backend::GL);
+    return app;
+}
+
+// The host's order: scenes, the game's delegate, then the engine's services.
+inline void shutdown(std::unique_ptr<AppDelegate>& app) {
+    eng::Director::reset();
+    app.reset();
+    eng::Director::reset();
+    eng::Settings::destroyInstance();
+    eng::AudioEngine::destroyInstance();
+    eng::ArmatureDataManager::destroyInstance();
+    eng::SpriteFrameCache::destroyInstance();
+    eng::TextureCache::destroyInstance();
+    eng::NotificationCenter::destroyInstance();
+}
+
+}  // namespace benchgame

@@ -1,0 +1,58 @@
+// Cold start of the real game, headless through the gl backend: the wall time from launch to the
+// first frame drawn (the loading screen) and to the home screen, with every frame stepped at a
+// fixed 1/60 s and nothing waited for, so what remains is the work. Budget: the first frame within
+// 60 ms; the home screen no later than before the loading screen was made light.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "GameRun.h"
+#include "Scene/Pomerle.h"
+
+namespace {
+
+using namespace benchgame;
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_ColdStart(benchmark::State& state) {
+    const std::string data = std::filesystem::temp_directory_path() / "pomerle-bench-cold-start";
+    double firstFrame = 0.0;
+    double home = 0.0;
+    double loadingWork = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        auto app = makeGame(data);
+        const Clock::time_point start = Clock::now();
+        if (!app->launch()) {
+            state.SkipWithError("the game does not start headless (no GL context?)");
+            shutdown(app);
+            return;
+        }
+        app->step(kFrame);
+        firstFrame = millisecondsSince(start);
+        for (frames = 1; Pomerle::getInstance()->getCurrentSceneID() != SCENE_HOME && frames < 600; ++frames) {
+            app->step(kFrame);
+        }
+        app->step(kFrame);  // the home screen's first frame
+        home = millisecondsSince(start);
+        // The loading screen waits 2 s of game time after its last sheet; the rest is work.
+        loadingWork = home - firstFrame;
+        shutdown(app);
+    }
+    std::filesystem::remove_all(data);
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["home_screen_ms"] = home;
+    state.counters["loading_frames"] = frames;
+    state.counters["after_first_frame_ms"] = loadingWork;
+}
+BENCHMARK(BM_ColdStart)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
