@@ -98,34 +98,43 @@ bool BinglibenForm::init() {
             [this](Ref* sender, TouchEventType event) { onCloseButtonClicked(sender, event); });
     }
 
-    ItemList* itemList = player() ? player()->getItemList() : nullptr;
     int done = 0;
     for (int line = 1; line <= static_cast<int>(items.size()); ++line) {
-        const int itemID = items[line - 1];
-        auto* picture = Widget::seekByName<ImageView>(bookImage, lineWidget(-1, line));
-        Item* item = itemList ? itemList->getItemByID(itemID) : nullptr;
-        if (picture != nullptr && item != nullptr) {
-            picture->loadTexture(item->Image);
-            picture->setVisible(true);
-        }
-        if (Widget* mark = Widget::seekByName(bookImage, lineWidget(1, line))) {
-            mark->setVisible(true);
-        }
+        showLine(line);
         Widget* tick = tickOfLine(line);
-        if (tick == nullptr) {
-            continue;
+        if (tick != nullptr) {
+            tick->setTag(line - 1);
         }
-        tick->setTag(line - 1);
-        if (isItemDone(itemID)) {
+        if (isItemDone(items[line - 1])) {
             ++done;
-            fadeInTick(tick, done * TICK_INTERVAL);
+            if (tick != nullptr) {
+                fadeInTick(tick, done * TICK_INTERVAL);
+            }
         }
     }
+    noteDone(done);
+    BulgeNode_Bingliben(bookImage, from, place, 0, 1, nullptr);
+    return true;
+}
+
+void BinglibenForm::showLine(int line) {
+    ItemList* itemList = player() ? player()->getItemList() : nullptr;
+    Item* item = itemList ? itemList->getItemByID(items[line - 1]) : nullptr;
+    auto* picture = Widget::seekByName<ImageView>(bookImage, lineWidget(-1, line));
+    if (picture != nullptr && item != nullptr) {
+        picture->loadTexture(item->Image);
+        picture->setVisible(true);
+    }
+    if (Widget* mark = Widget::seekByName(bookImage, lineWidget(1, line))) {
+        mark->setVisible(true);
+    }
+}
+
+void BinglibenForm::noteDone(int done) {
+    // An empty page (a type outside the book) is never complete.
     if (!items.empty() && done == static_cast<int>(items.size())) {
         isPageComplete = true;
     }
-    BulgeNode_Bingliben(bookImage, from, place, 0, 1, nullptr);
-    return true;
 }
 
 Widget* BinglibenForm::tickOfLine(int line) const {
@@ -155,9 +164,7 @@ void BinglibenForm::updateNoteCompleteTag(Ref*) {
             fadeInTick(tick, shown * TICK_INTERVAL);
         }
     }
-    if (!items.empty() && done == static_cast<int>(items.size())) {
-        isPageComplete = true;
-    }
+    noteDone(done);
 }
 
 void BinglibenForm::playDuihaoSound() {

@@ -27,6 +27,10 @@ public:
 
 private:
     void initItemAndstatus();
+    // Shows line n's tool picture and its box.
+    void showLine(int line);
+    // `done` of the page's tools are done: the page may now be complete (never the other way).
+    void noteDone(int done);
     // Line n's tick ("Image_2" + n) inside the book; none when the layout lacks it.
     eng::Widget* tickOfLine(int line) const;
     static bool isItemDone(int itemID);
