@@ -24,6 +24,7 @@ import popups  # noqa: E402
 import props  # noqa: E402
 import puzzles  # noqa: E402
 import roles  # noqa: E402
+import selection  # noqa: E402
 import svg  # noqa: E402
 import treatment  # noqa: E402
 import ui  # noqa: E402
@@ -43,6 +44,7 @@ def main():
     table = anim.write_all(HERE, wr)
     ui.write_all(HERE, wr)
     puzzles.write_all(HERE, wr)
+    selection.write_all(HERE, wr)
     draw.write_all(wr, wr.write)
     drawscreen.write_all(HERE, wr)
     fx.write_all(HERE)

@@ -15,6 +15,8 @@
 #include "GUI/LogoForm.h"
 #include "GUI/PhotoForm.h"
 #include "GUI/PictureForm.h"
+#include "GUI/SelectKeshiForm.h"
+#include "GUI/SelectRoleForm.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 
@@ -64,3 +66,6 @@ PinjieForm* UIFactory::showPinjieForm(int type) {
 }
 
 Form* UIFactory::showInsideForm(int) { return nullptr; }
+SelectRoleForm* UIFactory::showSelectRoleForm() { return showForm<SelectRoleForm>(WINDOW_ID_SELECT_ROLE); }
+
+SelectKeshiForm* UIFactory::showSelectKeshiForm() { return showForm<SelectKeshiForm>(WINDOW_ID_SELECT_KESHI); }

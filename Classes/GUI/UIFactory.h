@@ -21,6 +21,8 @@ class PhotoForm;
 class PictureForm;
 class PinjieForm;
 class UnlockTipForm;
+class SelectKeshiForm;
+class SelectRoleForm;
 
 // The one place forms are made: it refuses a second live form of an identity.
 class UIFactory : public kel::Singleton<UIFactory, eng::Ref> {
@@ -45,6 +47,8 @@ public:
     PinjieForm* showPinjieForm(int type);
     // The zoomed-in view of a machine (24 cells or lung, 37 heart, 26 brain); none until it exists.
     Form* showInsideForm(int type);
+    SelectRoleForm* showSelectRoleForm();
+    SelectKeshiForm* showSelectKeshiForm();
     // A yes-only or yes/no box on the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 

@@ -1,5 +1,16 @@
 #include "Scene/SelectRoleScene.h"
 
+#include "GUI/SelectRoleForm.h"
+#include "GUI/UIFactory.h"
+
 SelectRoleScene* SelectRoleScene::create() { return eng::createInitialized<SelectRoleScene>(); }
 
-bool SelectRoleScene::init() { return Scene::init(); }
+bool SelectRoleScene::init() {
+    if (!Scene::init()) {
+        return false;
+    }
+    if (Form* form = UIFactory::getInstance()->showSelectRoleForm()) {
+        addChild(form);
+    }
+    return true;
+}
