@@ -184,7 +184,7 @@ def keshi_layout(root):
     board = [_image("Image_board", "keshi_board.png", (0, 470))]
     for i in range(3):
         x = -150 + 150 * i
-        board.append(_image("Image_%d" % (i + 1), "keshi_star_empty.png", (x, 470), zOrder=1))
+        board.append(_image("Image_%d" % (i + 1), "keshi_star_empty.png", (x, 470), zOrder=1, visible=False))
         board.append(_image("Image_2%d" % (i + 1), "keshi_star_full.png", (x, 470), zOrder=2, visible=False))
     # The patient stands at the panel's origin, feet on the floor line; the panel draws it at half size.
     person = {"type": "Layout", "name": "Panel_person", "size": [0, 0], "position": [140, 340], "scale": 0.5,

@@ -1,78 +1,10 @@
 // The real game on the real build/Resources, played through the automation driver from launch to
 // role selection: the path every child takes first.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "ScriptCommands.h"
-#include "Scene/AppDelegate.h"
-#include "Scene/Pomerle.h"
-#include "anim/ArmatureDataManager.h"
-#include "audio/AudioEngine.h"
-#include "audio/RecordingAudioBackend.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/Settings.h"
-#include "jni/HostCallLog.h"
-#include "render/SpriteFrameCache.h"
-#include "testing/Driver.h"
+#include "GameFlowTestEnv.h"
 
 namespace {
 
-const std::string kResources = std::string(POMERLE_BINARY_DIR) + "/Resources";
-
-// A fresh install: no settings, the game's own Resources, sounds recorded, the none backend.
-class HomeFlow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        struct stat info {};
-        ASSERT_EQ(stat((kResources + "/Config/gather.json").c_str(), &info), 0)
-            << kResources << " is not built: build the `resources` target first";
-        char pattern[] = "/tmp/pomerle-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataDir = pattern;
-        eng::Director::reset();
-        eng::Settings::destroyInstance();
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setResourceRoot(kResources);
-        files->setSearchPaths({""});
-        files->setWritablePath(dataDir);
-        auto backend = std::make_unique<eng::RecordingAudioBackend>();
-        recorder = backend.get();
-        eng::AudioEngine::getInstance()->setBackend(std::move(backend));
-        eng::HostCallLog::clear();
-
-        app = std::make_unique<AppDelegate>();
-        app->setBackend(eng::Application::Backend::None);
-        driver.setFrameFunction([this](float dt) { return app->step(dt); });
-        driver.addExpectation("scene", [](const std::vector<std::string>& args) {
-            const std::string have = std::to_string(Pomerle::getInstance()->getCurrentSceneID());
-            return args.size() == 1 && args[0] == have ? std::string() : "the game is in scene " + have;
-        });
-    }
-
-    void TearDown() override {
-        // The host's shutdown order: scenes, then the game's delegate, then the engine's services.
-        eng::Director::reset();
-        app.reset();
-        eng::Director::reset();
-        eng::Settings::destroyInstance();
-        eng::AudioEngine::destroyInstance();
-        eng::ArmatureDataManager::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::FileUtils::getInstance()->setSearchPaths({""});
-        eng::HostCallLog::clear();
-        std::filesystem::remove_all(dataDir);
-    }
-
-    std::unique_ptr<AppDelegate> app;
-    eng::testing::Driver driver;
-    eng::RecordingAudioBackend* recorder = nullptr;
-    std::string dataDir;
-};
+using HomeFlow = GameFlowTest;
 
 TEST_F(HomeFlow, LaunchLoadsThenHomeShowsItsButtonsAndStartReachesRoleSelection) {
     ASSERT_TRUE(app->launch());
@@ -139,7 +71,6 @@ TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {
 }
 
 TEST_F(HomeFlow, StartEntersATreatmentOnceTheGameHasLoadedAndThePlayerHoldsTheChoice) {
-    addScriptCommands(driver);
     ASSERT_TRUE(app->launch());
     ASSERT_TRUE(driver.execute("start 2 1\n"
                                "expect scene 5\n"
@@ -180,7 +111,6 @@ TEST_F(HomeFlow, StartEntersATreatmentOnceTheGameHasLoadedAndThePlayerHoldsTheCh
 }
 
 TEST_F(HomeFlow, OpenShowsAFormByItsClassNameOnTheCurrentScene) {
-    addScriptCommands(driver);
     ASSERT_TRUE(app->launch());
     ASSERT_TRUE(driver.execute("wait until visible HomeForm/Button_start 15", "home")) << driver.getError();
     const struct {

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ScreensTestEnv.h"
+
+#include "Common/SaveMapping.h"
+#include "Common/SoundMapping.h"
+#include "Entity/Role.h"
+#include "Entity/RoleList.h"
+#include "render/SpriteFrameCache.h"
+#include "ui/ImageView.h"
+
+// The selection screens on the game's real content, a 640 × 960 screen, the player made as the
+// loading screen makes it, and saved progress written before a screen opens.
+class SelectionTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
+        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
+        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
+        }
+    }
+
+    std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
+
+    // The player reads the departments' open state from the saved progress when it is made.
+    static Player* makePlayer() { return EntityMgr::getInstance()->createPlayer(); }
+
+    static void finishKeshi(int role, int keshi) { SaveManage::getInstance()->setKeshiComplete(role, keshi, true); }
+
+    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+    // Enters a scene as the game does and lets its first frame run.
+    template <typename F>
+    F* enter(ESceneID scene, WINDOW_ID id) {
+        Pomerle::getInstance()->onStatusChanged(scene);
+        step();
+        mark = recorder->calls().size();
+        return dynamic_cast<F*>(UIManager::getInstance()->findForm(id));
+    }
+
+    // A widget of the running scene by a path of names joined by '/'.
+    static eng::Widget* widget(const std::string& path) {
+        eng::Node* node = eng::Director::getInstance()->getRunningScene();
+        std::size_t from = 0;
+        while (node != nullptr && from <= path.size()) {
+            const std::size_t slash = path.find('/', from);
+            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            node = eng::Widget::seekByName(node, name);
+            if (slash == std::string::npos) {
+                break;
+            }
+            from = slash + 1;
+        }
+        return dynamic_cast<eng::Widget*>(node);
+    }
+
+    // The point of the view (frame pixels, y down) over a design point.
+    static void touch(void (eng::GLView::*phase)(int, float, float), const eng::Vec2& design) {
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        (view->*phase)(0, design.x, view->getFrameSize().height - design.y);
+        step();
+    }
+
+    static eng::Vec2 centreOf(eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    }
+
+    // A finger down at `from`, moving by `by` once a frame `moves` times, held, then lifted.
+    static void swipe(const eng::Vec2& from, const eng::Vec2& by, int moves, float hold = 0.0f) {
+        touch(&eng::GLView::handleTouchBegin, from);
+        eng::Vec2 at = from;
+        for (int i = 0; i < moves; ++i) {
+            at = at + by;
+            touch(&eng::GLView::handleTouchMove, at);
+        }
+        advance(hold);
+        touch(&eng::GLView::handleTouchEnd, at);
+    }
+
+    // Effects played since the screen opened (or the last reset of the mark).
+    bool played(RES_SOUND_ID id) const {
+        const auto& calls = recorder->calls();
+        for (std::size_t i = mark; i < calls.size(); ++i) {
+            if (calls[i].op == "playEffect" && calls[i].path.find(SoundMapping::getSoundPath(id)) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int countPlayed(RES_SOUND_ID id) const {
+        int n = 0;
+        const auto& calls = recorder->calls();
+        for (std::size_t i = mark; i < calls.size(); ++i) {
+            n += calls[i].op == "playEffect" && calls[i].path.find(SoundMapping::getSoundPath(id)) != std::string::npos;
+        }
+        return n;
+    }
+    void resetSounds() { mark = recorder->calls().size(); }
+
+    static bool shows(eng::Widget* image, const std::string& frame) {
+        auto* view = dynamic_cast<eng::ImageView*>(image);
+        return view != nullptr && view->getPicture() == eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    }
+
+    std::size_t mark = 0;
+};
