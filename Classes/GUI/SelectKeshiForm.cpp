@@ -6,6 +6,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
+#include "GUI/LockArmature.h"
 #include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
@@ -391,18 +392,15 @@ void SelectKeshiForm::unlockWhenTargetShown() {
 
 void SelectKeshiForm::runUnlockKeshiAnimation(int role, int keshi) {
     masks[keshi]->setVisible(false);
-    unlockArmature = player()->getAnimationArmature(ANI_KESHI_UNLOCK);
+    unlockArmature = LockArmature::attach(
+        locks[keshi], ANI_KESHI_UNLOCK, false,
+        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener_UnlockAni(a, t, n); });
     player()->setKeyIsUnLock(role, keshi, true);
     if (unlockArmature == nullptr) {
         locks[keshi]->setVisible(false);
         player()->SetUnlockKeshiAniStatus(true);
         return;
     }
-    unlockArmature->setPosition(centreOf(locks[keshi]));
-    unlockArmature->getAnimation()->setMovementEventCallFunc(
-        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener_UnlockAni(a, t, n); });
-    unlockArmature->setVisible(false);
-    locks[keshi]->addChild(unlockArmature, 3);
     unlockAnimationRunning = true;
     schedule(ENG_SCHEDULE_SELECTOR(SelectKeshiForm::runUnlockKeshiAnimation_Delay), 0.4f);
 }
@@ -410,9 +408,8 @@ void SelectKeshiForm::runUnlockKeshiAnimation(int role, int keshi) {
 void SelectKeshiForm::runUnlockKeshiAnimation_Delay(float) {
     unschedule(ENG_SCHEDULE_SELECTOR(SelectKeshiForm::runUnlockKeshiAnimation_Delay));
     unlockArmature->setVisible(true);
-    unlockArmature->getParent()->setOpacity(0);
     SoundManage::getInstance()->playSound(RES_SOUND_ID_UNLOCKKESHI);
-    unlockArmature->getAnimation()->play(player()->getAnimationName(ANI_KESHI_UNLOCK), -1, -1);
+    LockArmature::play(unlockArmature, ANI_KESHI_UNLOCK);
 }
 
 void SelectKeshiForm::AnimationMovementEventListener_UnlockAni(Armature*, MovementEventType type, const std::string&) {
@@ -451,19 +448,18 @@ void SelectKeshiForm::shakeLock(int keshi) {
         return;
     }
     Widget* lock = locks[keshi];
+    // The shake stays on the lock after it ends, showing its last frame, and plays again from there.
     auto* shake = dynamic_cast<Armature*>(lock->getChildByTag(LOCK_SHAKE_TAG));
     if (shake == nullptr) {
-        shake = player()->getAnimationArmature(ANI_LOCK_SHAKE);
-        if (shake == nullptr) {
-            return;
-        }
-        shake->setPosition(centreOf(lock));
-        shake->getAnimation()->setMovementEventCallFunc(
-            [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener(a, t, n); });
-        lock->addChild(shake, 3, LOCK_SHAKE_TAG);
+        shake = LockArmature::attach(
+            lock, ANI_LOCK_SHAKE, true,
+            [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener(a, t, n); },
+            LOCK_SHAKE_TAG);
     }
-    lock->setOpacity(0);
-    shake->getAnimation()->play(player()->getAnimationName(ANI_LOCK_SHAKE), -1, -1);
+    if (shake == nullptr) {
+        return;
+    }
+    LockArmature::play(shake, ANI_LOCK_SHAKE);
     lockShakeReady = false;
 }
 

@@ -7,6 +7,7 @@
 #include "Entity/Player.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
+#include "GUI/LockArmature.h"
 #include "GUI/NotifyName.h"
 #include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
@@ -416,17 +417,14 @@ void SelectRoleForm::shakeLock() {
     if (!lockShakeReady) {
         return;
     }
-    Armature* shake = player()->getAnimationArmature(ANI_LOCK_SHAKE);
+    Armature* shake = LockArmature::attach(
+        locks[EUIRoleIndex_Current], ANI_LOCK_SHAKE, true,
+        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener(a, t, n); },
+        LOCK_SHAKE_TAG);
     if (shake == nullptr) {
         return;
     }
-    Widget* lock = locks[EUIRoleIndex_Current];
-    shake->setPosition(centreOf(lock));
-    shake->getAnimation()->setMovementEventCallFunc(
-        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener(a, t, n); });
-    lock->addChild(shake, 3, LOCK_SHAKE_TAG);
-    lock->setOpacity(0);
-    shake->getAnimation()->play(player()->getAnimationName(ANI_LOCK_SHAKE), -1, -1);
+    LockArmature::play(shake, ANI_LOCK_SHAKE);
     lockShakeReady = false;
 }
 
@@ -494,20 +492,15 @@ void SelectRoleForm::ShowHandButtonTip(Ref*) {
 }
 
 void SelectRoleForm::runUnlockRoleAnimation(float) {
-    Widget* lock = locks[EUIRoleIndex_Current];
-    unlockArmature = player()->getAnimationArmature(ANI_ROLE_UNLOCK);
+    unlockArmature = LockArmature::attach(
+        locks[EUIRoleIndex_Current], ANI_ROLE_UNLOCK, true,
+        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener_UnlockAni(a, t, n); });
     if (unlockArmature == nullptr) {
         AnimationMovementEventListener_UnlockAni(nullptr, MovementEventType::Complete, "");
         return;
     }
-    unlockArmature->setVisible(true);
-    unlockArmature->setPosition(centreOf(lock));
-    lock->addChild(unlockArmature, 3);
-    lock->setOpacity(0);
-    unlockArmature->getAnimation()->setMovementEventCallFunc(
-        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener_UnlockAni(a, t, n); });
     SoundManage::getInstance()->playSound(RES_SOUND_ID_UNLOCKKESHI);
-    unlockArmature->getAnimation()->play(player()->getAnimationName(ANI_ROLE_UNLOCK), -1, -1);
+    LockArmature::play(unlockArmature, ANI_ROLE_UNLOCK);
 }
 
 void SelectRoleForm::AnimationMovementEventListener_UnlockAni(Armature*, MovementEventType type, const std::string&) {
