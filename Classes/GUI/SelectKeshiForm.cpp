@@ -5,8 +5,10 @@
 #include "Common/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
-#include "Entity/Role.h"
+#include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/UnlockTipForm.h"
 #include "GUI/LockArmature.h"
+#include "GUI/UIFactory.h"
 #include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
@@ -159,12 +161,11 @@ bool SelectKeshiForm::bindWidgets(Widget* root) {
 }
 
 void SelectKeshiForm::addPatient() {
-    // Stands in for the patient control until it is part of the game: the patient's portrait.
-    const Role* role = player()->getCurrRole();
-    ImageView* patient = ImageView::create(role ? role->unCheckImg : std::string());
-    patient->setScale(4.0f / 3.0f);
-    personPanel->addChild(patient);
-    playerControl = patient;
+    playerControl = PlayerControl::create();
+    if (playerControl != nullptr) {
+        playerControl->onChangeClothes(CLOTHES_DRESSED);
+        personPanel->addChild(playerControl);
+    }
 }
 
 void SelectKeshiForm::setUpFloor(int floor) {
@@ -348,10 +349,8 @@ void SelectKeshiForm::ShowFinishStarForPerson() {
     }
 }
 
-Form* SelectKeshiForm::showUnlockTip(bool, int) { return nullptr; }
-
 void SelectKeshiForm::runUnlockKeshiTip(float) {
-    Form* tip = showUnlockTip(false, starTarget);
+    Form* tip = UIFactory::getInstance()->showUnlockTipForm(false, starTarget);
     Scene* scene = Pomerle::getInstance()->getCurrentScene();
     if (tip != nullptr && scene != nullptr) {
         scene->addChild(tip);

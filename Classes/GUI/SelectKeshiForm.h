@@ -11,6 +11,8 @@ class ImageView;
 enum class MovementEventType;
 }  // namespace eng
 
+class PlayerControl;
+
 // The hospital: three floors, one per department, scrolled with arrow buttons; an open door leads
 // into the treatment. The patient jumps in beside a board of the three department stars, a newly
 // earned star flies onto the board, and the department it opens unlocks when the child scrolls
@@ -64,8 +66,6 @@ private:
     void unlockWhenTargetShown();
     // An armature of the animation table, centred on its parent, looping or not as its data says.
     eng::Armature* addAnimation(eng::Node* parent, int aniID, int zOrder, bool play);
-    // Where the unlock tip opens; none while it cannot be shown.
-    Form* showUnlockTip(bool isRole, int id);
 
     // Non-owning pointers below: all are children of the form.
     eng::Widget* returnButton = nullptr;
@@ -74,7 +74,7 @@ private:
     int shownFloor = 0;
     eng::Armature* doorArmature = nullptr;
     eng::Widget* personPanel = nullptr;
-    eng::Node* playerControl = nullptr;
+    PlayerControl* playerControl = nullptr;
     eng::Widget* earnedStars[FLOOR_COUNT] = {};
     eng::Widget* locks[FLOOR_COUNT] = {};
     eng::Vec2 personPos;

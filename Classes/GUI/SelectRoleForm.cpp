@@ -7,8 +7,10 @@
 #include "Entity/Player.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
+#include "GUI/Game/UnlockTipForm.h"
 #include "GUI/LockArmature.h"
 #include "GUI/NotifyName.h"
+#include "GUI/UIFactory.h"
 #include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
@@ -469,10 +471,8 @@ void SelectRoleForm::onReturnButtonClicked(Ref* sender, TouchEventType type) {
     }
 }
 
-Form* SelectRoleForm::showUnlockTip(bool, int) { return nullptr; }
-
 void SelectRoleForm::runUnlockRoleTip(float) {
-    Form* tip = showUnlockTip(true, awaitingRole);
+    Form* tip = UIFactory::getInstance()->showUnlockTipForm(true, awaitingRole);
     Scene* scene = Pomerle::getInstance()->getCurrentScene();
     if (tip != nullptr && scene != nullptr) {
         scene->addChild(tip);

@@ -71,8 +71,6 @@ private:
     void refreshSideSlot(int slot, int role);
     void shakeLock();
     void confirmRole();
-    // Where the unlock tip opens; none while it cannot be shown.
-    Form* showUnlockTip(bool isRole, int id);
 
     // Non-owning pointers below: all are children of the form.
     eng::Widget* rightButton = nullptr;

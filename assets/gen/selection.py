@@ -47,7 +47,7 @@ def buttons(wr):
     _button(wr, "select_arrow_left", round_button(PAL["orange"], chevron_left))
     back = (path("M40 44 L70 44 Q86 44 86 60 Q86 76 70 76 L50 76", sw=9, stroke=PAL["white"])
             + poly([(26, 44), (44, 28), (44, 60)], PAL["white"], 4))
-    _button(wr, "btn_return", round_button(PAL["coral"], back))
+    _button(wr, "select_return", round_button(PAL["coral"], back))
     # The floor arrows are drawn by their looping armatures; the buttons are the soft discs under them.
     disc = circle(55, 58, 44, "#00000000", 0) + circle(55, 55, 44, PAL["white"]) + shine(42, 38, 12, 6, -30, 0.6)
     _button(wr, "keshi_btn_up", disc)
@@ -161,7 +161,7 @@ def role_layout(root):
     ]}
     screen = {"type": "Layout", "name": "Panel_selectrole", "size": [640, 960], "children": [
         panel,
-        _btn("Button_return", "btn_return", (70, 890), zOrder=3),
+        _btn("Button_return", "select_return", (70, 890), zOrder=3),
         _btn("Button_dev", "btn_dev", (570, 890), visible=False, opacity=0, zOrder=3),
         OVERLAY,
     ]}
@@ -193,7 +193,7 @@ def keshi_layout(root):
         prop,
         {"type": "Layout", "name": "Panel_aniPos", "position": list(DOOR), "zOrder": 1},
         person,
-        _btn("Button_return", "btn_return", (70, 890), zOrder=3),
+        _btn("Button_return", "select_return", (70, 890), zOrder=3),
         OVERLAY,
     ]}
     write_json(root, "UI/UI_Selectkeshi.json", {"designSize": [640, 960], "root": screen})

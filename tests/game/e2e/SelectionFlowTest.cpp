@@ -59,7 +59,8 @@ TEST_F(SelectionFlow, AFinishedDepartmentEarnsItsStarAndOpensTheNextFloorWhenThe
                                "expect sound finishstar.ogg\n"
                                "wait until visible SelectKeshiForm/Image_22 3\n"
                                "expect visible Image_keshibg_3/Image_lock\n"
-                               "wait 1\n"
+                               "wait until visible UnlockTipForm 3\n"
+                               "wait until gone UnlockTipForm 10\n"
                                "tap Image_keshibg_2/Button_up\n"
                                "expect hidden Image_keshibg_3/Image_zhezhao\n"
                                "wait 0.5\n"
@@ -98,11 +99,12 @@ TEST_F(SelectionFlow, APatientsThirdDepartmentOpensTheNextPatientOnTheRoleScreen
                                "expect sound finishstar.ogg\n"
                                "tap SelectKeshiForm/Button_return\n"
                                "wait until visible SelectRoleForm 5\n"
-                               // The next patient waits on the right with its lock; the tip cannot
-                               // open, so the hand shows at once.
+                               // The next patient waits on the right with its lock; once its tip
+                               // has come and gone, a hand points at the arrow.
                                "expect visible SelectRoleForm/Panel_geceng\n"
                                "expect visible SelectRoleForm/Image_next/Image_lock\n"
-                               "wait until visible SelectRoleForm/Image_hand 2\n"
+                               "wait until visible UnlockTipForm 2\n"
+                               "wait until visible SelectRoleForm/Image_hand 10\n"
                                "expect hidden SelectRoleForm/Panel_geceng\n"
                                "tap SelectRoleForm/Button_right\n"
                                "expect hidden SelectRoleForm/Image_hand\n"

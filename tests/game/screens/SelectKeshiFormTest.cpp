@@ -175,6 +175,8 @@ TEST_F(SelectKeshiFormTest, AFinishedDepartmentsStarFliesToItsOwnPlaceAndTheNext
         EXPECT_FALSE(played(RES_SOUND_ID_OPENDOOR)) << "doors wait for the unlock";
         advance(1.3f);
         EXPECT_TRUE(getBool(SaveMapping::KESHI_UNLOCK_ANI_KEY, false));
+        EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_TIP), nullptr) << "the new floor's tip";
+        advance(6.5f);
         tap(floorWidget(target, "Image_door"));
         EXPECT_TRUE(played(RES_SOUND_ID_OPENDOOR));
         advance(1.2f);

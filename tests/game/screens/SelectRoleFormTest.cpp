@@ -1,9 +1,8 @@
 #include "SelectionTestEnv.h"
 
-#include "GUI/NotifyName.h"
+#include "GUI/Game/UnlockTipForm.h"
 #include "GUI/SelectRoleForm.h"
 #include "anim/Armature.h"
-#include "core/NotificationCenter.h"
 
 namespace {
 
@@ -219,7 +218,7 @@ protected:
     }
 };
 
-TEST_F(RoleUnlockTest, TheTipThatCannotOpenLiftsTheOverlayAndTheHandPointsAtTheNextArrow) {
+TEST_F(RoleUnlockTest, TheTipShowsOverTheScreenAndAsItClosesTheHandPointsAtTheNextArrow) {
     openWithRoleEarned(false);
     ASSERT_EQ(player()->getUnlockRoleID(), 1);
     eng::Widget* overlay = slot("Panel_geceng");
@@ -227,7 +226,11 @@ TEST_F(RoleUnlockTest, TheTipThatCannotOpenLiftsTheOverlayAndTheHandPointsAtTheN
     EXPECT_TRUE(lockOf("Image_next")->isVisible()) << "the earned role keeps its lock until the ceremony";
     EXPECT_FALSE(role(1)->Lock);
     advance(1.1f);
-    EXPECT_FALSE(overlay->isVisible()) << "no tip can close, so nothing else would lift the overlay";
+    EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_TIP), nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    advance(7.5f);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_UNLOCK_TIP), nullptr);
+    EXPECT_FALSE(overlay->isVisible());
     eng::Node* hand = slot("Image_hand");
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->isVisible());
@@ -235,10 +238,21 @@ TEST_F(RoleUnlockTest, TheTipThatCannotOpenLiftsTheOverlayAndTheHandPointsAtTheN
     EXPECT_GT(hand->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(RoleUnlockTest, ATipThatCannotOpenLiftsTheOverlayAtOnce) {
+    openWithRoleEarned(false);
+    // Another tip is open already, so the role's own is refused.
+    Form* other = UIFactory::getInstance()->showUnlockTipForm(false, 1);
+    ASSERT_NE(other, nullptr);
+    Pomerle::getInstance()->getCurrentScene()->addChild(other);
+    advance(1.1f);
+    EXPECT_FALSE(slot("Panel_geceng")->isVisible()) << "no role tip will close, so nothing else would lift it";
+    EXPECT_TRUE(slot("Image_hand")->isVisible());
+}
+
 TEST_F(RoleUnlockTest, TheEarnedRoleUnlocksOnceWhenItReachesTheCentre) {
     SelectRoleForm* form = openWithRoleEarned(false);
-    advance(1.1f);
-    eng::NotificationCenter::getInstance()->postNotification(NotifyName::ShowHandButtonTip);
+    advance(8.6f);  // the tip comes and goes
+    resetSounds();
     tapWidget("Button_right");
     EXPECT_FALSE(slot("Image_hand")->isVisible());
     settle();
