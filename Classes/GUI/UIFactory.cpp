@@ -66,6 +66,7 @@ PinjieForm* UIFactory::showPinjieForm(int type) {
 }
 
 Form* UIFactory::showInsideForm(int) { return nullptr; }
+
 SelectRoleForm* UIFactory::showSelectRoleForm() { return showForm<SelectRoleForm>(WINDOW_ID_SELECT_ROLE); }
 
 SelectKeshiForm* UIFactory::showSelectKeshiForm() { return showForm<SelectKeshiForm>(WINDOW_ID_SELECT_KESHI); }
