@@ -352,7 +352,7 @@ TEST_F(PopupsTest, UnlockCardsShowTheirPicturesAndOnlyARoleCardPostsWhenItCloses
     }
 }
 
-TEST_F(PopupsTest, TheCompletionPopupCheersWithThePatientAndEndsAfterFiveSeconds) {
+TEST_F(PopupsTest, TheCompletionPopupCheersWithThePatientAndHandsOverToTheDrawingScreenAfterFiveSeconds) {
     player()->setCurrRoleID(EGameRoleType_Girl);
     CompleteForm* complete = show(UIFactory::getInstance()->showCompleteForm());
     ASSERT_NE(complete, nullptr);
@@ -365,8 +365,12 @@ TEST_F(PopupsTest, TheCompletionPopupCheersWithThePatientAndEndsAfterFiveSeconds
     EXPECT_NE(dynamic_cast<eng::ParticleSystem*>(root->getChildByTag(100002)), nullptr);
     advance(4.9f);
     EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_DRAW), nullptr);
     advance(0.2f);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+    Form* drawing = UIManager::getInstance()->findForm(WINDOW_ID_DRAW);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->getParent(), scene);
 }
 
 TEST_F(PopupsTest, EveryPopupTakesTheTouchesMeantForTheScreenBelowOnWideAndTallScreens) {
