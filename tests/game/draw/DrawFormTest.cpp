@@ -255,3 +255,26 @@ TEST_F(DrawFormTest, ThePhotoPictureLeavesTheMainButtonsOutAndTheDepartmentButto
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawFormTest, TheScreenBelowGetsNoTouchAnywhereOnTheDrawingScreen) {
+    auto* below = eng::Widget::create();
+    below->setContentSize(eng::Director::getInstance()->getWinSize());
+    below->setTouchEnabled(true);
+    int touches = 0;
+    below->addTouchEventListener([&touches](eng::Ref*, eng::TouchEventType type) {
+        if (type == eng::TouchEventType::Began)
+            ++touches;
+    });
+    scene->addChild(below, -1);
+    ASSERT_NE(openDraw(), nullptr);
+    for (const eng::Vec2& p : {eng::Vec2(600, 700), eng::Vec2(20, 20), eng::Vec2(320, 480)}) {
+        stroke(p, {});
+    }
+    tap(widget("Button_draw"));
+    stroke(eng::Vec2(600, 700), {eng::Vec2(400, 700)});
+    EXPECT_EQ(touches, 0);
+}
+
+}  // namespace

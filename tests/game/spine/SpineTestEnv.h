@@ -8,6 +8,7 @@
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "render/GLProgram.h"
 
 // The data fixture plus a clean director with a window-less view of the given frame, the
 // recording audio backend, and no controller or form registry alive.
@@ -24,6 +25,7 @@ protected:
     void TearDown() override {
         Pomerle::destroyInstance();
         eng::Director::reset();
+        eng::GLProgram::purgeCache();  // shader programs a screen loaded (the canvas's)
         UIFactory::destroyInstance();
         UIManager::destroyInstance();
         DataTest::TearDown();
