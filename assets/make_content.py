@@ -20,6 +20,7 @@ import data  # noqa: E402
 import draw  # noqa: E402
 import drawscreen  # noqa: E402
 import fx  # noqa: E402
+import inside  # noqa: E402
 import popups  # noqa: E402
 import props  # noqa: E402
 import puzzles  # noqa: E402
@@ -45,6 +46,7 @@ def main():
     ui.write_all(HERE, wr)
     puzzles.write_all(HERE, wr)
     selection.write_all(HERE, wr)
+    inside.write_all(HERE, wr)
     draw.write_all(wr, wr.write)
     drawscreen.write_all(HERE, wr)
     fx.write_all(HERE)

@@ -9,6 +9,7 @@
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/InsideForm.h"
 #include "GUI/Game/PinjieForm.h"
 #include "GUI/Game/UnlockTipForm.h"
 #include "GUI/HomeForm.h"
@@ -61,6 +62,10 @@ BrushForm* UIFactory::showBrushForm() { return showForm<BrushForm>(WINDOW_ID_BRU
 PictureForm* UIFactory::showPictureForm() { return showForm<PictureForm>(WINDOW_ID_PICTURE); }
 
 BandAidForm* UIFactory::showBandAidForm() { return showForm<BandAidForm>(WINDOW_ID_BANDAID); }
+InsideForm* UIFactory::showInsideForm(int type) {
+    return showForm<InsideForm>(WINDOW_ID_INSIDE, static_cast<EGameItemType>(type));
+}
+
 PinjieForm* UIFactory::showPinjieForm(int type) {
     return showForm<PinjieForm>(WINDOW_ID_PINJIE, static_cast<EGameItemType>(type));
 }

@@ -16,6 +16,7 @@ class CompleteForm;
 class DrawForm;
 class GameForm;
 class HomeForm;
+class InsideForm;
 class LogoForm;
 class PhotoForm;
 class PictureForm;
@@ -43,6 +44,9 @@ public:
     BrushForm* showBrushForm();
     PictureForm* showPictureForm();
     BandAidForm* showBandAidForm();
+    // The zoomed-in view of the current department for machine `type` (24, 26 or 37); none when there
+    // is none.
+    InsideForm* showInsideForm(int type);
     // The puzzle of the current department for machine `type` (22 or 23); none when there is none.
     PinjieForm* showPinjieForm(int type);
     // The zoomed-in view of a machine (24 cells or lung, 37 heart, 26 brain); none until it exists.
