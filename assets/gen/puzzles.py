@@ -347,7 +347,7 @@ def _bone_background(name, visible):
     centre = (BONE_CX, BONE_TOP - BONE_H / 2)
     dise = {"type": "Layout", "name": "Panel_dise", "size": [BOARD_W, BOARD_H], "zOrder": 1, "children": [
         _image("Image_zhiyin", "pinjie_%s_zhiyin.png" % key, centre),
-        _image("Image_wanzheng", "pinjie_%s_wanzheng.png" % key, centre, visible=False, zOrder=1)] + targets}
+        _image("Image_wanzheng", "pinjie_%s_wanzheng.png" % key, centre, visible=False, zOrder=3)] + targets}
     return _image(name, "pinjie_board.png", (320, 565), visible=visible, children=[dise, _button()] + pieces)
 
 
@@ -363,7 +363,7 @@ def _brain_background():
             pieces.append(_image("Image_%d" % (i + 1), frame, BRAIN_SLOTS[i], touchEnabled=True, zOrder=3))
     dise = {"type": "Layout", "name": "Panel_dise", "size": [BOARD_W, BOARD_H], "zOrder": 1, "children": [
         _image("Image_zhiyin", "pinjie_brain_zhiyin.png", BRAIN_CENTRE),
-        _image("Image_wanzheng", "pinjie_brain_wanzheng.png", BRAIN_CENTRE, visible=False, zOrder=1)] + targets}
+        _image("Image_wanzheng", "pinjie_brain_wanzheng.png", BRAIN_CENTRE, visible=False, zOrder=3)] + targets}
     return _image("Image_bg", "pinjie_board_brain.png", (320, 565), children=[dise, _button()] + pieces)
 
 

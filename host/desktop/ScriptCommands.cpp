@@ -18,6 +18,8 @@
 #include "GUI/Form.h"
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/CompleteForm.h"
+#include "GUI/Game/InsideForm.h"
+#include "GUI/Game/PinjieForm.h"
 #include "GUI/Game/UnlockTipForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
@@ -89,6 +91,16 @@ const std::map<std::string, std::function<Form*()>>& openableForms() {
     return forms;
 }
 
+// The forms "open FORM MACHINE" makes for the machine tool that opens them (the inside views and
+// the puzzles): the same rule, with the machine's id.
+const std::map<std::string, std::function<Form*(int)>>& openableFormsForMachine() {
+    static const std::map<std::string, std::function<Form*(int)>> forms{
+        {"InsideForm", [](int machine) -> Form* { return UIFactory::getInstance()->showInsideForm(machine); }},
+        {"PinjieForm", [](int machine) -> Form* { return UIFactory::getInstance()->showPinjieForm(machine); }},
+    };
+    return forms;
+}
+
 // How long "start" lets the loading screen run before it gives up.
 constexpr float kLoadingLimit = 15.0f;
 
@@ -138,21 +150,31 @@ std::string start(eng::testing::Driver& driver, const Args& args) {
 std::string formNames() {
     std::string names;
     for (const auto& entry : openableForms()) names += (names.empty() ? "" : ", ") + entry.first;
+    for (const auto& entry : openableFormsForMachine()) names += ", " + entry.first + " MACHINE";
     return names;
 }
 
 std::string openUsage(const Args& args) {
+    const std::string name = args.empty() ? "" : args[0];
+    if (openableFormsForMachine().count(name) != 0) {
+        int machine = 0;
+        return args.size() == 2 && readNumber(args[1], 0, EGameItemType_Count - 1, machine)
+                   ? ""
+                   : "open " + name + " takes the machine tool that opens it (" + range(0, EGameItemType_Count - 1) +
+                         "): open " + name + " MACHINE";
+    }
     if (args.size() != 1)
         return "open takes the class name of a form";
-    if (openableForms().count(args[0]) == 0) {
-        return "open knows no form '" + args[0] + "' (it knows " + formNames() +
+    if (openableForms().count(name) == 0) {
+        return "open knows no form '" + name + "' (it knows " + formNames() +
                "; forms are added in host/desktop/ScriptCommands.cpp)";
     }
     return "";
 }
 
 std::string open(const Args& args) {
-    Form* form = openableForms().at(args[0])();
+    Form* form = args.size() == 2 ? openableFormsForMachine().at(args[0])(std::atoi(args[1].c_str()))
+                                  : openableForms().at(args[0])();
     if (form == nullptr)
         return "UIFactory did not open " + args[0] + ": one is open already, or it could not be built (see the log)";
     if (form->getParent() == nullptr) {

@@ -9,6 +9,7 @@
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/NotifyName.h"
 #include "GUI/UIFactory.h"
@@ -219,7 +220,7 @@ void InsideForm::initMonsters(const SetUp& chosen, Widget* background) {
     }
     const Vec2 offset = background->convertToNodeSpace(background->getPosition());
     for (auto& [type, monsters] : *ailments) {
-        for (Monster* record : monsters) {
+        for (const auto& record : monsters) {
             MonsterWidget* monster = record ? MonsterWidget::create(*record) : nullptr;
             if (monster == nullptr) {
                 continue;
