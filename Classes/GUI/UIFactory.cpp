@@ -62,6 +62,7 @@ BrushForm* UIFactory::showBrushForm() { return showForm<BrushForm>(WINDOW_ID_BRU
 PictureForm* UIFactory::showPictureForm() { return showForm<PictureForm>(WINDOW_ID_PICTURE); }
 
 BandAidForm* UIFactory::showBandAidForm() { return showForm<BandAidForm>(WINDOW_ID_BANDAID); }
+
 InsideForm* UIFactory::showInsideForm(int type) {
     return showForm<InsideForm>(WINDOW_ID_INSIDE, static_cast<EGameItemType>(type));
 }
@@ -69,8 +70,6 @@ InsideForm* UIFactory::showInsideForm(int type) {
 PinjieForm* UIFactory::showPinjieForm(int type) {
     return showForm<PinjieForm>(WINDOW_ID_PINJIE, static_cast<EGameItemType>(type));
 }
-
-Form* UIFactory::showInsideForm(int) { return nullptr; }
 
 SelectRoleForm* UIFactory::showSelectRoleForm() { return showForm<SelectRoleForm>(WINDOW_ID_SELECT_ROLE); }
 

@@ -49,8 +49,6 @@ public:
     InsideForm* showInsideForm(int type);
     // The puzzle of the current department for machine `type` (22 or 23); none when there is none.
     PinjieForm* showPinjieForm(int type);
-    // The zoomed-in view of a machine (24 cells or lung, 37 heart, 26 brain); none until it exists.
-    Form* showInsideForm(int type);
     SelectRoleForm* showSelectRoleForm();
     SelectKeshiForm* showSelectKeshiForm();
     // A yes-only or yes/no box on the running scene at z-order 200.

@@ -13,6 +13,7 @@
 #include "GUI/BandAidForm.h"
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/CompleteForm.h"
+#include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MenuControl.h"
 #include "GUI/Game/PinjieForm.h"
 #include "GUI/Game/MonsterWidget.h"
