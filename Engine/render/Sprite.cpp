@@ -246,7 +246,10 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         transform.transformPoint(quad_[i].x, quad_[i].y, &out[i].x, &out[i].y);
         out[i].color = color;
     }
-    renderer->addQuad(out, texture_, getGLProgramState(), blend_);
+    // A fully covering picture drawn as it is needs no blending: the cheapest pixels there are.
+    const bool opaque = frame_ && frame_->isOpaque() && opacity == 255 && !programState_ &&
+                        blend_ == BlendFunc::ALPHA_PREMULTIPLIED && isFrameDisplayed(frame_);
+    renderer->addQuad(out, texture_, getGLProgramState(), opaque ? BlendFunc::DISABLE : blend_);
 }
 
 }  // namespace eng

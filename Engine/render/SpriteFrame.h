@@ -29,6 +29,9 @@ public:
     bool isRotated() const { return rotated_; }
     const Vec2& getOffset() const { return offset_; }
     const Size& getOriginalSize() const { return originalSize_; }
+    // Every pixel of the frame covers fully (the sheet says so), so it may be drawn without blending.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
 
 private:
     SpriteFrame() = default;
@@ -38,6 +41,7 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    bool opaque_ = false;
 };
 
 }  // namespace eng

@@ -80,8 +80,9 @@ bool SpriteFrameCache::addSheet(const std::string& sheetFile, Texture2D* texture
     }
     auto& names = sheets_[path];
     for (const SheetFrame& entry : sheet.frames) {
-        addSpriteFrame(SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset, entry.sourceSize),
-                       entry.name);
+        SpriteFrame* frame = SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset, entry.sourceSize);
+        if (frame) frame->setOpaque(entry.opaque);
+        addSpriteFrame(frame, entry.name);
         names.insert(entry.name);
     }
     return sheet.error == SheetError::None;

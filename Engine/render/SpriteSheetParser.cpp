@@ -44,7 +44,7 @@ XMLElement* dictValue(XMLElement* dict, const char* name) {
 bool isDict(const XMLElement* e) { return e && std::strcmp(e->Name(), "dict") == 0; }
 
 // Fills one frame from its dictionary; the defaults are those documented for the format:
-// offset {0,0}, not rotated, source size = the frame's size.
+// offset {0,0}, not rotated, source size = the frame's size, not opaque.
 bool readFrame(XMLElement* dict, SheetFrame* frame) {
     float r[4];
     XMLElement* rect = dictValue(dict, "frame");
@@ -61,6 +61,10 @@ bool readFrame(XMLElement* dict, SheetFrame* frame) {
     frame->rotated = false;
     if (XMLElement* rotated = dictValue(dict, "rotated")) {
         frame->rotated = std::strcmp(rotated->Name(), "true") == 0;
+    }
+    frame->opaque = false;
+    if (XMLElement* opaque = dictValue(dict, "opaque")) {
+        frame->opaque = std::strcmp(opaque->Name(), "true") == 0;
     }
     frame->sourceSize = frame->rect.size;
     if (XMLElement* source = dictValue(dict, "sourceSize")) {

@@ -27,6 +27,7 @@ struct SheetFrame {
     Vec2 offset;
     bool rotated = false;
     Size sourceSize;
+    bool opaque = false;  // every pixel covers fully
 };
 
 struct SpriteSheet {

@@ -22,6 +22,15 @@ std::string fmtRect(int x, int y, int w, int h) {
     return buf;
 }
 
+// Every pixel of the trimmed frame covers fully: the game may draw it without blending.
+bool isOpaque(const Image& image, const IntRect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (image.at(x, y)[3] != 255)
+                return false;
+    return r.w > 0 && r.h > 0;
+}
+
 }  // namespace
 
 std::string frameNameFor(const std::string& fileName) {
@@ -77,6 +86,8 @@ bool buildSheet(const std::string& sheetName, const std::vector<SheetFrame>& fra
             entry.set("rotated", PlistValue::boolean(false));
             entry.set("sourceColorRect", PlistValue::string(fmtRect(t.x, t.y, t.w, t.h)));
             entry.set("sourceSize", PlistValue::string(fmt("{%g,%g}", f.image.width, f.image.height)));
+            if (isOpaque(f.image, t))
+                entry.set("opaque", PlistValue::boolean(true));
             frameDict.set(f.name, std::move(entry));
         }
         PlistValue& meta = page.plist.set("metadata", PlistValue::makeDict());

@@ -119,6 +119,43 @@ TEST_F(SpriteRender, OpacityAndColourCascadePremultiplied) {
     }
 }
 
+TEST_F(SpriteRender, AnOpaqueFrameDrawnAsItIsReplacesWhatIsBehindWithoutBlending) {
+    // The frame says it covers fully, but its pixels are half transparent: what lands on the red
+    // behind it tells whether blending was on.
+    const Rgba replaced{128, 128, 128, 128};
+    const Rgba blended{255, 128, 128, 255};
+    struct Case {
+        const char* what;
+        bool opaque;
+        uint8_t opacity;
+        bool customBlend;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"an opaque frame", true, 255, false, replaced},
+        {"a frame that is not opaque", false, 255, false, blended},
+        {"an opaque frame faded a little", true, 254, false, {255, 127, 127, 255}},
+        {"an opaque frame with a blend of its own", true, 255, true, {191, 64, 64, 191}},
+    };
+    for (const Case& c : cases) {
+        SpriteFrame* frame = SpriteFrame::create(Texture2D::createWithImage(test::solidImage(4, 4, 128, 128, 128, 128)),
+                                                 Rect(0, 0, 4, 4));
+        frame->setOpaque(c.opaque);
+        Node* root = Node::create();
+        Sprite* red = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
+        red->setPosition(32, 32);
+        red->setScale(16);
+        root->addChild(red);
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(32, 32);
+        sprite->setScale(4);
+        sprite->setOpacity(c.opacity);
+        if (c.customBlend) sprite->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        root->addChild(sprite);
+        EXPECT_TRUE(near(at(renderToImage(root, kSide, kSide), 32, 32), c.expected, 3)) << c.what;
+    }
+}
+
 TEST_F(SpriteRender, ATintedSpriteInABatchOfPlainOnesKeepsItsTint) {
     // Sprites of one texture share a draw call whether tinted or not; plain ones show the texture
     // exactly, and a tint or fade anywhere in the batch shows on its own sprite only.

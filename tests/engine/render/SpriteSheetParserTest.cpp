@@ -17,7 +17,8 @@ TEST(SpriteSheetParser, ReadsEveryFieldAndAppliesDefaults) {
         "<key>frame</key><string>{{10,20},{30,40}}</string>"
         "<key>offset</key><string>{-1.5,2}</string>"
         "<key>rotated</key><true/>"
-        "<key>sourceSize</key><string>{34,44}</string></dict>"
+        "<key>sourceSize</key><string>{34,44}</string>"
+        "<key>opaque</key><true/></dict>"
         "<key>bare.png</key><dict><key>frame</key><string>{{0, 0}, {8, 9}}</string></dict>",
         "<key>metadata</key><dict><key>textureFileName</key><string>atlas.png</string></dict>");
     const SpriteSheet s = parseSpriteSheet(xml, "test");
@@ -30,7 +31,9 @@ TEST(SpriteSheetParser, ReadsEveryFieldAndAppliesDefaults) {
     EXPECT_EQ(full.offset, Vec2(-1.5f, 2));
     EXPECT_TRUE(full.rotated);
     EXPECT_EQ(full.sourceSize, Size(34, 44));
+    EXPECT_TRUE(full.opaque);
     const SheetFrame& bare = s.frames[1];
+    EXPECT_FALSE(bare.opaque);
     EXPECT_EQ(bare.offset, Vec2::ZERO);
     EXPECT_FALSE(bare.rotated);
     EXPECT_EQ(bare.sourceSize, Size(8, 9));
