@@ -2,6 +2,7 @@
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "GUI/DrawForm.h"
+#include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/GraphicsBoard.h"
 #include "GUI/NotifyName.h"
 #include "anim/Armature.h"
@@ -275,6 +276,24 @@ TEST_F(DrawFormTest, TheScreenBelowGetsNoTouchAnywhereOnTheDrawingScreen) {
     tap(widget("Button_draw"));
     stroke(eng::Vec2(600, 700), {eng::Vec2(400, 700)});
     EXPECT_EQ(touches, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawFormTest, TheCompletionPopupHandsOverToTheDrawingScreenAfterFiveSeconds) {
+    EntityMgr::getInstance()->getPlayer()->setCurrRoleID(EGameRoleType_Boy);
+    EntityMgr::getInstance()->getPlayer()->setCurrKeshi(EGameKeshiType_Xray);
+    Form* complete = UIFactory::getInstance()->showCompleteForm();
+    ASSERT_NE(complete, nullptr);
+    scene->addChild(complete);
+    advance(4.9f);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_DRAW), nullptr);
+    advance(0.2f);
+    EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_DRAW), nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+    EXPECT_TRUE(SaveManage::getInstance()->getKeshiComplete(EGameRoleType_Boy, EGameKeshiType_Xray));
 }
 
 }  // namespace
