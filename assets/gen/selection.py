@@ -13,7 +13,7 @@ SHEET = "select"
 FLOOR_SHEET = "keshi_floors"
 
 # Where each floor's door sits in the floor's own space (design units, y up).
-DOOR = (380, 320)
+DOOR = (352, 320)
 DOOR_SIZE = (220, 320)
 # Floor colours and door pictures, floor 1 (X-ray, green door) first.
 FLOORS = [
@@ -176,8 +176,8 @@ def keshi_layout(root):
             _image("Image_zhezhao", "keshi_mask.png", DOOR, zOrder=1),
             _image("Image_lock", "select_lock.png", (DOOR[0], DOOR[1] + 10), zOrder=2),
             # The lowest floor has nowhere to go down to, the highest nowhere up: those arrows stay hidden.
-            _btn("Button_up", "keshi_btn_up", (572, 560), zOrder=3, visible=f < 2),
-            _btn("Button_down", "keshi_btn_down", (572, 300), zOrder=3, visible=f > 0),
+            _btn("Button_up", "keshi_btn_up", (548, 560), zOrder=3, visible=f < 2),
+            _btn("Button_down", "keshi_btn_down", (548, 300), zOrder=3, visible=f > 0),
         ])
 
     prop = {"type": "Layout", "name": "Panel_prop", "size": [640, 2880], "children": [floor(f) for f in range(3)]}
@@ -187,7 +187,7 @@ def keshi_layout(root):
         board.append(_image("Image_%d" % (i + 1), "keshi_star_empty.png", (x, 470), zOrder=1, visible=False))
         board.append(_image("Image_2%d" % (i + 1), "keshi_star_full.png", (x, 470), zOrder=2, visible=False))
     # The patient stands at the panel's origin, feet on the floor line; the panel draws it at half size.
-    person = {"type": "Layout", "name": "Panel_person", "size": [0, 0], "position": [140, 340], "scale": 0.5,
+    person = {"type": "Layout", "name": "Panel_person", "size": [0, 0], "position": [124, 340], "scale": 0.5,
               "zOrder": 2, "children": board}
     screen = {"type": "Layout", "name": "Panel_selectkeshi", "size": [640, 960], "children": [
         prop,

@@ -59,7 +59,7 @@ TEST_F(SelectKeshiFormTest, ArrivingFromTheRolesPansDownToTheXrayRoomWhileThePat
     EXPECT_FALSE(outline(0)->isVisible()) << "the stars come later";
     advance(2.6f);
     EXPECT_FLOAT_EQ(panelY(), floorY(0));
-    EXPECT_EQ(person->getPosition(), eng::Vec2(140, 340));
+    EXPECT_EQ(person->getPosition(), eng::Vec2(124, 340));
     advance(0.5f);
     EXPECT_TRUE(outline(0)->isVisible());
     EXPECT_FALSE(star(0)->isVisible());
