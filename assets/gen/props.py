@@ -18,10 +18,11 @@ def _rot_tip(tip, deg=45, c=60):
 
 
 def tweezers(handle):
-    body = (path("M56 14 L50 104 L54 108 L60 40 Z", PAL["metal"], 4)
-            + path("M64 14 L70 104 L66 108 L60 40 Z", PAL["metal"], 4)
-            + rect(48, 8, 24, 30, handle, r=10, sw=4) + shine(55, 18, 4, 8, 0, 0.5))
-    return group(body, R45), _rot_tip((60, 108))
+    # Pointing up-left, its tip near the corner: a picked-up ailment is carried just beyond it.
+    body = (path("M56 106 L49 2 L53 -2 L60 80 Z", PAL["metal"], 4)
+            + path("M64 106 L71 2 L67 -2 L60 80 Z", PAL["metal"], 4)
+            + rect(48, 84, 24, 30, handle, r=10, sw=4) + shine(55, 92, 4, 8, 0, 0.5))
+    return group(body, "rotate(-45 60 60)"), _rot_tip((60, -2), deg=-45)
 
 
 def tube(col, sticker):
