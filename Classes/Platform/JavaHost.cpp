@@ -66,4 +66,16 @@ bool JavaHost::bindNatives(const char* className) {
     return true;
 }
 
-void JavaHost::stop() { eng::JavaVirtualMachine::shutdown(); }
+void JavaHost::stop() {
+    // The host's windows go first: the VM waits for its window thread, which ends only once no
+    // window is left (an open grown-ups' question would keep the program from ending).
+    {
+        // Its class reference goes before the VM does.
+        eng::JniStaticMethod closeWindows;
+        if (eng::JniUtility::findStaticMethod(closeWindows, KelJni::HOST_ACTIVITY_CLASS, "closeWindows", "()V")) {
+            closeWindows.env->CallStaticVoidMethod(closeWindows.classRef, closeWindows.method);
+            eng::JniUtility::clearException(closeWindows.env, "closeWindows");
+        }
+    }
+    eng::JavaVirtualMachine::shutdown();
+}

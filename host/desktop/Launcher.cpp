@@ -209,6 +209,8 @@ int Launcher::start() {
     resources = absolute(resources);
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setResourceRoot(resources);
+    // The Java host draws its windows with the game's own font from there.
+    setenv("POMERLE_RESOURCES", resources.c_str(), 1);
     if (!options_.dataDir.empty()) {
         const std::string problem = checkDataFolder(options_.dataDir);
         if (!problem.empty()) {

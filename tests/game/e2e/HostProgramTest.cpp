@@ -273,4 +273,32 @@ TEST_F(HostProgram, NoUsableDisplayFailsAtOnceAndMakeRunPlaysTheDemoHeadlessInst
     EXPECT_NE(run.output.find("played to the end"), std::string::npos) << run.output;
 }
 
+TEST_F(HostProgram, TheGrownUpsGateNeverHoldsUpTheGame) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitized builds run without the Java host";
+#endif
+    struct stat info {};
+    if (stat((std::string(POMERLE_BINARY_DIR) + "/host/java/pomerle-host.jar").c_str(), &info) != 0 ||
+        runShell("command -v xvfb-run >/dev/null").status != 0) {
+        GTEST_SKIP() << "needs the Java host and xvfb-run";
+    }
+    // Share asks a grown-up; the game's frames go on while the question is open, and a second
+    // share while it is open shows no second gate.
+    write(dir + "/gate.script",
+          "wait until visible HomeForm/Button_share 15\n"
+          "tap HomeForm/Button_share\n"
+          "wait 1\n"
+          "expect host share\n"
+          "tap HomeForm/Button_share\n"
+          "wait 1\n"
+          "expect host share\n");
+    const ProgramRun run = runShell("env -u SDL_VIDEODRIVER timeout 120 xvfb-run -a '" + kProgram + "' --data-dir '" +
+                                    dir + "/data' --script '" + dir + "/gate.script' 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("played to the end"), std::string::npos) << run.output;
+    EXPECT_EQ(occurrences(run.output, "Sharing Pomerle: asking a grown-up"), 1u) << run.output;
+    EXPECT_NE(run.output.find("a grown-up question is already open"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("in the background"), std::string::npos) << "the gate does not take the focus";
+}
+
 }  // namespace

@@ -1,7 +1,6 @@
 package org.pomerle.host;
 
 import java.awt.Desktop;
-import java.awt.GraphicsEnvironment;
 import java.io.IOException;
 import java.net.URI;
 import java.nio.charset.StandardCharsets;
@@ -12,8 +11,6 @@ import java.time.LocalDateTime;
 import java.time.format.DateTimeFormatter;
 import java.util.Base64;
 import java.util.List;
-import java.util.Random;
-import javax.swing.JOptionPane;
 
 /**
  * The desktop host of Pomerle: the platform services the game asks for, as static
@@ -32,7 +29,6 @@ public final class HostActivity {
     static final String MAIL_SUBJECT = "My picture from Pomerle";
 
     private static final DateTimeFormatter PICTURE_STAMP = DateTimeFormatter.ofPattern("yyyyMMdd-HHmmss");
-    private static final Random QUESTIONS = new Random();
 
     private HostActivity() {}
 
@@ -113,12 +109,11 @@ public final class HostActivity {
             return;
         }
         log("a message with the picture is ready: " + message);
-        if (!askGrownUp("Sending the picture by e-mail")) {
-            return;
-        }
-        if (!run(List.of("xdg-email", "--subject", MAIL_SUBJECT, "--attach", picture.toString()))) {
-            log("no e-mail program found; open " + message + " with your mail program to send it");
-        }
+        GrownUpGate.ask("Sending the picture by e-mail", () -> {
+            if (!run(List.of("xdg-email", "--subject", MAIL_SUBJECT, "--attach", picture.toString()))) {
+                log("no e-mail program found; open " + message + " with your mail program to send it");
+            }
+        });
     }
 
     static Path writeMessage(Path picture) throws IOException {
@@ -190,6 +185,11 @@ public final class HostActivity {
         log(text);
     }
 
+    /** Called by the launcher before the VM ends: no window of the host may keep it waiting. */
+    public static void closeWindows() {
+        GrownUpGate.close();
+    }
+
     public static void ExitGame() {
         try {
             requestExit();
@@ -223,9 +223,10 @@ public final class HostActivity {
     // ---- helpers ----
 
     private static void openPageForGrownUps(String what, String url) {
-        if (!askGrownUp(what)) {
-            return;
-        }
+        GrownUpGate.ask(what, () -> openPage(what, url));
+    }
+
+    private static void openPage(String what, String url) {
         try {
             if (Desktop.isDesktopSupported() && Desktop.getDesktop().isSupported(Desktop.Action.BROWSE)) {
                 Desktop.getDesktop().browse(new URI(url));
@@ -237,26 +238,6 @@ public final class HostActivity {
         if (!run(List.of("xdg-open", url))) {
             log(what + ": find it at " + url);
         }
-    }
-
-    /**
-     * The parental gate: a small sum that young children cannot do yet. Where no window
-     * can be shown (headless) nothing that leaves the game is allowed.
-     */
-    static boolean askGrownUp(String what) {
-        if (GraphicsEnvironment.isHeadless()) {
-            log(what + " needs a grown-up, and no question can be shown here: refused");
-            return false;
-        }
-        int a = 6 + QUESTIONS.nextInt(4);
-        int b = 6 + QUESTIONS.nextInt(4);
-        String answer = JOptionPane.showInputDialog(null, "For grown-ups: how much is " + a + " \u00d7 " + b + "?",
-                what, JOptionPane.QUESTION_MESSAGE);
-        boolean passed = answer != null && answer.trim().equals(Integer.toString(a * b));
-        if (!passed) {
-            log(what + ": the grown-up question was not answered; nothing was done");
-        }
-        return passed;
     }
 
     private static boolean run(List<String> command) {
