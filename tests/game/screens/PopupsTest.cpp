@@ -6,6 +6,7 @@
 #include "GUI/AdornForm.h"
 #include "GUI/BandAidForm.h"
 #include "GUI/BrushForm.h"
+#include "GUI/DrawForm.h"
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/UnlockTipForm.h"
@@ -14,6 +15,8 @@
 #include "anim/Armature.h"
 #include "core/NotificationCenter.h"
 #include "particles/ParticleSystem.h"
+#include "render/Image.h"
+#include "render/SpriteFrame.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -309,6 +312,26 @@ TEST_F(PopupsTest, ClosingAChooserStoresNothingAndPostsOnlyItsCloseNotification)
         advance(0.5f);
         EXPECT_EQ(UIManager::getInstance()->findForm(c.id), nullptr);
         EXPECT_EQ(posted, c.closed);
+    }
+}
+
+TEST_F(PopupsTest, TheColourChooserShowsTheDrawingScreensColoursInTheirOrder) {
+    BrushForm* brushes = show(UIFactory::getInstance()->showBrushForm());
+    ASSERT_NE(brushes, nullptr);
+    eng::Image page;
+    ASSERT_TRUE(page.initWithPngFile(POMERLE_BINARY_DIR "/Resources/Ani/popups.png"));
+    for (int n = 1; n <= DrawForm::BRUSH_COLOUR_COUNT; ++n) {
+        SCOPED_TRACE("Button_" + std::to_string(n));
+        const std::string frame = "brush_colour_0" + std::to_string(n) + ".png";
+        EXPECT_TRUE(showsFrame(widget(widget(brushes, "Button_" + std::to_string(n)), "Image_choice"), frame.c_str()));
+        // The middle of the swatch is plain paint.
+        const eng::Rect rect =
+            eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)->getRect();
+        const uint32_t rgba = page.pixel(static_cast<int>(rect.getMidX()), static_cast<int>(rect.getMidY()));
+        const eng::Color3B& paint = DrawForm::BRUSH_COLOURS[n - 1];
+        EXPECT_NEAR(static_cast<int>(rgba >> 24), paint.r, 2);
+        EXPECT_NEAR(static_cast<int>((rgba >> 16) & 0xff), paint.g, 2);
+        EXPECT_NEAR(static_cast<int>((rgba >> 8) & 0xff), paint.b, 2);
     }
 }
 
