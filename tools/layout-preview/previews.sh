@@ -9,7 +9,7 @@ res=$build/Resources
 preview=$build/tools/layout-preview/layout-preview
 mkdir -p "$out"
 
-for layout in UI_Home UI_MessageBox UI_Menu; do
+for layout in UI_Home UI_MessageBox UI_Menu UI_SelectRole UI_Selectkeshi; do
   "$preview" "$res" "$out/$layout.png" --layout "$layout.json" --background bfe6f2
 done
 
