@@ -465,11 +465,16 @@ void InsideForm::onNoteButtonClickedCallfunc(int tag) {
     const int type = tag >= 30002 && tag <= 30004 ? tag - 29998 : 1;
     const Vec2 from = noteButton ? noteButton->getPosition() : Vec2::ZERO;
     Form* record = UIFactory::getInstance()->showBinglibenForm(type, from);
-    Scene* scene = Pomerle::getInstance()->getCurrentScene();
-    if (record != nullptr && scene != nullptr) {
-        scene->addChild(record);
-    } else if (record == nullptr) {
+    if (record == nullptr) {
         NotificationCenter::getInstance()->postNotification(NotifyName::updateNoteCompleteTag);
+        return;
+    }
+    Scene* scene = Pomerle::getInstance()->getCurrentScene();
+    if (scene == nullptr) {
+        scene = Director::getInstance()->getRunningScene();
+    }
+    if (scene != nullptr) {
+        scene->addChild(record);
     }
 }
 
