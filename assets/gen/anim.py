@@ -169,9 +169,10 @@ def tools(table):
 # ---- patients ---------------------------------------------------------------------------------
 
 PARENT = {"body": "", "arm_left": "body", "arm_right": "body", "head": "body", "hair": "head",
-          "eyes": "head", "Layer_eyeball_left": "head", "Layer_eyeball_right": "head", "brows": "head",
+          "eyes": "head", "eyeballs": "head", "Layer_eyeball_left": "eyeballs", "Layer_eyeball_right": "eyeballs",
+          "brows": "head",
           "mouth": "head", "cheeks": "head"}
-ZORDER = {"body": 0, "arm_left": 1, "arm_right": 1, "head": 2, "cheeks": 3, "eyes": 3,
+ZORDER = {"body": 0, "arm_left": 1, "arm_right": 1, "head": 2, "cheeks": 3, "eyes": 3, "eyeballs": 4,
           "Layer_eyeball_left": 4, "Layer_eyeball_right": 4, "mouth": 5, "hair": 6, "brows": 7}
 
 FACE = {  # eyes, eyeballs shown, brows, mouth
@@ -195,9 +196,10 @@ def role_movement(mname):
     face = _face_keys(mname)
     bb = {n: [kf] for n, kf in face.items()}
     if mname == "Ani_normal":
-        bb["head"] = [k(0), k(90, position=(0, 3), rotation=1), k(180)]
-        bb["arm_left"] = [k(0), k(90, rotation=2), k(180)]
-        bb["arm_right"] = [k(0), k(90, rotation=-2), k(180)]
+        # breathing: the head nods towards its lean, the loose arm sways more than the bent one
+        bb["head"] = [k(0), k(90, position=(0, 3), rotation=1.5), k(180)]
+        bb["arm_left"] = [k(0), k(80, rotation=2.5), k(180)]
+        bb["arm_right"] = [k(0), k(110, rotation=-1.5), k(180)]
         return mv(mname, 180, True, bb, durationTo=6)
     if mname == "Ani_closeeyes":
         normal = _face_keys("Ani_normal", 20)
@@ -226,20 +228,37 @@ def role_movement(mname):
 def patients(table):
     file = "Ani/roles.json"
     arms = []
-    up = {p: roles.to_up(roles.PARTS[p][0]) for p in roles.PARTS}
     for r, role in enumerate(ROLES):
         key = role["key"]
+        pivots = roles.parts(role)
+        up = {p: roles.to_up(pivots[p][0]) for p in pivots}
+        face = roles.build(role)["face"]
+        # the eyeballs hang from a scaled helper bone so that the eye following shows
+        up["eyeballs"] = roles.to_up(((pivots["Layer_eyeball_left"][0][0] + pivots["Layer_eyeball_right"][0][0]) / 2,
+                                      pivots["Layer_eyeball_left"][0][1]))
         bones = []
         for part in PARENT:
             par = PARENT[part]
             pos = up[part] if not par else (up[part][0] - up[par][0], up[part][1] - up[par][1])
+            kw = {}
             if part in ("body", "arm_left", "arm_right", "head", "hair"):
                 disp = "role_%s_%s.png" % (key, part)
             elif part == "cheeks":
                 disp = "face_cheeks.png"
+            elif part == "eyeballs":
+                disp = ""
             else:
                 disp = _face_keys("Ani_normal")[part]["display"]
-            bones.append(bone(part, disp, par, pos, ZORDER[part]))
+            if part == "eyeballs":
+                kw["scale"] = round(roles.EYE_TRAVEL * face, 4)
+            elif par == "eyeballs":
+                pos = (pos[0] / (roles.EYE_TRAVEL * face), pos[1] / (roles.EYE_TRAVEL * face))
+                kw["scale"] = round(1 / roles.EYE_TRAVEL, 4)
+            elif part in roles.FACE_PARTS and face != 1.0:
+                kw["scale"] = face
+            if part == "head":
+                kw["rotation"] = roles.HEAD_TILT
+            bones.append(bone(part, disp, par, pos, ZORDER[part], **kw))
         movements = [role_movement(m) for m, _ in EXPRESSIONS]
         arms.append(arm("Role_" + key, bones, movements, (-200, -360, 400, 720)))
         for e, (m, _) in enumerate(EXPRESSIONS):

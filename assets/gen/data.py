@@ -3,6 +3,7 @@
 Everything the configuration files say is derived from these tables, so a tool's picture, its
 armature, its sounds and the ailments it treats are declared in one place.
 """
+import roles
 
 # Sound ids (see the sound table of the game).
 S = dict(button=1, yaoshui=3, yangqi=4, huasa=5, jiguang=6, yaogao=7, xintiao=8, shabu=9,
@@ -134,6 +135,9 @@ BREAK_PLACE = {"boy": (-108, -12), "girl": (-49, -150), "waiter": (108, -12), "n
                "man": (49, -150), "woman": (108, -12)}
 
 
+HEAD_BOTTOM = 110  # patient space: a child's chin is at 95
+
+
 def _break_place(role):
     return BREAK_PLACE[role["key"]]
 
@@ -226,6 +230,10 @@ def ailments(role):
         (21, "ail_puddle.png", (-135, -25), 3, 0, 1, 5),
         (21, "ail_puddle.png", (135, -35), 3, 0, 1, 5),
     ]
+    # the places above the neck are the child's; a grown-up's head is smaller and higher
+    for scene in (-1, 3, 7):
+        a[scene] = [(t, pic, roles.head_point(role, pos) if pos[1] >= HEAD_BOTTOM else pos) + tuple(rest)
+                    for (t, pic, pos, *rest) in a[scene]]
     return a
 
 

@@ -20,6 +20,7 @@
 #include "platform/SDLGLView.h"
 #include "render/GLRenderBackend.h"
 #include "render/RenderTexture.h"
+#include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 #include "ui/LayoutLoader.h"
 #include "ui/Widget.h"
@@ -41,7 +42,11 @@ bool parsePreviewArgs(int argc, char** argv, PreviewOptions& o) {
             o.armatureFile = argv[++i];
             o.armature = argv[++i];
             o.movement = argv[++i];
-        } else if (a == "--frame" && more(1))
+        } else if (a == "--under" && more(1))
+            o.under.push_back(argv[++i]);
+        else if (a == "--over" && more(1))
+            o.over.push_back(argv[++i]);
+        else if (a == "--frame" && more(1))
             o.frame = std::atoi(argv[++i]);
         else if (a == "--scale" && more(1))
             o.scale = static_cast<float>(std::atof(argv[++i]));
@@ -135,9 +140,26 @@ eng::Node* buildArmature(const PreviewOptions& o, std::string& error) {
     const int frame = o.frame < 0 ? movement->frames : std::min(o.frame, movement->frames);
     for (int i = 0; i < frame; ++i) arm->update(1.0f / eng::ArmatureAnimation::FRAMES_PER_SECOND);
     arm->updateBones();
-    arm->setPosition(eng::Vec2(o.width * 0.5f, o.height * 0.5f));
-    arm->setScale(o.scale);
-    return arm;
+    if (o.under.empty() && o.over.empty()) {
+        arm->setPosition(eng::Vec2(o.width * 0.5f, o.height * 0.5f));
+        arm->setScale(o.scale);
+        return arm;
+    }
+    eng::Node* group = eng::Node::create();
+    group->setPosition(eng::Vec2(o.width * 0.5f, o.height * 0.5f));
+    group->setScale(o.scale);
+    group->addChild(arm, 0);
+    for (const auto* list : {&o.under, &o.over}) {
+        for (const std::string& name : *list) {
+            eng::Sprite* picture = eng::Sprite::createWithSpriteFrameName(name);
+            if (!picture) {
+                error = "no sprite frame " + name;
+                return nullptr;
+            }
+            group->addChild(picture, list == &o.under ? -1 : 1);
+        }
+    }
+    return group;
 }
 
 // One offscreen view for the process, made on first use.

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a layout, or an armature movement at a given frame, headless into a picture.
 #include <string>
+#include <vector>
 
 #include "render/Image.h"
 
@@ -14,6 +15,9 @@ struct PreviewOptions {
     float scale = 1.0f;
     bool background = false;
     float bg[3] = {0, 0, 0};
+    // Sprite frames drawn centred on an armature, below it and above it (a patient's shadow and
+    // clothes, placed as the treatment places them).
+    std::vector<std::string> under, over;
 };
 
 // The command line of layout-preview; false when it does not ask for exactly one thing to draw.

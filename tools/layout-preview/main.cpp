@@ -4,7 +4,8 @@
 //   layout-preview RESOURCES OUT.png --layout UI_Home.json
 //   layout-preview RESOURCES OUT.png --ani 300 [--frame N]
 //   layout-preview RESOURCES OUT.png --armature Ani/GameAnimation.json GameAnimation Ani_load [--frame N]
-//   options: --size WxH (default 640x960), --background RRGGBB (default: transparent), --scale S
+//   options: --size WxH (default 640x960), --background RRGGBB (default: transparent), --scale S,
+//            --under FRAME / --over FRAME (an armature with pictures centred below / above it)
 #include <iostream>
 
 #include "Preview.h"
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
         std::cerr
             << "usage: layout-preview RESOURCES OUT.png (--layout FILE | --ani ID | --armature FILE NAME "
                "MOVEMENT)\n"
-               "                      [--frame N] [--size WxH] [--scale S] [--background RRGGBB]\n";
+               "                      [--frame N] [--size WxH] [--scale S] [--background RRGGBB]\n"
+               "                      [--under FRAME]... [--over FRAME]...\n";
         return 2;
     }
     eng::Image picture;
