@@ -516,8 +516,11 @@ void DrawForm::runCameraAction() {
     if (cameraButton == nullptr) {
         return;
     }
-    // One cycle at a time, however often the popups report that they closed.
+    // One cycle at a time, however often the popups report that they closed; one cut short
+    // leaves nothing aside.
     cameraButton->stopActionByTag(TAG_WAITING_CYCLE);
+    putHome(drawButton, drawHome);
+    putHome(adornButton, adornHome);
     Action* cycle = RepeatForever::create(
         Sequence::create(DelayTime::create(WAIT_TIME), CallFunc::create([this] { runDrawBtnMoveOut(); }),
                          hop(100.0f, 40.0f, this), CallFunc::create([this] { runDrawBtnMoveIn(); })));

@@ -203,6 +203,16 @@ TEST_F(DrawFormTest, TheWaitingCycleRunsOnceHoweverOftenPopupsReportTheyClosed) 
     recorder->clear();
     advance(3.8f);
     EXPECT_EQ(hopSounds(), 1);
+
+    // A report that comes while draw and adorn are aside brings them home and lets them work.
+    eng::Widget* draw = widget("Button_draw");
+    advance(3.1f);  // the next cycle's slide
+    ASSERT_FALSE(draw->isTouchEnabled());
+    post(NotifyName::setDrawFormBtnVisible);
+    EXPECT_TRUE(draw->isTouchEnabled());
+    EXPECT_TRUE(widget("Button_adorn")->isTouchEnabled());
+    advance(2.0f);
+    EXPECT_TRUE(draw->isTouchEnabled()) << "no slide left over from the cut cycle";
 }
 
 TEST_F(DrawFormTest, TheAdornmentComesToItsPlaceFollowsTheFingerAndStaysPutWhileDrawing) {
