@@ -154,6 +154,16 @@ std::string formNames() {
     return names;
 }
 
+}  // namespace
+
+std::vector<std::string> openableFormNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : openableForms()) names.push_back(entry.first);
+    return names;
+}
+
+namespace {
+
 std::string openUsage(const Args& args) {
     const std::string name = args.empty() ? "" : args[0];
     if (openableFormsForMachine().count(name) != 0) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace eng::testing {
 class Driver;
 }
@@ -13,3 +16,6 @@ class Driver;
 //   expect movement PATH NAME the armature at PATH (or just below it) plays movement NAME
 //   expect bone PATH BONE X Y that armature's bone is moved X, Y from its animated place
 void addScriptCommands(eng::testing::Driver& driver);
+
+// The class names `open` knows, in name order.
+std::vector<std::string> openableFormNames();

@@ -1,0 +1,133 @@
+// A seeded monkey on the real game: random taps, drags, multi-second holds, back keys and waits,
+// with jumps into treatments and popups so that every screen gets its share, and every so often
+// the check that a child can leave the screen it is on with the back key (answering the game's
+// own "leave?" box). Every step is a driver line, so a failing seed replays exactly: its script is
+// written to build/monkey/<seed>.script and plays with `pomerle --script`.
+//
+// POMERLE_MONKEY_EVENTS sets the events per seed (a few thousand by default, `make monkey` runs
+// 100 000 under the sanitizers) and POMERLE_MONKEY_SEED replays one seed.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "GameFlowTestEnv.h"
+#include "GUI/Form.h"
+#include "GUI/UIManager.h"
+#include "core/Director.h"
+
+namespace {
+
+struct Random {
+    uint64_t state;
+    uint32_t next(uint32_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(state >> 33) % bound;
+    }
+    // Seconds between lowest and highest, in tenths.
+    std::string seconds(int lowestTenths, int highestTenths) {
+        const int tenths = lowestTenths + static_cast<int>(next(static_cast<uint32_t>(highestTenths - lowestTenths + 1)));
+        return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    }
+};
+
+int envNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+class Monkey : public GameFlowTest {
+protected:
+    void SetUp() override {
+        GameFlowTest::SetUp();
+        forms = openableFormNames();
+    }
+
+    static int scene() { return Pomerle::getInstance()->getCurrentSceneID(); }
+
+    // A point somewhere on the screen, in design units.
+    std::string point() {
+        const eng::Size size = eng::Director::getInstance()->getVisibleSize();
+        return std::to_string(1 + random.next(static_cast<uint32_t>(size.width) - 2)) + " " +
+               std::to_string(1 + random.next(static_cast<uint32_t>(size.height) - 2));
+    }
+
+    // The next thing a child does.
+    std::string nextStep() {
+        const uint32_t roll = random.next(100);
+        if (roll < 40) return "tap " + point();
+        if (roll < 60) return "drag " + point() + " to " + point() + " " + random.seconds(1, 12);
+        if (roll < 70) return "press " + point() + "\nwait " + random.seconds(5, 30) + "\nrelease";
+        if (roll < 78) return "back\nwait " + random.seconds(1, 8);
+        if (roll < 90) return "wait " + std::to_string(1 + random.next(40)) + " frames";
+        if (roll < 95) return "start " + std::to_string(random.next(6)) + " " + std::to_string(random.next(3));
+        return "open " + forms[random.next(static_cast<uint32_t>(forms.size()))];
+    }
+
+    // Runs one step; false (with the failure recorded) when the game misbehaved. A refused
+    // `open` or `start` is the game saying no, which is fine.
+    bool play(const std::string& step) {
+        played += step + "\n";
+        if (driver.execute(step, "monkey")) return true;
+        const bool refusal = step.rfind("open ", 0) == 0 || step.rfind("start ", 0) == 0;
+        if (refusal) return true;
+        failure = driver.getError();
+        return false;
+    }
+
+    // Back keys (and yes to the game's "leave?" box) lead a child home from any screen.
+    bool leaveWithTheBackKey() {
+        for (int attempt = 0; attempt < 8 && scene() != SCENE_HOME; ++attempt) {
+            if (scene() == SCENE_LOGO) {
+                if (!play("wait 0.5")) return false;
+                continue;
+            }
+            if (!play("back\nwait 0.6")) return false;
+            if (scene() == SCENE_GAME && UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX) != nullptr &&
+                eng::testing::Driver::find("Dialog_YesNo/Button_yes") != nullptr) {
+                if (!play("tap Dialog_YesNo/Button_yes\nwait 1")) return false;
+            }
+        }
+        if (scene() == SCENE_HOME) return true;
+        failure = "the back key did not lead home from scene " + std::to_string(scene());
+        return false;
+    }
+
+    void writeReplay(uint64_t seed) const {
+        std::filesystem::create_directories(std::string(POMERLE_BINARY_DIR) + "/monkey");
+        std::ofstream(std::string(POMERLE_BINARY_DIR) + "/monkey/" + std::to_string(seed) + ".script")
+            << "# The monkey's seed " << seed << ", up to where it failed: " << failure << "\n"
+            << played;
+    }
+
+    void run(uint64_t seed, int events) {
+        random.state = seed;
+        ASSERT_TRUE(app->launch());
+        bool ok = play("wait until visible HomeForm/Button_start 15");
+        for (int event = 1; ok && event <= events; ++event) {
+            ok = play(nextStep());
+            if (ok && event % 400 == 0) ok = leaveWithTheBackKey();
+        }
+        if (ok) ok = leaveWithTheBackKey();
+        if (!ok) writeReplay(seed);
+        EXPECT_TRUE(ok) << "seed " << seed << ": " << failure << "\nreplay: build/monkey/" << seed << ".script";
+    }
+
+    Random random{0};
+    std::vector<std::string> forms;
+    std::string played;
+    std::string failure;
+};
+
+TEST_F(Monkey, RandomChildrenNeitherBreakTheGameNorGetStuck) {
+    const int events = envNumber("POMERLE_MONKEY_EVENTS", 2000);
+    if (const int seed = envNumber("POMERLE_MONKEY_SEED", 0); seed != 0) {
+        run(static_cast<uint64_t>(seed), events);
+        return;
+    }
+    run(20261224, events);
+}
+
+}  // namespace
