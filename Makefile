@@ -1,5 +1,5 @@
 # The front door: thin targets over the CMake presets.
-.PHONY: all deps configure build test run bench asan fuzz clean
+.PHONY: all deps configure build test run bench asan fuzz monkey clean
 
 JOBS ?= $(shell nproc)
 
@@ -34,6 +34,9 @@ asan: deps build-asan/build.ninja
 
 fuzz: deps
 	@bash scripts/fuzz.sh
+
+monkey: deps build-asan/build.ninja
+	@bash scripts/monkey.sh
 
 clean:
 	rm -rf build build-asan build-fuzz

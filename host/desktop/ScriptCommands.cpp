@@ -131,8 +131,11 @@ std::string startUsage(const Args& args) {
 std::string start(eng::testing::Driver& driver, const Args& args) {
     Pomerle* game = Pomerle::getInstance();
     const int frames = static_cast<int>(kLoadingLimit / driver.getFrameInterval());
+    // As a door: from a settled screen, so a scene change still on its way (and the forms of the
+    // scene it replaces) is over first.
     for (int i = 0; i < frames && (EntityMgr::getInstance()->getPlayer() == nullptr ||
-                                   game->getCurrentSceneID() < SCENE_HOME);
+                                   game->getCurrentSceneID() < SCENE_HOME ||
+                                   eng::Director::getInstance()->getNextScene() != nullptr);
          ++i) {
         if (!driver.runFrames(1))
             return "the game ended while it was loading";

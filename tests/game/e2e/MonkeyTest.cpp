@@ -7,6 +7,7 @@
 // POMERLE_MONKEY_EVENTS sets the events per seed (a few thousand by default, `make monkey` runs
 // 100 000 under the sanitizers) and POMERLE_MONKEY_SEED replays one seed.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "GUI/Form.h"
 #include "GUI/UIManager.h"
 #include "core/Director.h"
+#include "core/Scene.h"
 
 namespace {
 
@@ -42,7 +44,11 @@ class Monkey : public GameFlowTest {
 protected:
     void SetUp() override {
         GameFlowTest::SetUp();
-        forms = openableFormNames();
+        // Popups only: the home and loading screens are whole scenes of their own, which no child
+        // can bring up over another screen.
+        for (const std::string& name : openableFormNames()) {
+            if (name != "HomeForm" && name != "LogoForm") forms.push_back(name);
+        }
     }
 
     static int scene() { return Pomerle::getInstance()->getCurrentSceneID(); }
@@ -60,9 +66,13 @@ protected:
         if (roll < 40) return "tap " + point();
         if (roll < 60) return "drag " + point() + " to " + point() + " " + random.seconds(1, 12);
         if (roll < 70) return "press " + point() + "\nwait " + random.seconds(5, 30) + "\nrelease";
-        if (roll < 78) return "back\nwait " + random.seconds(1, 8);
+        // The back key on the home screen ends the game (in the desktop program): not for the monkey.
+        if (roll < 78) return scene() > SCENE_HOME ? "back\nwait " + random.seconds(1, 8) : "tap " + point();
         if (roll < 90) return "wait " + std::to_string(1 + random.next(40)) + " frames";
-        if (roll < 95) return "start " + std::to_string(random.next(6)) + " " + std::to_string(random.next(3));
+        // `start` enters a treatment as a door does; from a treatment no door is in reach.
+        if (roll < 95 && scene() != SCENE_GAME)
+            return "start " + std::to_string(random.next(6)) + " " + std::to_string(random.next(3));
+        if (roll < 95) return "wait 0.5";
         return "open " + forms[random.next(static_cast<uint32_t>(forms.size()))];
     }
 
@@ -70,7 +80,10 @@ protected:
     // `open` or `start` is the game saying no, which is fine.
     bool play(const std::string& step) {
         played += step + "\n";
-        if (driver.execute(step, "monkey")) return true;
+        const bool done = driver.execute(step, "monkey");
+        recent.push_back("scene " + std::to_string(scene()) + " [" + openForms() + "] after: " + step);
+        if (recent.size() > 400) recent.erase(recent.begin());
+        if (done) return true;
         const bool refusal = step.rfind("open ", 0) == 0 || step.rfind("start ", 0) == 0;
         if (refusal) return true;
         failure = driver.getError();
@@ -91,8 +104,18 @@ protected:
             }
         }
         if (scene() == SCENE_HOME) return true;
-        failure = "the back key did not lead home from scene " + std::to_string(scene());
+        failure = "the back key did not lead home from scene " + std::to_string(scene()) + "; the last steps:";
+        for (const std::string& line : recent) failure += "\n  " + line;
         return false;
+    }
+
+    // The names of what the running scene holds, for the failure message.
+    static std::string openForms() {
+        std::string names;
+        for (eng::Node* child : eng::Director::getInstance()->getRunningScene()->getChildren()) {
+            names += (names.empty() ? "" : ", ") + (child->getName().empty() ? std::string("(unnamed)") : child->getName());
+        }
+        return names;
     }
 
     void writeReplay(uint64_t seed) const {
@@ -106,11 +129,18 @@ protected:
         random.state = seed;
         ASSERT_TRUE(app->launch());
         bool ok = play("wait until visible HomeForm/Button_start 15");
+        int eventsPerScene[SCENE_GAME + 1] = {};
         for (int event = 1; ok && event <= events; ++event) {
             ok = play(nextStep());
+            ++eventsPerScene[scene()];
             if (ok && event % 400 == 0) ok = leaveWithTheBackKey();
         }
         if (ok) ok = leaveWithTheBackKey();
+        std::printf("monkey: seed %llu, %d frames; events ending on loading %d, home %d, roles %d, departments %d, "
+                    "treatment %d\n",
+                    static_cast<unsigned long long>(seed), driver.getFramesRun(), eventsPerScene[SCENE_LOGO],
+                    eventsPerScene[SCENE_HOME], eventsPerScene[SCENE_SELECT_ROLE], eventsPerScene[SCENE_SELECT_KESHI],
+                    eventsPerScene[SCENE_GAME]);
         if (!ok) writeReplay(seed);
         EXPECT_TRUE(ok) << "seed " << seed << ": " << failure << "\nreplay: build/monkey/" << seed << ".script";
     }
@@ -119,10 +149,11 @@ protected:
     std::vector<std::string> forms;
     std::string played;
     std::string failure;
+    std::vector<std::string> recent;  // the last steps, with the scene and what was on it after each
 };
 
 TEST_F(Monkey, RandomChildrenNeitherBreakTheGameNorGetStuck) {
-    const int events = envNumber("POMERLE_MONKEY_EVENTS", 2000);
+    const int events = envNumber("POMERLE_MONKEY_EVENTS", 3000);
     if (const int seed = envNumber("POMERLE_MONKEY_SEED", 0); seed != 0) {
         run(static_cast<uint64_t>(seed), events);
         return;
