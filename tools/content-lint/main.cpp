@@ -1,5 +1,6 @@
-// content-lint RESOURCES_DIR [--rules DIR]: exit 0 when every reference holds, 1 otherwise,
-// with one line per problem.
+// content-lint RESOURCES_DIR [--rules DIR] [-v]: exit 0 when every reference holds, 1 otherwise,
+// with one line per problem. What is still missing from screens marked pending is counted in the
+// summary; -v lists it.
 #include <iostream>
 #include <string>
 
@@ -11,27 +12,36 @@
 
 int main(int argc, char** argv) {
     std::string dir, rules = CONTENT_LINT_RULES_DIR;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rules" && i + 1 < argc)
             rules = argv[++i];
+        else if (arg == "-v")
+            verbose = true;
         else if (dir.empty())
             dir = arg;
         else
             dir.clear(), i = argc;
     }
     if (dir.empty()) {
-        std::cerr << "usage: content-lint RESOURCES_DIR [--rules DIR]\n";
+        std::cerr << "usage: content-lint RESOURCES_DIR [--rules DIR] [-v]\n";
         return 2;
     }
     const tools::LintReport report = tools::lintResources(dir, rules);
-    for (const auto& w : report.warnings) std::cout << "[content-lint] warning: " << w << "\n";
+    // Pending screens are work in progress: their gaps are listed when something is wrong, or on asking.
+    if (verbose || !report.clean()) {
+        for (const auto& w : report.warnings) std::cout << "[content-lint] warning: " << w << "\n";
+    }
     for (const auto& p : report.problems) std::cerr << "[content-lint] " << p << "\n";
     if (!report.clean()) {
         std::cerr << "[content-lint] " << report.problems.size() << " problem(s) in " << dir << std::endl;
         return 1;
     }
-    std::cout << "[content-lint] " << dir << ": clean"
-              << (report.warnings.empty() ? "" : " (pending screens have warnings)") << std::endl;
+    std::cout << "[content-lint] " << dir << ": clean";
+    if (!report.warnings.empty() && !verbose) {
+        std::cout << " (" << report.warnings.size() << " gaps in screens still pending; content-lint -v lists them)";
+    }
+    std::cout << std::endl;
     return 0;
 }
