@@ -13,7 +13,7 @@ from data import TOOLS, X_RAY_TRAY, NEIKE_TRAY, HECI_TRAY, TOOL_SIZE, MACHINE_SI
 
 SHEET = "treatment"
 PERSON = (320, 560)
-NOTE_POS = (566, 868)
+NOTE_POS = (566, 880)
 TICK = 40
 
 # The tray: one row of up to four tools, or two rows of three.
@@ -156,7 +156,7 @@ def progress_panel():
 
 
 def machine_switch():
-    return _img("Image_switch", "game_switch_bg.png", (320, 112), visible=False, zOrder=7, children=[
+    return _img("Image_switch", "game_switch_bg.png", (320, 200), visible=False, zOrder=7, children=[
         _img("Image_pos", "game_switch_end.png", (300, 62), visible=False),
         _img("Image_button", "game_switch_knob.png", (64, 62), touchEnabled=True, zOrder=2)])
 
@@ -170,7 +170,13 @@ def _button(name, frame, pos, **kw):
 
 def device(name, tid, anchor, pos=(320, 480)):
     """A machine brought in on its page; the screen places it, the layout only names and draws it."""
-    return _img(name, _tool_image(tid), pos, anchor=list(anchor), visible=False, touchEnabled=True, zOrder=5)
+    return _img(name, _tool_image(tid), pos, anchor=list(anchor), visible=False, touchEnabled=True)
+
+
+def devices(*machines):
+    # The machines share a panel above the patient, so that their working animations (drawn beside
+    # their pictures) stay in front of it too.
+    return {"type": "Layout", "name": "Panel_devices", "zOrder": 5, "children": list(machines)}
 
 
 def common(tray_panel, note_button, extra):
@@ -190,27 +196,19 @@ def common(tray_panel, note_button, extra):
 def layouts(root):
     xray_extra = [
         _img("Image_xiaotuopan", "game_xiaotuopan.png", (-85, 480), zOrder=5),
-        device("Image_xianweijing", 24, (0.5, 0)),
-        device("Image_gugepinjie", 22, (0, 0.5)),
-        device("Image_xguangyi", 25, (1, 0.5)),
+        devices(device("Image_xianweijing", 24, (0.5, 0)), device("Image_gugepinjie", 22, (0, 0.5)),
+                device("Image_xguangyi", 25, (1, 0.5))),
         _img("Image_bg", "game_xray_view.png", (320, 560), visible=False, zOrder=3, children=[
             {"type": "Layout", "name": "Panel_gutou", "size": [480, 480]}]),
         tray("Panel_prop1", [1, 15, 16], visible=False, zOrder=6),
         note("Image_note1", 3, visible=False, zOrder=6),
     ]
     write_json(root, "UI/UI_Game.json", common(tray("Panel_prop", X_RAY_TRAY[:6]), note("Image_note", 6), xray_extra))
-    neike_extra = [
-        device("Image_xwj_lung", 24, (0.5, 0)),
-        device("Image_Xueguanxiufu", 23, (0, 0.5)),
-        device("Image_xwj_heart", 37, (0.5, 0)),
-    ]
+    neike_extra = [devices(device("Image_xwj_lung", 24, (0.5, 0)), device("Image_Xueguanxiufu", 23, (0, 0.5)),
+                           device("Image_xwj_heart", 37, (0.5, 0)))]
     write_json(root, "UI/UI_Game_Neike.json", common(tray("Panel_prop", NEIKE_TRAY[:4]), note("Image_note", 4), neike_extra))
-    heci_extra = [
-        device("Image_brain", 26, (0.5, 0.5)),
-        device("Image_nervus", 22, (0, 0.5)),
-        device("Image_brain_jigsaw", 23, (0, 0.5)),
-        device("Image_light", 29, (0.5, 0.5)),
-    ]
+    heci_extra = [devices(device("Image_brain", 26, (0.5, 0.5)), device("Image_nervus", 22, (0, 0.5)),
+                          device("Image_brain_jigsaw", 23, (0, 0.5)), device("Image_light", 29, (0.5, 0.85)))]
     write_json(root, "UI/UI_Game_Heci.json", common(tray("Panel_prop", HECI_TRAY[:3]), note("Image_note", 4), heci_extra))
 
 

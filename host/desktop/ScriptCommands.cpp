@@ -18,11 +18,13 @@
 #include "GUI/Form.h"
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/CompleteForm.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/PinjieForm.h"
 #include "GUI/Game/UnlockTipForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
+#include "GUI/NotifyName.h"
 #include "GUI/PhotoForm.h"
 #include "GUI/PictureForm.h"
 #include "GUI/UIFactory.h"
@@ -31,6 +33,7 @@
 #include "anim/ArmatureAnimation.h"
 #include "anim/Bone.h"
 #include "core/Director.h"
+#include "core/NotificationCenter.h"
 #include "core/Scene.h"
 #include "testing/Driver.h"
 
@@ -335,6 +338,56 @@ std::string expectBone(const Args& args) {
            args[2] + ", " + args[3];
 }
 
+GameForm* treatmentScreen() { return dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME)); }
+
+std::string pageUsage(const Args& args) {
+    int page = 0;
+    return args.size() == 1 && readNumber(args[0], 0, 3, page) ? "" : "page takes a page of the treatment, 0 to 3";
+}
+
+// Brings the treatment to page N the way finished inside views and puzzles do: an open view or
+// puzzle goes, then the department's next-page flow runs once for every page.
+std::string page(const Args& args) {
+    GameForm* form = treatmentScreen();
+    if (form == nullptr)
+        return "there is no treatment screen";
+    const int want = std::atoi(args[0].c_str());
+    if (want < form->getPage())
+        return "the treatment is on page " + std::to_string(form->getPage()) + " already: pages only go forward";
+    if (Form* inside = UIManager::getInstance()->findForm(WINDOW_ID_INSIDE)) {
+        inside->removeFromParentAndCleanup(true);
+        eng::NotificationCenter::getInstance()->postNotification(NotifyName::setScheduleforLoadingBar);
+    }
+    if (Form* puzzle = UIManager::getInstance()->findForm(WINDOW_ID_PINJIE))
+        puzzle->removeFromParentAndCleanup(true);
+    while (form->getPage() < want) form->onNextFormCallback(nullptr);
+    return "";
+}
+
+std::string treatmentUsage(const char* what, int highest, const Args& args) {
+    int value = 0;
+    return args.size() == 1 && readNumber(args[0], 0, highest, value)
+               ? ""
+               : std::string("expect ") + what + " takes a number, " + range(0, highest);
+}
+
+// The treatment's page (0-3) or the target phase of its tool touches (0-4) is N.
+std::string expectTreatment(const char* what, int have, const Args& args) {
+    return std::to_string(have) == args[0]
+               ? ""
+               : std::string("the treatment's ") + what + " is " + std::to_string(have) + ", not " + args[0];
+}
+
+std::string expectPage(const Args& args) {
+    GameForm* form = treatmentScreen();
+    return form ? expectTreatment("page", form->getPage(), args) : "there is no treatment screen";
+}
+
+std::string expectPhase(const Args& args) {
+    GameForm* form = treatmentScreen();
+    return form ? expectTreatment("phase", form->getTargetPhase(), args) : "there is no treatment screen";
+}
+
 }  // namespace
 
 void addScriptCommands(eng::testing::Driver& driver) {
@@ -346,4 +399,7 @@ void addScriptCommands(eng::testing::Driver& driver) {
     driver.addExpectation("player", expectPlayer, playerUsage);
     driver.addExpectation("movement", expectMovement, movementUsage);
     driver.addExpectation("bone", expectBone, boneUsage);
+    driver.addCommand("page", page, pageUsage);
+    driver.addExpectation("page", expectPage, [](const Args& args) { return treatmentUsage("page", 3, args); });
+    driver.addExpectation("phase", expectPhase, [](const Args& args) { return treatmentUsage("phase", 4, args); });
 }
