@@ -1,0 +1,151 @@
+// Progress survives a kill. The real program plays every patient's every department to the
+// drawing screen, which stores it as completed, and is killed (SIGKILL) at a random moment, then
+// restarted on the same data folder to carry on with what is left, again and again. After every kill the settings file and its backup must be
+// whole JSON, and no department completed before may be lost; the last run plays to the end and
+// finds every department completed.
+//
+// POMERLE_KILLS sets the number of kills (12 by default); the moments come from a fixed seed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Common/SaveMapping.h"
+#include "Entity/GameTypes.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(POMERLE_BINARY_DIR) + "/host/desktop/pomerle";
+
+// The departments not yet completed, in the order a child unlocks them, each to the drawing screen.
+std::string journey(const std::set<std::string>& completed) {
+    std::string script = "# The rest of the journey: each department to the drawing screen that stores it.\nwait 1 frames\n";
+    for (int role = 0; role < EGameRoleType_Count; ++role) {
+        for (int keshi = 0; keshi < EGameKeshiType_Count; ++keshi) {
+            if (completed.count(SaveMapping::getKeshiKey(role, keshi))) continue;
+            script += "start " + std::to_string(role) + " " + std::to_string(keshi) +
+                      "\nwait 0.2\nopen DrawForm\nwait 0.3\nexpect setting " + SaveMapping::getKeshiKey(role, keshi) +
+                      " true\n";
+        }
+    }
+    return script;
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The departments a settings file holds as completed; false when the file is there but not a
+// whole JSON object.
+bool completedIn(const fs::path& file, std::set<std::string>& completed) {
+    if (!fs::exists(file)) return true;
+    rapidjson::Document document;
+    document.Parse(slurp(file).c_str());
+    if (document.HasParseError() || !document.IsObject()) return false;
+    for (int role = 0; role < EGameRoleType_Count; ++role) {
+        for (int keshi = 0; keshi < EGameKeshiType_Count; ++keshi) {
+            const char* key = SaveMapping::getKeshiKey(role, keshi);
+            auto member = document.FindMember(key);
+            if (member != document.MemberEnd() && member->value.IsBool() && member->value.GetBool()) {
+                completed.insert(key);
+            }
+        }
+    }
+    return true;
+}
+
+pid_t spawnGame(const std::string& script, const std::string& data) {
+    // A small screen: the journey is about the settings, and it plays faster.
+    std::vector<std::string> words{kProgram, "--headless", "--no-java", "--size", "180x320",
+                                   "--script", script, "--data-dir", data};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int envNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
+    char pattern[] = "/tmp/pomerle-kill-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const std::string script = (dir / "journey.script").string();
+    const fs::path data = dir / "data";
+    const fs::path settings = data / "settings.json";
+
+    const int kills = envNumber("POMERLE_KILLS", 12);
+    uint64_t random = 0x6b696c6c;
+    std::set<std::string> before;
+    int killedWithProgress = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        // Restarted, the child carries on where the saved progress says.
+        std::ofstream(script, std::ios::trunc) << journey(before);
+        const pid_t game = spawnGame(script, data.string());
+        ASSERT_GT(game, 0);
+        random = random * 6364136223846793005ull + 1442695040888963407ull;
+        // Anywhere from the start-up (the loading screen takes about 2 s) to a few departments in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + (random >> 33) % 7000));
+        ::kill(game, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(game, &status, 0), game);
+
+        std::set<std::string> now;
+        std::set<std::string> backup;
+        ASSERT_TRUE(completedIn(settings, now)) << "settings.json is damaged:\n" << slurp(settings);
+        ASSERT_TRUE(completedIn(settings.string() + ".bak", backup)) << "settings.json.bak is damaged";
+        for (const std::string& key : before) {
+            EXPECT_TRUE(now.count(key)) << key << " was completed and is lost";
+        }
+        if (now.size() > before.size()) ++killedWithProgress;
+        before = now;
+    }
+    // The last run plays the rest to the end.
+    std::ofstream(script, std::ios::trunc) << journey(before);
+    const pid_t game = spawnGame(script, data.string());
+    ASSERT_GT(game, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the journey did not play to the end";
+    std::set<std::string> finished;
+    ASSERT_TRUE(completedIn(settings, finished));
+    EXPECT_EQ(finished.size(), static_cast<std::size_t>(EGameRoleType_Count * EGameKeshiType_Count));
+    RecordProperty("kills", kills);
+    std::printf("kills: %d, %d of them after new progress; every department completed at the end\n", kills,
+                killedWithProgress);
+    fs::remove_all(dir);
+}
+
+}  // namespace
