@@ -169,9 +169,10 @@ bool SelectRoleForm::bindWidgets(Widget* root) {
     devButton = Widget::seekByName(root, "Button_dev");
     roleWidgets[0].setWidget(panel ? Widget::seekByName(panel, "Panel_role") : nullptr, false);
     bool complete = shade && rightButton && leftButton && overlay && Widget::seekByName(root, "Button_return") &&
-                    roleWidgets[0].widget();
+                    roleWidgets[0].widget() && player() != nullptr;
     for (int slot = 0; complete && slot < 3; ++slot) {
-        Widget* image = Widget::seekByName(panel, SLOT_NAMES[slot]);
+        // The slots show pictures: anything but an image view cannot take them.
+        Widget* image = Widget::seekByName<ImageView>(panel, SLOT_NAMES[slot]);
         roleWidgets[slot + 1].setWidget(image, false);
         locks[slot] = image ? Widget::seekByName(image, "Image_lock") : nullptr;
         complete = locks[slot] != nullptr;

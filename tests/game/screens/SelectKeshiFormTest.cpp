@@ -261,3 +261,27 @@ TEST_F(SelectKeshiFormTest, TheUpArrowHintsFollowTheFirstPatientWhoeverIsPlayed)
 }
 
 }  // namespace
+
+namespace {
+
+// Selection layouts that lack most of their widgets (tests/fixtures/screens/UI).
+using BrokenSelectionLayoutTest = ScreensTest;
+
+TEST_F(BrokenSelectionLayoutTest, MakesNoScreenAndSaysWhichLayout) {
+    EntityMgr::getInstance()->createPlayer();
+    const struct {
+        ESceneID scene;
+        WINDOW_ID id;
+        const char* file;
+    } cases[] = {{SCENE_SELECT_ROLE, WINDOW_ID_SELECT_ROLE, "UI_SelectRole.json"},
+                 {SCENE_SELECT_KESHI, WINDOW_ID_SELECT_KESHI, "UI_Selectkeshi.json"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Pomerle::getInstance()->onStatusChanged(c.scene);
+        step(2);
+        EXPECT_EQ(UIManager::getInstance()->findForm(c.id), nullptr);
+        EXPECT_EQ(countLogs(std::string(c.file) + ": a widget"), 1);
+    }
+}
+
+}  // namespace
