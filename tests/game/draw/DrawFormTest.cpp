@@ -7,8 +7,10 @@
 #include "GUI/NotifyName.h"
 #include "anim/Armature.h"
 #include "render/BlendFunc.h"
+#include "render/Image.h"
 #include "render/RenderTexture.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrame.h"
 
 namespace {
 
@@ -304,6 +306,27 @@ TEST_F(DrawFormTest, TheCompletionPopupHandsOverToTheDrawingScreenAfterFiveSecon
     EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_DRAW), nullptr);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
     EXPECT_TRUE(SaveManage::getInstance()->getKeshiComplete(EGameRoleType_Boy, EGameKeshiType_Xray));
+}
+
+}  // namespace
+
+namespace {
+
+// The colour chooser's swatches and the brush are drawn from two tables (the content's and the
+// screen's): a swatch must show exactly the colour its pick paints with.
+TEST_F(DrawFormTest, EachColourSwatchShowsTheColourItsBrushPaints) {
+    eng::Image sheet;
+    ASSERT_TRUE(sheet.initWithPngFile(POMERLE_BINARY_DIR "/Resources/Ani/popups.png"));
+    for (int i = 0; i < DrawForm::BRUSH_COLOUR_COUNT; ++i) {
+        const std::string name = "brush_colour_0" + std::to_string(i + 1) + ".png";
+        eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->findSpriteFrame(name);
+        ASSERT_NE(frame, nullptr) << name;
+        const eng::Rect& r = frame->getRect();
+        const uint32_t p = sheet.pixel(static_cast<int>(r.origin.x + r.size.width / 2),
+                                       static_cast<int>(r.origin.y + r.size.height / 2));
+        const eng::Color3B& want = DrawForm::BRUSH_COLOURS[i];
+        EXPECT_EQ(eng::Color3B(p >> 24, (p >> 16) & 0xFF, (p >> 8) & 0xFF), want) << name;
+    }
 }
 
 }  // namespace
