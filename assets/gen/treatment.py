@@ -12,13 +12,13 @@ from anim import write_json
 from data import TOOLS, X_RAY_TRAY, NEIKE_TRAY, HECI_TRAY, TOOL_SIZE, MACHINE_SIZE
 
 SHEET = "treatment"
-PERSON = (320, 560)
+PERSON = (320, 572)
 NOTE_POS = (566, 880)
 TICK = 40
 
 # The tray: one row of up to four tools, or two rows of three.
 ROW_STEP = 150
-GRID_STEP = (196, 128)
+GRID_STEP = (196, 118)
 
 
 def _tray_picture(w, h):
@@ -84,7 +84,7 @@ def _xray_pictures(wr):
 
 
 def write_art(wr):
-    trays = {"game_tray_row.png": (620, 156), "game_tray_grid.png": (620, 270)}
+    trays = {"game_tray_row.png": (620, 156), "game_tray_grid.png": (620, 250)}
     for name, (w, h) in trays.items():
         wr.art(SHEET, name, w, h, _tray_picture(w, h))
     w, h, note = _note_picture()
@@ -120,8 +120,8 @@ def tray_slots(n):
         return [(x0 + i * ROW_STEP, 84) for i in range(n)], (620, 156), "game_tray_row.png"
     cols = 3
     x0 = 320 - GRID_STEP[0]
-    return ([(x0 + (i % cols) * GRID_STEP[0], 204 - (i // cols) * GRID_STEP[1]) for i in range(n)],
-            (620, 270), "game_tray_grid.png")
+    return ([(x0 + (i % cols) * GRID_STEP[0], 190 - (i // cols) * GRID_STEP[1]) for i in range(n)],
+            (620, 250), "game_tray_grid.png")
 
 
 def tray(name, tools, y=0, **kw):
