@@ -39,7 +39,7 @@ TEST_P(TreatmentFlow, PlaysFromTheFirstToolToTheCompletionPopup) {
     EXPECT_TRUE(driver.execute(script, treatment.script)) << driver.getError();
 }
 
-const Treatment TREATMENTS[] = {{"Neike", "e2e-neike.script", 1}};
+const Treatment TREATMENTS[] = {{"Neike", "e2e-neike.script", 1}, {"Heci", "e2e-heci.script", 2}};
 
 INSTANTIATE_TEST_SUITE_P(EveryPatient, TreatmentFlow,
                          ::testing::Combine(::testing::ValuesIn(TREATMENTS), ::testing::Range(0, 6)),
