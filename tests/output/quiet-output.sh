@@ -9,11 +9,12 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "quiet-output: $*" >&2; exit 1; }
 
-assets=$("$assetc" "$source/assets" "$out/Resources" 2>&1)
+# What they print for the reader (stdout); a sanitized build adds its own report on stderr.
+assets=$("$assetc" "$source/assets" "$out/Resources")
 [ "$(printf '%s\n' "$assets" | wc -l)" -eq 1 ] || fail "assetc printed more than its summary:"$'\n'"$assets"
 [[ $assets == "[assetc] "*" built, 0 up to date" ]] || fail "assetc summary: $assets"
 
-lint=$("$lint" "$build/Resources" 2>&1)
+lint=$("$lint" "$build/Resources")
 [ "$(printf '%s\n' "$lint" | wc -l)" -eq 1 ] || fail "content-lint printed more than one line:"$'\n'"$lint"
 [[ $lint == *": clean"* ]] || fail "content-lint: $lint"
 
