@@ -114,17 +114,36 @@ inline void png(const uint8_t* data, size_t size) {
 }
 
 // A sound as the game plays an effect and music: from a file, through the mixer backend's checks.
-// A backend of its own each time, since a backend remembers what failed and keeps what loaded.
-// Needs SDL's dummy audio driver (SDL_AUDIODRIVER=dummy).
+// A backend remembers what failed and keeps what loaded, so each input gets a name of its own,
+// and the backend is renewed now and then to keep that small; opening one for every input would
+// load and unload the sound libraries each time. Needs SDL's dummy audio driver
+// (SDL_AUDIODRIVER=dummy).
+struct OggBackend {
+    std::unique_ptr<eng::SdlMixerAudioBackend> backend;
+    unsigned serial = 0;
+};
+
+inline OggBackend& oggBackend() {
+    static OggBackend held;
+    return held;
+}
+
+// Closes the sound system the ogg entry opened (a run over a corpus ends with it).
+inline void oggDone() { oggBackend().backend.reset(); }
+
 inline void ogg(const uint8_t* data, size_t size) {
-    const std::string path = scratchFile(data, size, "-sound.ogg");
-    {
-        eng::SdlMixerAudioBackend backend;
-        backend.playEffect(1, path, false, 1.0f, 0.0f, 1.0f);
-        backend.playMusic(path, false);
-        backend.stopAllEffects();
-        backend.stopMusic();
+    OggBackend& held = oggBackend();
+    const unsigned serial = held.serial++;
+    if (serial % 256 == 0 || !held.backend) {
+        held.backend.reset();
+        held.backend = std::make_unique<eng::SdlMixerAudioBackend>();
     }
+    eng::SdlMixerAudioBackend* backend = held.backend.get();
+    const std::string path = scratchFile(data, size, ("-" + std::to_string(serial) + ".ogg").c_str());
+    backend->playEffect(1, path, false, 1.0f, 0.0f, 1.0f);
+    backend->playMusic(path, false);
+    backend->stopAllEffects();
+    backend->stopMusic();
     std::remove(path.c_str());
 }
 

@@ -4,7 +4,8 @@
 // is not scanned. The suppressed allocations are not ours: the VM's own, kept
 // until the process ends (with the native memory its heap objects hold and the
 // loader's bookkeeping for the libraries it opens), and per-thread caches that
-// only TLS points to.
+// only TLS points to, and what the dynamic loader keeps of a library that was opened and closed
+// again (the sound mixer's decoders).
 // Compiled into every test binary that starts a VM.
 
 extern "C" {
@@ -19,6 +20,7 @@ const char* __lsan_default_suppressions() {
            "leak:libzip.so\n"
            "leak:<unknown module>\n"
            "leak:add_to_global_resize\n"
+           "leak:_dl_map_object_deps\n"
            "leak:libglib-2.0.so\n";
 }
 }

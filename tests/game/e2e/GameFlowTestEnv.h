@@ -19,6 +19,7 @@
 #include "core/FileUtils.h"
 #include "core/Settings.h"
 #include "jni/HostCallLog.h"
+#include "render/GLProgram.h"
 #include "render/SpriteFrameCache.h"
 #include "testing/Driver.h"
 
@@ -61,6 +62,7 @@ protected:
         eng::AudioEngine::destroyInstance();
         eng::ArmatureDataManager::destroyInstance();
         eng::SpriteFrameCache::destroyInstance();
+        eng::GLProgram::purgeCache();  // shader programs a screen loaded (the canvas's)
         eng::FileUtils::getInstance()->setSearchPaths({""});
         eng::HostCallLog::clear();
         std::filesystem::remove_all(dataDir);

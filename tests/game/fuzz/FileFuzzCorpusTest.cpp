@@ -4,6 +4,8 @@
 // and every finding kept in the corpus) crashes a loader or reads out of bounds.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,10 @@ TEST_P(FileFuzzCorpus, EveryInputAndItsMutationsLoadWithoutHarm) {
         }
         target.entry(nullptr, 0);
     }
+    fuzz::oggDone();
+    // SDL keeps its error text in thread-local memory until it quits; this binary's leak check
+    // does not look into thread-local storage (the Java VM's threads need that).
+    SDL_Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileFuzzCorpus, ::testing::ValuesIn(kTargets),
