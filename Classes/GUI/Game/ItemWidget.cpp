@@ -358,10 +358,7 @@ void ItemWidget::TouchEnd() {
         post(needed->hide);
     }
     onItemRelease();
-    image->setOpacity(255);
-    if (armature != nullptr) {
-        armature->setVisible(false);
-    }
+    showPicture();
     state = ITEM_STATE_REST;
 }
 
@@ -409,10 +406,7 @@ void ItemWidget::TargetEnd() {
     }
     onItemRelease();
     TurnPos(originalPos);
-    image->setOpacity(255);
-    if (armature != nullptr) {
-        armature->setVisible(false);
-    }
+    showPicture();
 }
 
 // The carried ailment picture goes back to its ailment; with the ailment gone it is dropped.
@@ -486,6 +480,24 @@ void ItemWidget::runTipAnimation(int which, bool on) {
 Vec2 ItemWidget::fingerPosition() const {
     const Vec2 travel = image->getTouchMovePosition() - image->getTouchBeganPosition();
     return originalPos + travel;
+}
+
+// The picture is shown again in place of the armature.
+void ItemWidget::showPicture() {
+    image->setOpacity(255);
+    if (armature != nullptr) {
+        armature->setVisible(false);
+    }
+}
+
+// The tool jumps 200 units left of its home, its picture shown, to glide back from there.
+void ItemWidget::setAside() {
+    const Vec2 aside(originalPos.x - 200, originalPos.y);
+    placeAt(aside);
+    if (armature != nullptr) {
+        armature->setOpacity(255);
+    }
+    showPicture();
 }
 
 void ItemWidget::placeAt(const Vec2& p) {
@@ -673,10 +685,7 @@ void ItemWidget::onItemTouch() {
 void ItemWidget::onItemTrigger() {
     const int a = item->getAniID(EItemAniType_Trigger);
     if (a == 0 || armature == nullptr) {
-        image->setOpacity(255);
-        if (armature != nullptr) {
-            armature->setVisible(false);
-        }
+        showPicture();
         return;
     }
     if (player()->getAnimationName(a).empty() || isActing()) {
@@ -697,10 +706,7 @@ void ItemWidget::onItemHit() {
         a = 125;
     }
     if (a == 0 || armature == nullptr) {
-        image->setOpacity(255);
-        if (armature != nullptr) {
-            armature->setVisible(false);
-        }
+        showPicture();
         return;
     }
     const std::string movement = player()->getAnimationName(a);
@@ -928,14 +934,7 @@ void ItemWidget::removeHitMonster(MonsterWidget* m) {
     }
     if (itemType == 20) {
         state = ITEM_STATE_REST;
-        const Vec2 aside(originalPos.x - 200, originalPos.y);
-        image->setPosition(aside);
-        if (armature != nullptr) {
-            armature->setOpacity(255);
-            armature->setPosition(aside);
-            armature->setVisible(false);
-        }
-        image->setOpacity(255);
+        setAside();
         TurnPos(originalPos);
         post(NotifyName::ItemTargetNormalXianweijing);
     }
@@ -964,10 +963,7 @@ void ItemWidget::setUserComplete() {
         sound()->stopSound_Special(static_cast<RES_SOUND_ID>(touchSound));
     }
     TurnPos(originalPos);
-    image->setOpacity(255);
-    if (armature != nullptr) {
-        armature->setVisible(false);
-    }
+    showPicture();
     state = ITEM_STATE_REST;
 }
 
@@ -975,14 +971,7 @@ void ItemWidget::moveUp() {
     if (item == nullptr) {
         return;
     }
-    const Vec2 aside(originalPos.x - 200, originalPos.y);
-    image->setPosition(aside);
-    if (armature != nullptr) {
-        armature->setOpacity(255);
-        armature->setPosition(aside);
-        armature->setVisible(false);
-    }
-    image->setOpacity(255);
+    setAside();
     TurnPos(originalPos, CallFunc::create([this]() { setUserComplete(); }));
 }
 

@@ -112,6 +112,8 @@ private:
     // The finger's position for the picture: its home plus the finger's travel.
     eng::Vec2 fingerPosition() const;
     void placeAt(const eng::Vec2& p);
+    void showPicture();
+    void setAside();
     bool isPlaying() const;
     bool isActing() const;
     void playMovement(int aniID);

@@ -11,7 +11,7 @@ protected:
     // Every tool that some other tool needs first is marked used.
     void useEveryPrerequisite() {
         for (int needed : {1, 2, 10, 15, 27, 29, 34}) {
-            player->setItemUse(needed, EItemUseType_Used);
+            player()->setItemUse(needed, EItemUseType_Used);
         }
     }
 
@@ -138,7 +138,7 @@ TEST_P(ItemWidgetPrerequisiteTest, AToolPickedUpBeforeItsPrerequisiteShowsThatTo
     ItemWidget& needed = bench->addTool(c.needs, Vec2(300, 120));
     dragTo(tool, Vec2(200, 300));
     EXPECT_EQ(bench->postedCount(c.show), 1);
-    EXPECT_EQ(player->getTipItemID(), c.needs);
+    EXPECT_EQ(player()->getTipItemID(), c.needs);
     EXPECT_TRUE(needed.getImage()->getChildren().front()->isVisible());  // its hint
     EXPECT_FALSE(followsFinger(tool));
     lift();
@@ -146,7 +146,7 @@ TEST_P(ItemWidgetPrerequisiteTest, AToolPickedUpBeforeItsPrerequisiteShowsThatTo
     advance(0.7f);
     EXPECT_EQ(tool.getImage()->getPosition(), tool.getOriginalPos());
 
-    player->setItemUse(c.needs, EItemUseType_Used);
+    player()->setItemUse(c.needs, EItemUseType_Used);
     dragTo(tool, Vec2(200, 300));
     EXPECT_EQ(bench->postedCount(c.show), 1);
     EXPECT_TRUE(followsFinger(tool));
@@ -213,7 +213,7 @@ TEST_F(ItemWidgetTest, ALoopingToolHeldStillOnItsAilmentKeepsCuringIt) {
     EXPECT_EQ(spot->getRemaining(), 0);
     advance(0.6f);
     EXPECT_TRUE(laser.getMonsters().empty());
-    EXPECT_EQ(player->getItemUse(10), EItemUseType_Used);
+    EXPECT_EQ(player()->getItemUse(10), EItemUseType_Used);
 }
 
 TEST_F(ItemWidgetTest, RubbingALoopingToolDoesNotRestartItsLoop) {
@@ -302,7 +302,7 @@ TEST_F(ItemWidgetTest, SyringeAnchorsShowsItsArrowAndCuresOnTheSecondTouch) {
     advance(0.5f);
     EXPECT_EQ(eng::Widget::seekByName(bench, "Monster_7_1"), nullptr);
     EXPECT_TRUE(syringe.getMonsters().empty());
-    EXPECT_EQ(player->getItemUse(7), EItemUseType_Used);
+    EXPECT_EQ(player()->getItemUse(7), EItemUseType_Used);
     EXPECT_EQ(played(RES_SOUND_ID_ITEM_COMPLETE), 1);
     advance(0.6f);
     EXPECT_EQ(syringe.getImage()->getPosition(), syringe.getOriginalPos());
@@ -323,12 +323,12 @@ TEST_F(ItemWidgetTest, TheCuffActsAgainWithoutReanchoringWhileHitsAreLeft) {
         EXPECT_EQ(cuff.GetMonsterDoneNum(), left == 0 ? 3 : left);
         EXPECT_EQ(cuff.getState(), left == 0 ? ITEM_STATE_REST : ITEM_STATE_ACTING);
     }
-    EXPECT_EQ(player->getItemUse(17), EItemUseType_Used);
+    EXPECT_EQ(player()->getItemUse(17), EItemUseType_Used);
     EXPECT_EQ(played(RES_SOUND_ID_BOY_SAD), 3);  // it hurts at every squeeze
 }
 
 TEST_F(ItemWidgetTest, ThePlasterTakesItsPoseForTheHitAndDropsItOnRelease) {
-    player->setItemUse(15, EItemUseType_Used);
+    player()->setItemUse(15, EItemUseType_Used);
     ItemWidget& plaster = bench->addTool(16);
     plaster.setShigaoSize(0.8f, 30.0f, true);
     dragOnto(plaster, bench->addMonster(record(16, 1, 1, "ail_sore.png", 510), Vec2(100, 0)));
@@ -404,7 +404,7 @@ TEST_F(ItemWidgetTest, TheDisinfectantPointsToTheLampWhileTheLampIsUnused) {
     dragOnto(disinfectant, bench->addMonster(record(28, 1, 1, "ail_scrape.png"), Vec2(100, 0)));
     advance(0.6f);
     EXPECT_TRUE(bench->posted(NotifyName::showItemTips));
-    EXPECT_EQ(player->getTipItemID(), 29);
+    EXPECT_EQ(player()->getTipItemID(), 29);
     EXPECT_TRUE(lamp.getImage()->getChildren().front()->isVisible());
 }
 
@@ -450,7 +450,7 @@ TEST_F(ItemWidgetTest, TweezersCarryASplinterOntoTheSmallTray) {
     advance(0.5f);  // the 24-frame hit, the cure, and its hand-back a frame later
     EXPECT_EQ(eng::Widget::seekByName(bench, "Monster_0_1"), nullptr);
     EXPECT_TRUE(tweezers.getMonsters().empty());
-    EXPECT_EQ(player->getItemUse(0), EItemUseType_Used);
+    EXPECT_EQ(player()->getItemUse(0), EItemUseType_Used);
     EXPECT_FALSE(bench->smallTray->isVisible());
     EXPECT_EQ(tweezers.getImage()->getChildByTag(MonsterWidget::BUSY_TAG), nullptr);
     lift();
@@ -500,7 +500,7 @@ TEST_F(ItemWidgetTest, TheBandAidWaitsForTheChooserThenSticksAndMakesThePatientH
     advance(6.0f);  // stuck for 6 s, faded in 0.5 s
     EXPECT_EQ(eng::Widget::seekByName(bench, "Monster_5_1"), nullptr);
     EXPECT_EQ(played(RES_SOUND_ID_BOY_HAPPY), 1);
-    EXPECT_EQ(player->getItemUse(5), EItemUseType_Used);
+    EXPECT_EQ(player()->getItemUse(5), EItemUseType_Used);
 }
 
 // --- sounds and the patient ---
@@ -540,7 +540,7 @@ struct VoiceCase {
 class ItemWidgetVoiceTest : public ItemWidgetTest, public ::testing::WithParamInterface<VoiceCase> {};
 
 TEST_P(ItemWidgetVoiceTest, ThePatientCriesOutInItsRolesVoiceWhenTheNeedleGoesIn) {
-    player->setCurrRoleID(GetParam().role);
+    player()->setCurrRoleID(GetParam().role);
     ItemWidget& needle = bench->addTool(6);
     dragOnto(needle, bench->addMonster(record(6, 1, 1, "ail_dot.png"), Vec2(100, 0)));
     EXPECT_EQ(played(GetParam().sad), 1);
@@ -564,7 +564,7 @@ class ItemWidgetDoneTest : public ItemWidgetTest, public ::testing::WithParamInt
 TEST_P(ItemWidgetDoneTest, AUsedToolGlidingHomeMakesThePatientHappy) {
     const DoneCase c = GetParam();
     ItemWidget& machine = bench->addTool(c.tool);
-    player->setItemUse(c.tool, EItemUseType_Used);
+    player()->setItemUse(c.tool, EItemUseType_Used);
     press(worldCentre(machine.getImage()));  // its touch sound loops
     eng::NotificationCenter::getInstance()->postNotification(NotifyName::ItemMoveUP);
     advance(0.6f);

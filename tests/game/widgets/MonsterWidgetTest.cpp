@@ -1,5 +1,7 @@
 #include "WidgetsTestEnv.h"
 
+#include "render/SpriteFrameCache.h"
+
 using eng::Vec2;
 
 namespace {
@@ -53,7 +55,7 @@ TEST_P(MonsterWidgetProcessTest, EachHitCountsDownAndTheLastCuresTheAilmentOnce)
     EXPECT_EQ(eng::Widget::seekByName(bench, "Monster_2_1"), nullptr);
     EXPECT_EQ(tool.getMonsters().size(), 1u);
     EXPECT_EQ(played(RES_SOUND_ID_ITEM_COMPLETE), 1);
-    EXPECT_EQ(player->getItemUse(2), EItemUseType_NotUsed);
+    EXPECT_EQ(player()->getItemUse(2), EItemUseType_NotUsed);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByProcess, MonsterWidgetProcessTest,
@@ -220,7 +222,7 @@ TEST_F(MonsterWidgetTest, ACompletingHitFinishesTheWholeToolAndLeavesItsAilments
     step(2);
     EXPECT_FALSE(first->getPicture()->isVisible());
     EXPECT_TRUE(second->getPicture()->isVisible());
-    EXPECT_EQ(player->getItemUse(2), EItemUseType_Used);
+    EXPECT_EQ(player()->getItemUse(2), EItemUseType_Used);
     EXPECT_EQ(tool.getMonsters().size(), 2u);
     EXPECT_EQ(played(RES_SOUND_ID_ITEM_COMPLETE), 1);
     hit(first, -1);
@@ -239,7 +241,7 @@ TEST_F(MonsterWidgetTest, TheBoneSetterCompletesItsToolAndTheFractureViewGoes) {
     EXPECT_TRUE(bench->posted(NotifyName::hideXrayGuzhe));
     EXPECT_TRUE(bone->getPicture()->isVisible());  // the mended bone stays
     step();
-    EXPECT_EQ(player->getItemUse(15), EItemUseType_Used);
+    EXPECT_EQ(player()->getItemUse(15), EItemUseType_Used);
 }
 
 TEST_F(MonsterWidgetTest, APillIsCountedByNothingAndMakesItsToolUsedTheNextFrame) {
@@ -248,7 +250,7 @@ TEST_F(MonsterWidgetTest, APillIsCountedByNothingAndMakesItsToolUsedTheNextFrame
     hit(m, 8);
     EXPECT_EQ(m->getRemaining(), 2);
     step(2);
-    EXPECT_EQ(player->getItemUse(2), EItemUseType_Used);
+    EXPECT_EQ(player()->getItemUse(2), EItemUseType_Used);
     EXPECT_LT(tool.getImage()->getPositionX(), tool.getOriginalPos().x - 100);  // set aside, gliding home
     advance(0.5f);
     EXPECT_EQ(tool.getImage()->getPosition(), tool.getOriginalPos());
@@ -282,7 +284,7 @@ TEST_F(MonsterWidgetTest, WithoutAToolNothingIsCured) {
 }
 
 TEST_F(MonsterWidgetTest, TheCuredRecordLeavesTheListAndTheListMayGoBeforeTheWidgets) {
-    MonsterList* list = player->getMonsterList();
+    MonsterList* list = player()->getMonsterList();
     list->initMonsterList();
     const auto splinter = [list](int id) {
         return list->getMonster(EGameMonsterScene_XrayPatient, static_cast<EGameMonsterType>(0), id);
@@ -297,7 +299,7 @@ TEST_F(MonsterWidgetTest, TheCuredRecordLeavesTheListAndTheListMayGoBeforeTheWid
     EXPECT_EQ(splinter(1), nullptr);
     EXPECT_NE(splinter(2), nullptr);
     // The game scene releases the list first; the widgets still on screen go afterwards.
-    player->releaseMonsterList();
+    player()->releaseMonsterList();
     bench->removeFromParentAndCleanup(true);
     step();
 }

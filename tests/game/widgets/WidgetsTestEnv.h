@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../screens/ScreensTestEnv.h"
+#include "../treatment/ContentTestEnv.h"
 #include "Common/SoundMapping.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
@@ -17,7 +17,6 @@
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "core/NotificationCenter.h"
-#include "render/SpriteFrameCache.h"
 #include "ui/ImageView.h"
 
 // A treatment screen reduced to what tools and ailments meet: a tray of tool pictures at the
@@ -188,25 +187,16 @@ private:
 
 // The bench in the running scene, on the game's real content (tools, animations, pictures,
 // sounds), with role 0 playing and no tool used.
-class WidgetsTest : public ScreensTest {
+class WidgetsTest : public ContentTest {
 protected:
     void SetUp() override {
-        ScreensTest::SetUp();
-        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
-        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
-        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
-        }
-        player = EntityMgr::getInstance()->createPlayer();
-        player->setCurrRoleID(EGameRoleType_Boy);
-        player->initUseArr(EItemUseType_NotUsed);
-        player->setItemNum(EGameItemType_Count);
+        ContentTest::SetUp();
+        player()->initUseArr(EItemUseType_NotUsed);
+        player()->setItemNum(EGameItemType_Count);
         bench = TreatmentBench::create();
         scene->addChild(bench);
         recorder->clear();
     }
-
-    std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
 
     static Monster record(int type, int doneNum, int id = 1, const char* picture = "ail_spot.png",
                           int aniID = 0, int flag = 0) {
@@ -223,7 +213,7 @@ protected:
         return m;
     }
 
-    Item* itemRecord(int id) const { return player->getItemList()->getItemByID(id); }
+    static Item* itemRecord(int id) { return player()->getItemList()->getItemByID(id); }
 
     // --- the finger, through the view's touch entry points (one frame each) ---
     static void touch(void (eng::GLView::*phase)(int, float, float), const eng::Vec2& world) {
@@ -300,7 +290,6 @@ protected:
                                   : std::string();
     }
 
-    Player* player = nullptr;
     TreatmentBench* bench = nullptr;
     eng::Vec2 finger;
 };
