@@ -192,6 +192,11 @@ bool DrawForm::init() {
             node->setPositionX(node->getPositionX() * SCALE_W);
         }
     }
+    // The tray under the tool buttons widens with them.
+    if (Widget* tray = bindWidget(toolPanel, "Image_tools_bg", nullptr)) {
+        tray->setPositionX(tray->getPositionX() * SCALE_W);
+        tray->setScaleX(SCALE_W);
+    }
     setShown(toolPanel, false);
 
     Player* current = player();
