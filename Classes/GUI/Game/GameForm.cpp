@@ -104,8 +104,29 @@ const RoleBone& bonePose(int role) {
     return role >= 0 && role < static_cast<int>(std::size(poses)) ? poses[role] : poses[0];
 }
 
-// The pieces of the record's progress text.
+// The progress panel's text: done and total.
 std::string progressText(int done, int total) { return std::to_string(done) + "/" + std::to_string(total); }
+
+// Where a device taken out goes: off the right edge, or off the left edge at mid-height.
+Vec2 offRight(Node* device) {
+    return Vec2(winSize().width + (device ? device->getContentSize().width : 0), 0);
+}
+
+Vec2 offLeft(Node* device) {
+    return Vec2(-(device ? device->getContentSize().width : 0), winSize().height / 2);
+}
+
+void hide(Node* node) {
+    if (node != nullptr) {
+        node->setVisible(false);
+    }
+}
+
+void show(Node* node) {
+    if (node != nullptr) {
+        node->setVisible(true);
+    }
+}
 
 }  // namespace
 
@@ -602,26 +623,6 @@ void GameForm::endPage() {
         menu->setVisible(true);
     }
     ++page;
-}
-
-static Vec2 offRight(Node* device) {
-    return Vec2(winSize().width + (device ? device->getContentSize().width : 0), 0);
-}
-
-static Vec2 offLeft(Node* device) {
-    return Vec2(-(device ? device->getContentSize().width : 0), winSize().height / 2);
-}
-
-static void hide(Node* node) {
-    if (node != nullptr) {
-        node->setVisible(false);
-    }
-}
-
-static void show(Node* node) {
-    if (node != nullptr) {
-        node->setVisible(true);
-    }
 }
 
 void GameForm::onNextFormCallback_Xray() {

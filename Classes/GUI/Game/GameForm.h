@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "Entity/GameTypes.h"
 #include "GUI/Form.h"
