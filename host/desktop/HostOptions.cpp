@@ -49,14 +49,19 @@ const char* hostUsage() {
            "  --resources DIR   the game's Resources folder (default: next to the program or in the build "
            "tree)\n"
            "  --script FILE     plays a driver script (docs/driver.md) at a fixed 1/60 s, then exits\n"
-           "  --shots DIR       where the script's screenshots go (default: the current folder)\n"
-           "  --frames N        stops after N frames\n"
+           "  --shots DIR       where the script's screenshots go (default: the current folder); with\n"
+           "                    --frames and no script, the last frame goes there as last-frame.png\n"
+           "  --frames N        stops after N frames (headless, each is 1/60 s of the game); a script\n"
+           "                    cut short fails\n"
            "  --no-java         does not start a Java VM for the host services (the game uses its "
            "fallbacks)\n"
            "  --help            shows this text\n"
            "\n"
-           "Exit codes: 0 done, 1 a script step failed, 2 bad command line or script,\n"
-           "3 the Resources folder is missing or broken, 4 no window or GL context could be made.\n";
+           "Ctrl-C (SIGINT) and SIGTERM end the game cleanly, its settings saved.\n"
+           "\n"
+           "Exit codes: 0 done, 1 a script step failed or the script was cut short, 2 bad command line,\n"
+           "script or data folder, 3 the Resources folder is missing or broken, 4 no usable display,\n"
+           "window or GL context.\n";
 }
 
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
