@@ -171,7 +171,16 @@ void PinjieForm::init_BoneJigsaw() {
     const bool known = role >= 0 && role < static_cast<int>(std::size(BONE_BACKGROUNDS));
     pieceCount = role == ROLE_WITH_FOUR_PIECES ? 4 : 5;
     heldRotation = BONE_HELD_ROTATION;
-    Widget* background = seek(getRootLayout(), known ? BONE_BACKGROUNDS[role] : BONE_BACKGROUNDS[0]);
+    const std::string chosen = known ? BONE_BACKGROUNDS[role] : BONE_BACKGROUNDS[0];
+    // The other patients' bones are never shown: they go, so that every name in the popup is the
+    // patient's own.
+    for (const char* name : BONE_BACKGROUNDS) {
+        Widget* other = name != chosen ? seek(getRootLayout(), name) : nullptr;
+        if (other != nullptr) {
+            other->removeFromParentAndCleanup(true);
+        }
+    }
+    Widget* background = seek(getRootLayout(), chosen);
     setShown(background, true);
     initJigsaw(background);
 }

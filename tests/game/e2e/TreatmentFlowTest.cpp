@@ -13,6 +13,8 @@ struct Treatment {
     int keshi;
 };
 
+constexpr int FOUR_PIECE_ROLE = 5;
+
 std::string scriptFor(const Treatment& t, int role) {
     std::ifstream in(std::string(POMERLE_SOURCE_DIR) + "/demo/" + t.script);
     std::ostringstream out;
@@ -23,6 +25,8 @@ std::string scriptFor(const Treatment& t, int role) {
             line = "start " + std::to_string(role) + " " + std::to_string(t.keshi);
         } else if (line.rfind("shot ", 0) == 0) {
             continue;  // nothing is drawn here
+        } else if (role == FOUR_PIECE_ROLE && line.find("# the fifth piece") != std::string::npos) {
+            continue;  // this patient's bone has four pieces
         }
         out << line << "\n";
     }
@@ -39,7 +43,8 @@ TEST_P(TreatmentFlow, PlaysFromTheFirstToolToTheCompletionPopup) {
     EXPECT_TRUE(driver.execute(script, treatment.script)) << driver.getError();
 }
 
-const Treatment TREATMENTS[] = {{"Neike", "e2e-neike.script", 1}, {"Heci", "e2e-heci.script", 2}};
+const Treatment TREATMENTS[] = {
+    {"Xray", "e2e-xray.script", 0}, {"Neike", "e2e-neike.script", 1}, {"Heci", "e2e-heci.script", 2}};
 
 INSTANTIATE_TEST_SUITE_P(EveryPatient, TreatmentFlow,
                          ::testing::Combine(::testing::ValuesIn(TREATMENTS), ::testing::Range(0, 6)),

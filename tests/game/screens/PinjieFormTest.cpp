@@ -159,6 +159,8 @@ TEST_F(PinjieFormTest, EachRoleGetsItsBoneAndRoleFiveHasFourPieces) {
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(widget(backgrounds[role])->isVisible()) << role;
         EXPECT_EQ(form->getPieceCount(), role == 5 ? 4 : 5) << role;
+        // Only the patient's own bone is in the popup, so "Image_1" is always its first piece.
+        EXPECT_EQ(widget("Image_1")->getParent(), widget(backgrounds[role])) << role;
         form->removeFromParentAndCleanup(true);
         step();
     }
