@@ -45,9 +45,9 @@ HEAD_TILT = -2.0
 # Body measures, canvas units. head: centre and radii; sh: shoulder line y and half width; waist and
 # hip: y and half width; legs: top y, half width of a leg and its centre's distance from the middle.
 CHILD = dict(head=(200, 168, 100, 97), neck=17, sh=(292, 76), waist=(390, 80), hip=(468, 84),
-             legs=(450, 31, 49), hands=((68, 470), (328, 460)), face=1.0)
+             legs=(450, 31, 49), hands=((68, 470), (328, 460)), arm_x=85, face=1.0)
 GROWN = dict(head=(200, 126, 86, 88), neck=15, sh=(262, 90), waist=(380, 70), hip=(446, 84),
-             legs=(432, 29, 44), hands=((62, 470), (334, 462)), face=0.9)
+             legs=(432, 29, 44), hands=((62, 470), (334, 462)), arm_x=88, face=0.9)
 BUILD = {"boy": CHILD, "girl": CHILD, "curly": CHILD,
          "attendant": dict(GROWN, sh=(262, 82), waist=(380, 64), hip=(446, 86)),
          "beard": dict(GROWN, sh=(262, 94), waist=(380, 78), hip=(446, 82)),
@@ -89,8 +89,9 @@ def parts(role):
             py = EYE_CENTRE[1] + k * (py - EYE_CENTRE[1])
         out[p] = ((px, py - dy), size)
     (sx, sy), size = PARTS["arm_left"]
-    out["arm_left"] = ((200 - b["sh"][1] + 6, b["sh"][0]), size)
-    out["arm_right"] = ((200 + b["sh"][1] - 6, b["sh"][0]), size)
+    # the arms hang where the treatment expects the upper arms (cuff, vaccine) and hands (splinters)
+    out["arm_left"] = ((200 - b["arm_x"], b["sh"][0]), size)
+    out["arm_right"] = ((200 + b["arm_x"], b["sh"][0]), size)
     return out
 
 
@@ -260,9 +261,10 @@ def hair(role):
         out += toned("hair", short, c, (-8, -8), (160, 86, 20, 7))
     elif style == "braid":
         out = ""
-        for i in range(6):
+        # over the shoulder, ending above the upper arm (the vaccine goes there)
+        for i in range(4):
             out += toned("braid%d" % i, ellipse_d(300 + i * 5, 224 + i * 34, 24 - i, 22), c, (-5, -5))
-        out += circle(328, 420, 10, PAL["lilac"])
+        out += circle(318, 352, 10, PAL["lilac"])
         smooth = "M102 172 Q90 58 200 56 Q310 58 298 172 Q262 96 196 100 Q150 104 102 172 Z"
         out += toned("hair", smooth, c, (-8, -8), (156, 78, 24, 8))
     else:
