@@ -1,5 +1,5 @@
 # The front door: thin targets over the CMake presets.
-.PHONY: all deps configure build test run bench asan fuzz monkey clean
+.PHONY: all deps configure build test run bench asan fuzz monkey shots clean
 
 JOBS ?= $(shell nproc)
 
@@ -24,6 +24,10 @@ run: build
 
 bench: build
 	@bash scripts/bench.sh
+
+# Contact sheets of every screen at three screen sizes and of every patient (build/shots/).
+shots: build
+	@bash tools/shots/shots.sh build build/shots
 
 build-asan/build.ninja: | deps
 	cmake --preset asan

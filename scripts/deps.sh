@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libtinyxml2-dev libpng-dev libfreetype-dev
   libsdl2-dev libsdl2-mixer-dev libegl-dev libgles-dev libgl1-mesa-dri mesa-utils
-  librsvg2-dev librsvg2-bin libvorbis-dev sox libsox-fmt-all vorbis-tools
+  librsvg2-dev librsvg2-bin libfontconfig-dev libvorbis-dev sox libsox-fmt-all vorbis-tools
   fonts-dejavu-core
   default-jdk-headless
   xvfb xauth imagemagick

@@ -1,5 +1,7 @@
 #include "GUI/LogoForm.h"
 
+#include <algorithm>
+
 #include "Common/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
 #include "Platform/KelJni.h"
@@ -15,6 +17,13 @@
 #include "ui/ImageView.h"
 
 using namespace eng;
+
+namespace {
+
+constexpr const char* DOT_EMPTY = "load_dot.png";
+constexpr const char* DOT_FULL = "load_dot_full.png";
+
+}  // namespace
 
 LogoForm::LogoForm() : Form(WINDOW_ID_LOGO) {
     const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
@@ -55,6 +64,8 @@ bool LogoForm::init() {
         addChild(loading, 2);
         loading->getAnimation()->play("Ani_load", -1, -1);
     }
+    addProgressDots(Vec2(win.width * 0.5f, win.height * 0.28f - 170));
+    showProgress();
 
     schedule(ENG_SCHEDULE_SELECTOR(LogoForm::updateLoading), 0);
     return true;
@@ -78,6 +89,27 @@ void LogoForm::updateLoading(float) {
 void LogoForm::loadPlist(const std::string& file) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
     ++nextSheet;
+    showProgress();
+}
+
+void LogoForm::addProgressDots(const Vec2& centre) {
+    constexpr float SPACING = 44;
+    for (int i = 0; i < DOT_COUNT; ++i) {
+        ImageView* dot = ImageView::create(DOT_EMPTY);
+        dot->setName("Image_dot_" + std::to_string(i));
+        dot->setPosition(Vec2(centre.x + (i - (DOT_COUNT - 1) * 0.5f) * SPACING, centre.y));
+        addChild(dot, 3);
+        dots.push_back(dot);
+    }
+}
+
+void LogoForm::showProgress() {
+    const int count = static_cast<int>(sheetList.size());
+    const int filled = count == 0 ? DOT_COUNT : std::min(nextSheet, count) * DOT_COUNT / count;
+    for (int i = filledDots; i < filled; ++i) {
+        dots[i]->loadTexture(DOT_FULL);
+    }
+    filledDots = std::max(filledDots, filled);
 }
 
 void LogoForm::goHome(float) {

@@ -5,8 +5,13 @@
 
 #include "GUI/Form.h"
 
-// The loading screen: a loading animation while the sprite sheets are added one per frame, then
-// the player is made and, two seconds later, the home screen follows.
+namespace eng {
+class ImageView;
+}
+
+// The loading screen: a loading animation while the sprite sheets are added one per frame, a row of
+// dots that fill as they load, then the player is made and, two seconds later, the home screen
+// follows.
 class LogoForm : public Form {
 public:
     LogoForm();
@@ -18,8 +23,17 @@ public:
 
     int getNextSheet() const { return nextSheet; }
     const std::vector<std::string>& getSheetList() const { return sheetList; }
+    // How many of the DOT_COUNT progress dots are filled.
+    int getFilledDots() const { return filledDots; }
+
+    static constexpr int DOT_COUNT = 5;
 
 private:
+    void addProgressDots(const eng::Vec2& centre);
+    void showProgress();
+
     std::vector<std::string> sheetList;  // in the order of "Config/gather.json"
     int nextSheet = 0;
+    std::vector<eng::ImageView*> dots;  // children of the form
+    int filledDots = 0;
 };

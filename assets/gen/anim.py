@@ -285,19 +285,22 @@ def ailment_arms(table):
 
 # ---- shared animations and their pictures -----------------------------------------------------
 
-def text(x, y, s, size, fill, sw=8, anchor="middle"):
-    return ('<text x="%g" y="%g" font-family="DejaVu Sans" font-weight="bold" font-size="%g" '
+ROUND_FONT = "Comfortaa"  # assets/Fonts/Comfortaa-Bold.ttf, the labels' font too
+
+
+def text(x, y, s, size, fill, sw=8, anchor="middle", font="DejaVu Sans"):
+    return ('<text x="%g" y="%g" font-family="%s" font-weight="bold" font-size="%g" '
             'text-anchor="%s" fill="%s" stroke="%s" stroke-width="%g" stroke-linejoin="round" '
-            'paint-order="stroke">%s</text>' % (x, y, size, anchor, fill, OUT, sw, s))
+            'paint-order="stroke">%s</text>' % (x, y, font, size, anchor, fill, OUT, sw, s))
 
 
 def title_word():
     cols = [PAL["coral"], PAL["orange"], PAL["yellow"], PAL["green"], PAL["blue"], PAL["lilac"], PAL["pink"]]
     spans = "".join('<tspan fill="%s" dy="%d">%s</tspan>' % (c, 8 if i % 2 else -8, ch)
                     for i, (ch, c) in enumerate(zip("Pomerle", cols)))
-    return ('<text x="240" y="118" font-family="DejaVu Sans" font-weight="bold" font-size="96" '
-            'letter-spacing="4" text-anchor="middle" stroke="%s" stroke-width="12" stroke-linejoin="round" '
-            'paint-order="stroke">%s</text>' % (OUT, spans))
+    return ('<text x="240" y="118" font-family="%s" font-weight="bold" font-size="92" '
+            'letter-spacing="2" text-anchor="middle" stroke="%s" stroke-width="12" stroke-linejoin="round" '
+            'paint-order="stroke">%s</text>' % (ROUND_FONT, OUT, spans))
 
 
 def logo_heart():
@@ -308,8 +311,9 @@ def logo_heart():
 def write_art(wr):
     a = "anims"
     wr.art(a, "logo_title.png", 480, 170, title_word())
-    wr.art(a, "logo_heart.png", 120, 120, logo_heart())
-    wr.art(a, "logo_sub.png", 360, 60, text(180, 44, "little doctor", 40, PAL["white"], 7))
+    wr.art(a, "logo_heart.png", 120, 120, group(logo_heart(), "translate(60 60) scale(0.78) translate(-60 -60)"))
+    home_pictures(wr)
+    wr.art(a, "logo_sub.png", 360, 60, text(180, 44, "little doctor", 40, PAL["white"], 8, font=ROUND_FONT))
     for i, col in enumerate([PAL["coral"], PAL["yellow"], PAL["blue"], PAL["green"], PAL["lilac"], PAL["pink"]]):
         wr.art(a, "ani_confetti_%d.png" % i, 40, 40,
                star(20, 20, 16, col, 3) if i % 2 == 0 else circle(20, 20, 12, col, 3))
@@ -362,6 +366,24 @@ def write_art(wr):
                + circle(170, 190, 10, PAL["white"], 4) + circle(120, 24, 26, PAL["white"]) + text(120, 38, floor, 36, PAL["blue"], 6))
 
 
+def home_pictures(wr):
+    """The round and upright things of the home screen, drawn apart from its stretchable sky."""
+    a = "anims"
+    rays = "".join(group(rect(-5, -74, 10, 22, "#ffe38a", r=5, sw=0), "rotate(%d)" % (i * 45)) for i in range(8))
+    wr.art(a, "home_sun.png", 160, 160, group(rays + circle(0, 0, 46, "#fff1b3", 0) + circle(0, 0, 40, "#ffe58a", 0)
+                                              + face_dots(0, 4, 1.2) + shine(-16, -18, 10, 6, -30, 0.6), "translate(80 80)"))
+    cloud = (ellipse(0, 0, 60, 26, PAL["white"], 0) + circle(-26, -14, 26, PAL["white"], 0)
+             + circle(16, -22, 32, PAL["white"], 0) + ellipse(0, 12, 52, 10, "#e6f4fb", 0))
+    wr.art(a, "home_cloud.png", 140, 90, group(cloud, "translate(70 56)", 0.95))
+    hospital = (rect(0, 50, 180, 200, PAL["white"], r=18, sw=4) + rect(52, 0, 76, 60, PAL["white"], r=12, sw=4)
+                + rect(82, 10, 16, 40, PAL["coral"], r=4, sw=0) + rect(70, 22, 40, 16, PAL["coral"], r=4, sw=0)
+                + rect(22, 90, 48, 44, PAL["sky"], r=10, sw=3) + rect(22, 160, 48, 44, PAL["sky"], r=10, sw=3)
+                + rect(112, 90, 48, 44, PAL["sky"], r=10, sw=3) + rect(112, 160, 48, 44, PAL["sky"], r=10, sw=3)
+                + rect(70, 180, 40, 70, PAL["butter"], r=12, sw=3) + rect(0, 232, 180, 18, "#f2e6da", r=6, sw=4)
+                + heart(90, 116, 10, PAL["coral"], 3))
+    wr.art(a, "home_hospital.png", 150, 230, group(hospital, "translate(8 10) scale(0.74)"))
+
+
 def start_button():
     return (rect(6, 6, 248, 108, PAL["green"], r=54) + rect(20, 16, 220, 40, "#b8ecc9", r=20, sw=0, opacity=0.7)
             + poly([(104, 34), (104, 86), (150, 60)], PAL["white"], 5))
@@ -383,29 +405,51 @@ def shared(table):
     A.append(arm("Home_start", [bone("button", "ani_start_btn.png")] + conf, [mv("Ani_start", 54, False, bb)]))
     add(300, "Home_start", "Ani_start")
 
-    logo_bones = [bone("title", "logo_title.png"), bone("heart", "logo_heart.png", pos=(205, 70), z=1),
-                  bone("sub", "logo_sub.png", pos=(0, -95), z=1)]
+    # The title sits below the band the code scatters its star sparkles in (from 0.78 of the screen's
+    # height up), so the stars twinkle above the letters and never over them; the heart-cross
+    # stands clear of the last letter.
+    # These armatures get a box centred on their origin, so that the bone positions below are where
+    # the pictures go relative to the place the code puts the armature at (without one, the box
+    # would follow the pictures and the armature would centre them again).
+    here = (-320, -480, 640, 960)
+    tx, ty = -12, -110
+    logo_bones = [bone("title", "logo_title.png", pos=(tx, ty)), bone("heart", "logo_heart.png", pos=(tx + 238, ty + 52), z=1),
+                  bone("sub", "logo_sub.png", pos=(tx, ty - 88), z=1)]
     A.append(arm("Home_logo", logo_bones, [mv("Ani_logo", 70, False, {
         "title": [k(0, position=(0, 320), opacity=0), k(10, position=(0, 200)), k(30, position=(0, -24)),
                   k(42, position=(0, 10)), k(52, position=(0, 0))],
         "heart": [k(0, scale=0.01), k(40, scale=0.01), k(56, scale=1.25), k(66, scale=1.0)],
-        "sub": [k(0, opacity=0), k(46, opacity=0), k(64, opacity=255)]})]))
+        "sub": [k(0, opacity=0), k(46, opacity=0), k(64, opacity=255)]})], here))
     add(301, "Home_logo", "Ani_logo")
     A.append(arm("Home_logo_loop", logo_bones, [mv("Ani_logo_loop", 160, True, {
         "title": [k(0), k(40, rotation=-2), k(120, rotation=2), k(160)],
-        "heart": [k(0), k(20, scale=1.12), k(40), k(60, scale=1.12), k(80), k(160)]})]))
+        "heart": [k(0), k(20, scale=1.12), k(40), k(60, scale=1.12), k(80), k(160)]})], here))
     add(302, "Home_logo_loop", "Ani_logo_loop")
 
-    A.append(arm("Home_balloon", [bone("b1", "ani_balloon.png"), bone("b2", "ani_balloon2.png", pos=(60, -20), z=1),
-                                   bone("b3", "ani_balloon3.png", pos=(-55, -30), z=2)],
+    # Left of the start button (the code puts this at a fixed 250, 480 design units, and the start
+    # button climbs with the screen's height): three balloons in a tight bunch that stay left of
+    # the button on every screen, and the little hospital on the hill.
+    bx, by = -130, -10
+    A.append(arm("Home_balloon", [bone("hospital", "home_hospital.png", pos=(300, -220), z=-1),
+                                   bone("b1", "ani_balloon.png", pos=(bx, by), scale=0.85),
+                                   bone("b2", "ani_balloon2.png", pos=(bx + 44, by - 18), z=1, scale=0.85),
+                                   bone("b3", "ani_balloon3.png", pos=(bx - 40, by - 28), z=2, scale=0.85)],
                  [mv("Ani_balloon", 240, True, {"b1": [k(0), k(120, position=(0, 14), rotation=4), k(240)],
                                                 "b2": [k(0), k(120, position=(0, -12), rotation=-5), k(240)],
-                                                "b3": [k(0, position=(0, 8)), k(120, rotation=3), k(240, position=(0, 8))]})]))
+                                                "b3": [k(0, position=(0, 8)), k(120, rotation=3), k(240, position=(0, 8))]})], here))
     add(314, "Home_balloon", "Ani_balloon")
-    A.append(arm("Home_bear", [bone("bear", "ani_bear.png"), bone("arm", "ani_bear_arm.png", pos=(43, -6), z=1)],
-                 [mv("Ani_bear", 120, True, {"arm": [k(0), k(20, rotation=-70, position=(4, 20)), k(35, rotation=-40, position=(4, 20)),
-                                                      k(50, rotation=-70, position=(4, 20)), k(70), k(120)],
-                                              "bear": [k(0), k(60, scale=(1.02, 0.98)), k(120)]})]))
+    # The bear waves beside the hospital, its paw raised away from its face; the sun and a cloud
+    # ride along (this armature hangs from the top right), so they stay round on any screen.
+    ox, oy = -30, -232
+    A.append(arm("Home_bear", [bone("sun", "home_sun.png", pos=(-474, 200), z=-2),
+                               bone("cloud2", "home_cloud.png", pos=(-60, 220), z=-1, scale=0.6),
+                               bone("bear", "ani_bear.png", pos=(ox, oy)),
+                               bone("arm", "ani_bear_arm.png", pos=(ox - 30, oy - 22), z=1, displayAnchor=[0.5, 0.88])],
+                 [mv("Ani_bear", 120, True, {"arm": [k(0), k(20, rotation=140), k(35, rotation=118),
+                                                      k(50, rotation=140), k(65, rotation=118), k(85), k(120)],
+                                              "bear": [k(0), k(60, scale=(1.02, 0.98)), k(120)],
+                                              "sun": [k(0), k(60, scale=1.06, rotation=6), k(120)],
+                                              "cloud2": [k(0), k(60, position=(-10, 0)), k(120)]})], here))
     add(315, "Home_bear", "Ani_bear")
 
     door_bones = [bone("light", "ani_door_light.png", opacity=0), bone("door", "ani_door_green.png", z=1)]
@@ -492,15 +536,15 @@ def shared(table):
 
 
 def loading():
-    bones = [bone("balloon", "load_balloon.png", pos=(60, 110)), bone("bear", "load_bear.png", z=1),
-             bone("d0", "load_dot.png", pos=(-40, -150), z=2), bone("d1", "load_dot.png", pos=(0, -150), z=2),
-             bone("d2", "load_dot.png", pos=(40, -150), z=2)]
+    # The screen adds it at 0.28 of the height and its own row of progress dots below the bear; the
+    # title floats above.
+    bones = [bone("title", "load_title.png", pos=(0, 430), z=3), bone("balloon", "load_balloon.png", pos=(60, 110)),
+             bone("bear", "load_bear.png", z=1)]
     bb = {"bear": [k(0), k(15, position=(0, 24), scale=(0.97, 1.03)), k(30, scale=(1.04, 0.96)), k(45, position=(0, 12)), k(60)],
-          "balloon": [k(0), k(30, position=(0, 14), rotation=5), k(60)]}
-    for i in range(3):
-        bb["d%d" % i] = [k(0, scale=0.6), k(10 + i * 12, scale=1.2), k(22 + i * 12, scale=0.6), k(60, scale=0.6)]
+          "balloon": [k(0), k(30, position=(0, 14), rotation=5), k(60)],
+          "title": [k(0), k(30, position=(0, 8)), k(60)]}
     return {"sheets": ["Ani/background.plist"],
-            "armatures": [arm("GameAnimation", bones, [mv("Ani_load", 60, True, bb)])]}
+            "armatures": [arm("GameAnimation", bones, [mv("Ani_load", 60, True, bb)], (-320, -480, 640, 960))]}
 
 
 def write_loading_art(wr):
@@ -512,7 +556,10 @@ def write_loading_art(wr):
         + heart(100, 176, 14, PAL["coral"], 4)))
     wr.art(b, "load_balloon.png", 100, 220, ellipse(50, 56, 40, 48, PAL["coral"]) + path("M50 104 Q40 150 54 180 Q62 200 50 216", sw=3)
            + heart(50, 56, 14, PAL["white"], 0) + shine(34, 36, 8, 13, 20, 0.5))
-    wr.art(b, "load_dot.png", 30, 30, circle(15, 15, 10, PAL["white"], 4))
+    wr.art(b, "load_title.png", 500, 220, group(title_word(), "translate(10 0)")
+           + text(250, 200, "getting ready...", 34, PAL["white"], 8, font=ROUND_FONT))
+    wr.art(b, "load_dot.png", 36, 36, circle(18, 18, 12, PAL["white"], 4))
+    wr.art(b, "load_dot_full.png", 36, 36, circle(18, 18, 12, PAL["coral"], 4) + shine(14, 13, 4, 2.5, -30, 0.6))
 
 
 def write_all(root, wr):

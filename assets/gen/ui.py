@@ -1,7 +1,7 @@
 """Backgrounds, buttons, hints, the logo and the shared layouts (home, message box, menu)."""
 import anim
 from svg import OUT, PAL, circle, ellipse, rect, path, line, poly, group, shine, heart, star, face_dots
-from anim import write_json, text, title_word, logo_heart, start_button
+from anim import write_json, text, title_word, logo_heart, start_button, ROUND_FONT
 
 
 def _cloud(x, y, s):
@@ -23,27 +23,40 @@ def backgrounds(wr):
             out += heart(x, y, 12, "#ffe1dc", 0) if (i + j) % 2 else (
                 rect(x - 4, y - 12, 8, 24, "#e3f3ec", r=3, sw=0) + rect(x - 12, y - 4, 24, 8, "#e3f3ec", r=3, sw=0))
     wr.art("background", "bg_640x960.jpg", 640, 960, out)
-    # home: sky, hills, a little hospital
+    # home: sky and hills only, which stretch well; the sun, the clouds and the hospital are pictures
+    # of their own in the home armatures, so they stay round and upright on every screen
     out = _grad("sky", "#aee0f7", "#fff6e6") + rect(0, 0, 640, 960, "url(#sky)", sw=0)
-    out += circle(86, 86, 50, "#fff1b3", 0) + _cloud(150, 200, 0.9) + _cloud(520, 360, 0.7) + _cloud(330, 60, 0.6)
     out += path("M0 700 Q160 600 330 680 Q480 620 640 690 L640 960 L0 960 Z", "#bfe8c8", 0)
     out += path("M0 790 Q200 720 400 790 Q540 750 640 780 L640 960 L0 960 Z", "#a6dcb3", 0)
-    out += group(rect(392, 520, 180, 200, PAL["white"], r=18, sw=4) + rect(444, 470, 76, 60, PAL["white"], r=12, sw=4)
-                 + rect(474, 480, 16, 40, PAL["coral"], r=4, sw=0) + rect(462, 492, 40, 16, PAL["coral"], r=4, sw=0)
-                 + rect(414, 560, 48, 44, PAL["sky"], r=10, sw=3) + rect(414, 630, 48, 44, PAL["sky"], r=10, sw=3)
-                 + rect(504, 560, 48, 44, PAL["sky"], r=10, sw=3) + rect(504, 630, 48, 44, PAL["sky"], r=10, sw=3)
-                 + rect(462, 650, 40, 70, PAL["butter"], r=12, sw=3), "translate(548 720) scale(0.72) translate(-482 -720)")
-    for x, y, c in ((70, 760, PAL["pink"]), (130, 800, PAL["yellow"]), (590, 820, PAL["lilac"]), (280, 840, PAL["coral"])):
-        out += circle(x, y, 9, c, 3) + line(x, y + 9, x, y + 30, 3, stroke="#7bbf8a")
+    out += path("M0 880 Q180 846 360 880 Q520 860 640 872 L640 960 L0 960 Z", "#98d3a6", 0)
+    for x, y, c in ((70, 760, PAL["pink"]), (130, 800, PAL["yellow"]), (590, 820, PAL["lilac"]), (280, 840, PAL["coral"]),
+                    (420, 812, PAL["pink"]), (200, 740, PAL["lilac"])):
+        out += line(x, y + 6, x, y + 30, 3, stroke="#7bbf8a") + circle(x, y, 8, c, 3)
     wr.art("background1", "ZhuJieMian_640X960_DiMian.jpg", 640, 960, out)
-    # treatment room: mint wall, a window, a soft floor
+    # treatment room: mint wall, a window, a soft floor. The patient stands in the middle and the
+    # corner menu opens down the left edge, so the wall's details keep to the right-hand strip.
     out = rect(0, 0, 640, 960, "#dff3ea", sw=0)
     for x in range(0, 640, 64):
         out += rect(x + 28, 0, 8, 700, "#d2eee2", sw=0)
-    # the top-left corner stays plain: the corner menu opens there
     out += rect(220, 100, 200, 170, PAL["sky"], r=24, sw=5) + line(320, 100, 320, 270, 5) + line(220, 185, 420, 185, 5)
-    out += _cloud(290, 160, 0.45) + rect(0, 700, 640, 260, "#f6e3cf", sw=0) + rect(0, 696, 640, 10, "#e8cdb3", sw=0)
+    out += _cloud(290, 160, 0.45) + rect(206, 262, 228, 16, "#f2e6da", r=8, sw=4)
+    out += rect(0, 700, 640, 260, "#f6e3cf", sw=0) + rect(0, 696, 640, 10, "#e8cdb3", sw=0)
+    for x in range(20, 640, 120):
+        out += rect(x, 760, 60, 8, "#efd8c1", r=4, sw=0)
     out += rect(468, 120, 130, 100, PAL["white"], r=20, sw=4) + heart(533, 168, 22, PAL["coral"], 4)
+    # a wooden height ruler (the strip right of it stays plain wall: the drawing screen's tests
+    # look at the wall there)
+    out += rect(520, 440, 38, 250, "#f7dfb9", r=12, sw=4) + rect(524, 446, 10, 238, "#fcebd0", r=5, sw=0)
+    for i in range(8):
+        y = 466 + i * 28
+        out += line(542 if i % 2 else 534, y, 558, y, 3)
+    out += star(539, 432, 15, PAL["yellow"], 4)
+    # a plant by the wall
+    pot = path("M456 640 L496 640 L490 694 L462 694 Z", PAL["coral"], 4) + rect(452, 630, 48, 14, "#ffb3ae", r=6, sw=4)
+    leaves = (group(ellipse(0, -34, 13, 34, PAL["green"], 4), "translate(476 632) rotate(-30)")
+              + group(ellipse(0, -34, 13, 34, "#7cc99a", 4), "translate(476 632) rotate(28)")
+              + group(ellipse(0, -40, 13, 40, PAL["green"], 4), "translate(476 632)"))
+    out += leaves + pot
     wr.art("background1", "Ani_zhiliao_bg640x960.jpg", 640, 960, out)
     # role selection: a lilac stage with a soft spotlight
     out = rect(0, 0, 640, 960, "#ece3fa", sw=0) + path("M220 0 L420 0 L560 760 L80 760 Z", "#f8f3ff", 0, opacity=0.9)
@@ -75,8 +88,9 @@ def icons():
         "music_off": path("M46 76 L46 38 L78 32 L78 70", sw=6, stroke=PAL["white"]) + circle(40, 76, 9, PAL["white"], 4)
         + circle(72, 70, 9, PAL["white"], 4) + line(30, 30, 82, 84, 7, stroke="#f2777a"),
         "more": circle(36, 56, 7, PAL["white"], 3) + circle(56, 56, 7, PAL["white"], 3) + circle(76, 56, 7, PAL["white"], 3),
-        "parents": circle(44, 44, 11, PAL["white"], 4) + circle(72, 50, 9, PAL["white"], 4)
-        + path("M28 80 Q44 58 60 80 Z", PAL["white"], 4) + path("M60 82 Q72 64 86 82 Z", PAL["white"], 4),
+        # a padlock: the grown-ups' corner
+        "parents": path("M40 54 L40 42 Q40 24 55 24 Q70 24 70 42 L70 54", sw=13) + path("M40 54 L40 42 Q40 24 55 24 Q70 24 70 42 L70 54", sw=6, stroke=PAL["white"])
+        + rect(30, 50, 50, 38, PAL["white"], r=10, sw=4) + circle(55, 66, 6, OUT, 0) + rect(52, 68, 6, 12, OUT, r=3, sw=0),
         "rate": star(55, 56, 26, PAL["yellow"], 4),
         "dev": circle(55, 55, 12, PAL["white"], 4),
         "open": rect(32, 36, 46, 8, PAL["white"], r=4, sw=0) + rect(32, 52, 46, 8, PAL["white"], r=4, sw=0)
@@ -92,15 +106,27 @@ def icons():
 
 
 BUTTON_COLS = dict(share=PAL["blue"], music_on=PAL["green"], music_off=PAL["grey"], more=PAL["lilac"],
-                   parents="#b8a9cc", rate=PAL["orange"], dev=PAL["grey"], open=PAL["coral"], close=PAL["coral"],
+                   parents="#8d9cc4", rate=PAL["orange"], dev=PAL["grey"], open=PAL["coral"], close=PAL["coral"],
                    home=PAL["blue"], camera=PAL["teal"], next=PAL["green"], yes=PAL["green"], no="#f4a09c")
+
+
+# The home screen's corner buttons are for grown-ups: each says what it does under its picture.
+LABELS = {"share": "share", "rate": "rate us", "parents": "parents"}
+
+
+def labelled(name, icon):
+    if name not in LABELS:
+        return icon
+    return (group(icon, "translate(55 44) scale(0.74) translate(-55 -55)")
+            + text(55, 92, LABELS[name], 17, PAL["white"], 5, font=ROUND_FONT))
 
 
 def buttons(wr):
     ic = icons()
     for name, col in BUTTON_COLS.items():
-        wr.art("ui", "btn_%s.png" % name, 110, 110, round_button(col, ic[name]))
-        wr.art("ui", "btn_%s_down.png" % name, 110, 110, group(round_button(col, ic[name]), "translate(55 55) scale(0.92) translate(-55 -55)", 0.9))
+        face = round_button(col, labelled(name, ic[name]))
+        wr.art("ui", "btn_%s.png" % name, 110, 110, face)
+        wr.art("ui", "btn_%s_down.png" % name, 110, 110, group(face, "translate(55 55) scale(0.92) translate(-55 -55)", 0.9))
     wr.art("ui", "btn_start.png", 260, 120, start_button())
     wr.art("ui", "btn_start_down.png", 260, 120, group(start_button(), "translate(130 60) scale(0.94) translate(-130 -60)"))
     wr.art("ui", "msg_bg.png", 520, 380, rect(8, 8, 504, 364, PAL["cream"], r=48, sw=6)

@@ -177,6 +177,7 @@ public:
     explicit Builder(const AssetBuildOptions& o) : opt_(o), src_(o.sourceDir), out_(o.outputDir) {}
 
     AssetBuildResult run() {
+        addFontsFrom((src_ / "Fonts").string());
         scanSheets();
         scanImages();
         scanCopies();

@@ -1,9 +1,11 @@
 #include "Raster.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 
@@ -103,6 +105,15 @@ bool rasterize(const std::string& path, double scale, Image& out, std::string& e
     }
     out = std::move(img);
     return true;
+}
+
+void addFontsFrom(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".ttf" || ext == ".otf")
+            FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(entry.path().c_str()));
+    }
 }
 
 }  // namespace tools

@@ -11,4 +11,8 @@ namespace tools {
 // read as they are (scale must then be 1). Returns false with a reason in `error`.
 bool rasterize(const std::string& path, double scale, Image& out, std::string& error);
 
+// Makes the font files (.ttf, .otf) of `dir` available to the text of the SVGs rendered from now
+// on, so pictures with words use the game's own fonts on every machine. A missing folder adds none.
+void addFontsFrom(const std::string& dir);
+
 }  // namespace tools

@@ -17,9 +17,13 @@ TEST_F(LogoFormTest, LoadsASheetAFrameThenMakesThePlayerAndGoesHomeTwoSecondsLat
               (std::vector<std::string>{"Ani/sheet_a.plist", "Ani/sheet_b.plist", "Ani/sheet_c.plist"}));
     EXPECT_EQ(countLogs("gather.json"), 1);
 
+    // The progress dots fill in step with the sheets, the last one with the last sheet.
+    EXPECT_EQ(form->getFilledDots(), 0);
+    const int filled[] = {1, 3, 5};
     for (int frame = 1; frame <= 3; ++frame) {
         step();
         EXPECT_EQ(form->getNextSheet(), frame);
+        EXPECT_EQ(form->getFilledDots(), filled[frame - 1]);
     }
     step();  // frame 4: idle
     EXPECT_EQ(EntityMgr::getInstance()->getPlayer(), nullptr);
