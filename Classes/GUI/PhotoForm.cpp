@@ -1,5 +1,6 @@
 #include "GUI/PhotoForm.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Common/SoundManage.h"
@@ -65,6 +66,13 @@ bool PhotoForm::init() {
     buttons[0] = bindButton("Button_email", &PhotoForm::onEmailButtonClicked);
     buttons[1] = bindButton("Button_photos", &PhotoForm::onPhotoButtonClicked);
     buttons[2] = bindButton("Button_close", &PhotoForm::onCloseButtonClicked);
+    // The frame stretches with the window; its round buttons stay round.
+    const float uniform = std::min(SCALE_W, SCALE_H);
+    for (Widget* button : buttons) {
+        if (button != nullptr) {
+            button->setScale(uniform / SCALE_W, uniform / SCALE_H);
+        }
+    }
     displayTexture = windowTexture();
     if (displayTexture != nullptr) {
         displayTexture->retain();
