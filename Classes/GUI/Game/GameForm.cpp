@@ -947,15 +947,15 @@ void GameForm::onNoteButtonClicked(Ref* sender, TouchEventType type) {
 
 void GameForm::onNoteButtonClickedCallfunc(int tag) {
     Vec2 from = noteButton ? noteButton->getPosition() : Vec2();
-    int type = EGameBingliben(0);
+    EGameBingliben type = EGameBingliben_Xray;
     switch (tag) {
-        case NOTE_TAG_HECI: type = 7; break;
-        case NOTE_TAG_NEIKE: type = 3; break;
+        case NOTE_TAG_HECI: type = EGameBingliben_Heci; break;
+        case NOTE_TAG_NEIKE: type = EGameBingliben_Neike; break;
         case NOTE_TAG_XRAY_SECOND:
-            type = 2;
+            type = EGameBingliben_XrayBone;
             from = noteButton1 ? noteButton1->getPosition() : from;
             break;
-        default: type = 0; break;
+        default: break;
     }
     showBingliben(type, from);
 }
@@ -972,9 +972,9 @@ void GameForm::showBingliben(int type, const Vec2& from) {
 
 void GameForm::onNoteButtonCallback(Ref*) {
     if (keshi() == EGameKeshiType_Xray) {
-        showBingliben(2, noteButton1 ? noteButton1->getPosition() : Vec2());
+        showBingliben(EGameBingliben_XrayBone, noteButton1 ? noteButton1->getPosition() : Vec2());
     } else if (keshi() == EGameKeshiType_Heci) {
-        showBingliben(7, noteButton ? noteButton->getPosition() : Vec2());
+        showBingliben(EGameBingliben_Heci, noteButton ? noteButton->getPosition() : Vec2());
     }
 }
 

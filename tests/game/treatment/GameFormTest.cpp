@@ -2,6 +2,7 @@
 
 #include "Entity/Role.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/NotifyName.h"
@@ -310,6 +311,18 @@ TEST_F(GameFormTest, AFinishedStepShowsTheNextButtonAndTheLastOneTheCompletionPo
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
     advance(0.2f);
     EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr);
+}
+
+TEST_F(GameFormTest, TheCompletionPopupTakesAnOpenInsideViewWithTheScreen) {
+    ASSERT_NE(enter(0, 1), nullptr);
+    Form* inside = UIFactory::getInstance()->showInsideForm(37);
+    ASSERT_NE(inside, nullptr);
+    Pomerle::getInstance()->getCurrentScene()->addChild(inside);
+    post(NotifyName::MonsterComplete);  // the heart view's record closed on the last step
+    advance(3.1f);
+    EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_INSIDE), nullptr);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr);
 }
 
