@@ -451,4 +451,12 @@ TEST_F(KelJniTest, TheDesktopHostMeetsTheContract) {
     }
 }
 
+TEST_F(KelJniTest, TheGrownUpsQuestionIsATimesTableAndOnlyItsRightAnswerOpensTheGate) {
+    eng::JniStaticMethod check;
+    ASSERT_TRUE(eng::JniUtility::findStaticMethod(check, "org/pomerle/host/GateCheck", "check", "()Ljava/lang/String;"));
+    auto problem = static_cast<jstring>(check.env->CallStaticObjectMethod(check.classRef, check.method));
+    EXPECT_EQ(eng::JniUtility::toUtf8(check.env, problem), "");
+    check.env->DeleteLocalRef(problem);
+}
+
 }  // namespace

@@ -82,6 +82,11 @@ final class GrownUpGate {
         return new Question(a, b, choices);
     }
 
+    /** Only the right answer opens the gate; "Not now" (null) and a wrong one do not. */
+    static boolean passes(Question question, Integer picked) {
+        return picked != null && picked == question.answer();
+    }
+
     /**
      * Shows the gate for `what` and returns at once; `onPassed` runs on a worker thread after the
      * right answer. Where no window can be shown (headless) nothing that leaves the game is allowed.
@@ -115,7 +120,7 @@ final class GrownUpGate {
         dialog.setContentPane(build(what, question, picked -> {
             dialog.dispose();
             showing = null;
-            if (picked != null && picked == question.answer()) {
+            if (passes(question, picked)) {
                 Thread worker = new Thread(onPassed, "pomerle-grown-ups");
                 worker.setDaemon(true);
                 worker.start();
