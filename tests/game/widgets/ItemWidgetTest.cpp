@@ -604,4 +604,22 @@ TEST_F(ItemWidgetTest, AToolWithoutPictureOrConfigurationStaysInertWithOneLogLin
     }
 }
 
+TEST_F(ItemWidgetTest, AToolWithoutArmatureWorksWithItsPictureAlone) {
+    itemRecord(7)->AniID.clear();
+    ItemWidget& syringe = bench->addTool(7);
+    EXPECT_EQ(syringe.getArmature(), nullptr);
+    MonsterWidget* dot = bench->addMonster(record(7, 1, 1, "ail_dot.png"), Vec2(100, 0));
+    dragOnto(syringe, dot);
+    EXPECT_EQ(syringe.getState(), ITEM_STATE_ANCHORED);
+    EXPECT_EQ(syringe.getImage()->getOpacity(), 255);
+    lift();
+    advance(0.6f);
+    tapTool(syringe);
+    EXPECT_EQ(syringe.getState(), ITEM_STATE_ACTING);
+    EXPECT_EQ(syringe.getImage()->getOpacity(), 255);
+    syringe.TouchEnd();
+    advance(0.7f);
+    EXPECT_EQ(syringe.getImage()->getPosition(), syringe.getOriginalPos());
+}
+
 }  // namespace
