@@ -159,6 +159,19 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
     }
 }
 
+TEST(ContentLint, ASoundThatIsNotOggIsAProblem) {
+    ScratchDir dir;
+    const fs::path res = dir.path() / "Resources";
+    fs::copy(fixtures() / "lint-good", res, fs::copy_options::recursive);
+    fs::create_directories(res / "Sound/android");
+    fs::copy(fs::path(POMERLE_FIXTURES_DIR) / "audio/beep.ogg", res / "Sound/android/beep.ogg");
+    fs::copy(fs::path(POMERLE_FIXTURES_DIR) / "audio/zero_channels.wav.ogg", res / "Sound/android/wav.ogg");
+    const LintReport report = lintResources(res.string(), kRules.string());
+    const std::string all = joined(report.problems);
+    EXPECT_NE(all.find("Sound/android/wav.ogg: not an Ogg Vorbis file"), std::string::npos) << all;
+    EXPECT_EQ(all.find("beep.ogg"), std::string::npos) << all;
+}
+
 TEST(ContentLint, ANameTooLongAndATreeTooDeepAreProblemsNotCrashes) {
     ScratchDir dir;
     const fs::path res = dir.path() / "Resources";

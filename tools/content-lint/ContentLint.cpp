@@ -152,12 +152,24 @@ public:
         loadParticles();
         loadLayouts();
         loadArmatures();
+        checkSounds();
         checkConfiguration();
         applyRules();
         return report_;
     }
 
 private:
+    // --- sounds ------------------------------------------------------------------------------
+
+    // The game plays Ogg Vorbis only, and refuses anything else unplayed; the lint says so first.
+    void checkSounds() {
+        for (const std::string& rel : filesIn("Sound", ".ogg")) {
+            std::string bytes;
+            if (!readFile(root_ / rel, bytes) || bytes.compare(0, 4, "OggS") != 0)
+                problem(rel, "not an Ogg Vorbis file");
+        }
+    }
+
     void problem(const std::string& file, const std::string& what) {
         const std::string line = file + ": " + what;
         if (std::find(sink_->begin(), sink_->end(), line) == sink_->end())
