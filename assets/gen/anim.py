@@ -429,11 +429,11 @@ def shared(table):
     # Left of the start button (the code puts this at a fixed 250, 480 design units, and the start
     # button climbs with the screen's height): three balloons in a tight bunch that stay left of
     # the button on every screen, and the little hospital on the hill.
-    bx, by = -130, -10
-    A.append(arm("Home_balloon", [bone("hospital", "home_hospital.png", pos=(300, -220), z=-1),
-                                   bone("b1", "ani_balloon.png", pos=(bx, by), scale=0.85),
-                                   bone("b2", "ani_balloon2.png", pos=(bx + 44, by - 18), z=1, scale=0.85),
-                                   bone("b3", "ani_balloon3.png", pos=(bx - 40, by - 28), z=2, scale=0.85)],
+    bx, by = -136, -10
+    A.append(arm("Home_balloon", [bone("hospital", "home_hospital.png", pos=(316, -220), z=-1, scale=0.8),
+                                   bone("b1", "ani_balloon.png", pos=(bx, by), scale=0.8),
+                                   bone("b2", "ani_balloon2.png", pos=(bx + 42, by - 18), z=1, scale=0.8),
+                                   bone("b3", "ani_balloon3.png", pos=(bx - 40, by - 28), z=2, scale=0.8)],
                  [mv("Ani_balloon", 240, True, {"b1": [k(0), k(120, position=(0, 14), rotation=4), k(240)],
                                                 "b2": [k(0), k(120, position=(0, -12), rotation=-5), k(240)],
                                                 "b3": [k(0, position=(0, 8)), k(120, rotation=3), k(240, position=(0, 8))]})], here))
