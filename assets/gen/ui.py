@@ -150,12 +150,13 @@ def _btn(name, frame, pos, **kw):
 def layouts(root):
     home = {"type": "Layout", "name": "Panel_home", "size": [640, 960], "children": [
         _btn("Button_start", "start", (320, 300), zOrder=3),
-        _btn("Button_share", "share", (86, 90)),
-        _btn("Button_rate", "rate", (206, 90)),
-        _btn("Button_music_on", "music_on", (434, 90)),
-        _btn("Button_music_off", "music_off", (434, 90), visible=False),
-        _btn("Button_forparents", "parents", (554, 90)),
-        _btn("Button_more", "more", (554, 210), visible=False),
+        # the corner buttons keep 40 units from the screen's edges
+        _btn("Button_share", "share", (96, 96)),
+        _btn("Button_rate", "rate", (214, 96)),
+        _btn("Button_music_on", "music_on", (426, 96)),
+        _btn("Button_music_off", "music_off", (426, 96), visible=False),
+        _btn("Button_forparents", "parents", (544, 96)),
+        _btn("Button_more", "more", (544, 216), visible=False),
         _btn("Button_dev", "dev", (320, 40), visible=False, opacity=0),
     ]}
     write_json(root, "UI/UI_Home.json", {"designSize": [640, 960], "root": home})

@@ -127,6 +127,13 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         {"UI/UI_Test.json", "\"position\": [60, 10], \"visible\"", "\"position\": [60, 40], \"visible\"",
          "UI_Test.json: \"Image_switch/Image_button\" slid to \"Image_switch/Image_pos\" does not reach it: "
          "the knob's lower-left corner must lie on the end mark (needed by test.json)"},
+        // Buttons big enough for small fingers, and clear of the screen's edges.
+        {"UI/UI_Test.json", "\"normal\": \"btn.png\", \"position\": [320, 300]",
+         "\"normal\": \"btn.png\", \"size\": [12, 30], \"position\": [320, 300]",
+         "UI_Test.json: \"Button_go\" is 12x30: a button must be at least 16 units each way (needed by test.json)"},
+        {"UI/UI_Test.json", "\"normal\": \"btn.png\", \"position\": [320, 300]",
+         "\"normal\": \"btn.png\", \"position\": [620, 300]",
+         "UI_Test.json: \"Button_go\" comes within 40 units of the screen's edge (needed by test.json)"},
         {"UI/UI_Test.json", "\"Panel_touch\", \"size\": [640, 960]", "\"Panel_touch\", \"size\": [640, 900]",
          "UI_Test.json: \"Panel_touch\" must cover the whole 640x960 screen (needed by test.json)"},
         {"UI/UI_Test.json", "\"Panel_touch\", \"size\": [640, 960]",

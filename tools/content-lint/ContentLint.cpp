@@ -924,6 +924,8 @@ private:
             applySwitchRules(doc["switches"]);
         if (doc.HasMember("fullScreen") && doc["fullScreen"].IsObject())
             applyFullScreenRules(doc["fullScreen"]);
+        if (doc.HasMember("touchTargets") && doc["touchTargets"].IsObject())
+            applyTouchTargetRules(doc["touchTargets"]);
         if (doc.HasMember("config") && doc["config"].IsObject())
             applyConfigRules(doc["config"]);
         for (const std::string& id : strings(doc, "messages"))
@@ -1101,6 +1103,43 @@ private:
                 else if (!sized || left > 0 || bottom > 0 || left + width < 640 || bottom + height < 960)
                     need(layout, quote(path) + " must cover the whole 640x960 screen");
             }
+        }
+    }
+
+    // "touchTargets": per layout, {"min": M, "margin": E}: every shown button is at least M x M
+    // design units (small fingers) and keeps E units from the edges of the 640 x 960 screen.
+    void applyTouchTargetRules(const Json& rules) {
+        for (auto l = rules.MemberBegin(); l != rules.MemberEnd(); ++l) {
+            const std::string layout = l->name.GetString();
+            auto tree = layoutTrees_.find(layout);
+            if (tree == layoutTrees_.end() || !l->value.IsObject())
+                continue;
+            const Json& rule = l->value;
+            const double least = rule.HasMember("min") && rule["min"].IsNumber() ? rule["min"].GetDouble() : 0;
+            const double margin = rule.HasMember("margin") && rule["margin"].IsNumber() ? rule["margin"].GetDouble() : 0;
+            checkTouchTargets(layout, tree->second, 0, 0, least, margin);
+        }
+    }
+
+    void checkTouchTargets(const std::string& layout, const LayoutWidget& parent, double left, double bottom,
+                           double least, double margin) {
+        for (const LayoutWidget& w : parent.children) {
+            if (!w.visible)
+                continue;  // hidden: nothing under it is touched
+            double x = w.x, y = w.y, width = 0, height = 0;
+            const bool sized = placedRect(w, x, y, width, height);
+            if (w.type == "Button" && sized) {
+                const std::string name = quote(w.name);
+                if (width < least || height < least)
+                    need(layout, name + " is " + std::to_string(static_cast<int>(width)) + "x" +
+                                     std::to_string(static_cast<int>(height)) + ": a button must be at least " +
+                                     std::to_string(static_cast<int>(least)) + " units each way");
+                const double x0 = left + x, y0 = bottom + y;
+                if (x0 < margin || y0 < margin || x0 + width > 640 - margin || y0 + height > 960 - margin)
+                    need(layout, name + " comes within " + std::to_string(static_cast<int>(margin)) +
+                                     " units of the screen's edge");
+            }
+            checkTouchTargets(layout, w, left + (sized ? x : w.x), bottom + (sized ? y : w.y), least, margin);
         }
     }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Contact sheets of the whole game: every screen (the scripts next to this file, played headless
-# from a fresh data folder) at a phone of 540 x 960, a tall phone of 1080 x 2400 and a tablet of
+# Contact sheets of the whole game: every screen (the scripts next to this file, each played
+# headless from a fresh data folder) at a phone of 540 x 960, a tall phone of 1080 x 2400 and a tablet of
 # 1536 x 2048, and every patient in every expression, dressed (layout-preview/previews.sh).
 #   tools/shots/shots.sh [BUILD_DIR] [OUT_DIR]      (`make shots` runs it on build/)
 # Writes OUT_DIR/<size>/<screen>.png, one sheet per size OUT_DIR/screens-<size>.png, and
@@ -23,7 +23,9 @@ for size in 540x960 1080x2400 1536x2048; do
     rm -rf "$data"
   done
   if command -v montage >/dev/null; then
-    montage -label '%t' -font DejaVu-Sans -pointsize 18 "$out/$size"/*.png -tile 7x -geometry 270x480+6+6 -background '#f4eef6' \
+    # thumbnails 480 high, as wide as the screen's shape
+    thumb=$(( 480 * ${size%x*} / ${size#*x} ))x480
+    montage -label '%t' -font DejaVu-Sans -pointsize 18 "$out/$size"/*.png -tile 7x -geometry "$thumb+6+6" -background '#f4eef6' \
       "$out/screens-$size.png" || echo "shots: no sheet for $size" >&2
   fi
 done
