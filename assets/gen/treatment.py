@@ -195,11 +195,13 @@ def common(tray_panel, note_button, extra):
 
 def layouts(root):
     xray_extra = [
-        _img("Image_xiaotuopan", "game_xiaotuopan.png", (-85, 480), zOrder=5),
         devices(device("Image_xianweijing", 24, (0.5, 0)), device("Image_gugepinjie", 22, (0, 0.5)),
                 device("Image_xguangyi", 25, (1, 0.5))),
         _img("Image_bg", "game_xray_view.png", (320, 560), visible=False, zOrder=3, children=[
             {"type": "Layout", "name": "Panel_gutou", "size": [480, 480]}]),
+        # Over the fracture view, under both trays: the tweezers stay in sight while they lay a
+        # splinter on it.
+        _img("Image_xiaotuopan", "game_xiaotuopan.png", (-85, 480), zOrder=3),
         tray("Panel_prop1", [1, 15, 16], visible=False, zOrder=6),
         note("Image_note1", 3, visible=False, zOrder=6),
     ]
