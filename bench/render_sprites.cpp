@@ -1,7 +1,9 @@
-// N moving sprites from one atlas at 540 x 960, headless: the engine's batching
-// renderer against SDL2's own 2D renderer (SDL_Renderer on its GLES 2 backend)
-// drawing the same scene in the same process. The last line printed is the
-// ratio of sprites per millisecond, engine over SDL_Renderer.
+// N sprites from one atlas at 540 x 960, headless: the engine's batching renderer
+// against SDL2's own 2D renderer (SDL_Renderer on its GLES 2 backend) drawing the
+// same scene in the same process, frame by frame in turn. The last lines printed
+// are the ratios of sprites per millisecond, engine over SDL_Renderer, at 2 000
+// sprites, every one moving or one in ten: first on the machine's GL, then (the
+// program runs itself again with GALLIUM_NOOP=true) with Mesa's no-op driver.
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -11,7 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <ctime>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -70,16 +75,6 @@ std::vector<Mover> makeMovers(int count) {
     return movers;
 }
 
-void step(std::vector<Mover>& movers) {
-    for (Mover& m : movers) {
-        m.x += m.vx;
-        m.y += m.vy;
-        if (m.x < 0 || m.x > kWidth) m.vx = -m.vx;
-        if (m.y < 0 || m.y > kHeight) m.vy = -m.vy;
-        m.angle += m.spin;
-    }
-}
-
 // CPU time of the calling (game) thread: what the renderer costs the game,
 // apart from the rasteriser's own threads.
 double threadCpuMs() {
@@ -94,112 +89,191 @@ double medianMs(std::vector<double>& samples) {
     return samples[samples.size() / 2];
 }
 
-struct Results {
-    double engineMsPerFrame = 0;
-    double sdlMsPerFrame = 0;
-} g_results;
-
-eng::SDLGLView* g_view = nullptr;
-
-void BM_EngineSprites(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    eng::Director* director = eng::Director::getInstance();
-    auto* backend = static_cast<eng::GLRenderBackend*>(g_view->getRenderBackend());
-    g_view->makeCurrent();
-
-    const std::vector<uint8_t> pixels = atlasPixels();
-    eng::Texture2D* atlas = eng::Texture2D::createWithData(pixels.data(), eng::PixelFormat::RGBA8888, kAtlas, kAtlas);
-    eng::Scene* scene = eng::Scene::create();
-    std::vector<Mover> movers = makeMovers(count);
-    std::vector<eng::Sprite*> sprites;
-    for (const Mover& m : movers) {
-        const eng::Rect rect(static_cast<float>((m.cell % 4) * kCell), static_cast<float>((m.cell / 4) * kCell), kCell,
-                             kCell);
-        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::create(atlas, rect));
-        scene->addChild(sprite);
-        sprites.push_back(sprite);
+// Every sprite moves and turns each frame (`moving` 1), or one in `moving` does and the rest stay
+// where they are, as on a game screen where a few things move over a still picture.
+void step(std::vector<Mover>& movers, int moving) {
+    for (std::size_t i = 0; i < movers.size(); i += static_cast<std::size_t>(moving)) {
+        Mover& m = movers[i];
+        m.x += m.vx;
+        m.y += m.vy;
+        if (m.x < 0 || m.x > kWidth) m.vx = -m.vx;
+        if (m.y < 0 || m.y > kHeight) m.vy = -m.vy;
+        m.angle += m.spin;
     }
-    if (director->getRunningScene()) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
-
-    std::vector<double> samples;
-    std::vector<double> cpuSamples;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMs();
-        step(movers);
-        for (std::size_t i = 0; i < sprites.size(); ++i) {
-            sprites[i]->setPosition(movers[i].x, movers[i].y);
-            sprites[i]->setRotation(movers[i].angle);
-        }
-        director->mainLoop(1.0f / 60.0f);
-        glFinish();
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        cpuSamples.push_back(threadCpuMs() - cpuStart);
-    }
-    const double ms = medianMs(samples);
-    state.counters["frame_ms"] = ms;
-    state.counters["cpu_ms"] = medianMs(cpuSamples);
-    state.counters["draw_calls"] = static_cast<double>(backend->getLastFrameStats().drawCalls);
-    state.counters["sprites_per_ms"] = count / ms;
-    if (count == kRatioSprites) g_results.engineMsPerFrame = ms;
 }
 
-void BM_SdlRendererSprites(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    // Engine sprites sample linearly; the peer must filter the same way.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window = SDL_CreateWindow("peer", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!renderer) {
-        state.SkipWithError(SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        return;
+// The engine's side: a scene of one sprite per mover.
+class EngineSide {
+public:
+    EngineSide(eng::SDLGLView* view, const std::vector<Mover>& movers) : view_(view) {
+        view_->makeCurrent();
+        const std::vector<uint8_t> pixels = atlasPixels();
+        eng::Texture2D* atlas =
+            eng::Texture2D::createWithData(pixels.data(), eng::PixelFormat::RGBA8888, kAtlas, kAtlas);
+        eng::Scene* scene = eng::Scene::create();
+        for (const Mover& m : movers) {
+            const eng::Rect rect(static_cast<float>((m.cell % 4) * kCell), static_cast<float>((m.cell / 4) * kCell),
+                                 kCell, kCell);
+            eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::create(atlas, rect));
+            sprite->setPosition(m.x, m.y);
+            sprite->setRotation(m.angle);
+            scene->addChild(sprite);
+            sprites_.push_back(sprite);
+        }
+        eng::Director* director = eng::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
     }
-    std::vector<uint8_t> pixels = atlasPixels();
-    SDL_Texture* atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlas, kAtlas);
-    SDL_UpdateTexture(atlas, nullptr, pixels.data(), kAtlas * 4);
-    // The atlas is premultiplied, like the engine's: blend it the same way.
-    SDL_SetTextureBlendMode(atlas, SDL_ComposeCustomBlendMode(
-                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
-    std::vector<Mover> movers = makeMovers(count);
 
-    std::vector<double> samples;
-    std::vector<double> cpuSamples;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMs();
-        step(movers);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+    // Each side's context is made current before its frame is timed: the switch is the
+    // interleaving's cost, not a renderer's.
+    void activate() { view_->makeCurrent(); }
+
+    void frame(const std::vector<Mover>& movers, int moving) {
+        for (std::size_t i = 0; i < sprites_.size(); i += static_cast<std::size_t>(moving)) {
+            sprites_[i]->setPosition(movers[i].x, movers[i].y);
+            sprites_[i]->setRotation(movers[i].angle);
+        }
+        eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        glFinish();
+    }
+
+    std::size_t drawCalls() const {
+        return static_cast<eng::GLRenderBackend*>(view_->getRenderBackend())->getLastFrameStats().drawCalls;
+    }
+
+private:
+    eng::SDLGLView* view_;
+    std::vector<eng::Sprite*> sprites_;
+};
+
+// SDL_Renderer's side: its own hidden window and context, one copy per sprite and frame.
+class SdlSide {
+public:
+    SdlSide() {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        // Engine sprites sample linearly; the peer must filter the same way.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = SDL_CreateWindow("peer", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (!renderer_) return;
+        context_ = SDL_GL_GetCurrentContext();
+        std::vector<uint8_t> pixels = atlasPixels();
+        atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlas, kAtlas);
+        SDL_UpdateTexture(atlas_, nullptr, pixels.data(), kAtlas * 4);
+        // The atlas is premultiplied, like the engine's: blend it the same way.
+        SDL_SetTextureBlendMode(
+            atlas_, SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+    }
+    ~SdlSide() {
+        if (atlas_) SDL_DestroyTexture(atlas_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    SdlSide(const SdlSide&) = delete;
+    SdlSide& operator=(const SdlSide&) = delete;
+
+    bool ready() const { return atlas_ != nullptr; }
+    void activate() { SDL_GL_MakeCurrent(window_, context_); }
+
+    void frame(const std::vector<Mover>& movers) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
         for (const Mover& m : movers) {
             const SDL_Rect src{(m.cell % 4) * kCell, (m.cell / 4) * kCell, kCell, kCell};
             const SDL_FRect dst{m.x - kCell / 2.0f, (kHeight - m.y) - kCell / 2.0f, kCell, kCell};
-            SDL_RenderCopyExF(renderer, atlas, &src, &dst, m.angle, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, atlas_, &src, &dst, m.angle, nullptr, SDL_FLIP_NONE);
         }
-        SDL_RenderPresent(renderer);
+        SDL_RenderPresent(renderer_);
         glFinish();  // SDL_Renderer's context is current here
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        cpuSamples.push_back(threadCpuMs() - cpuStart);
     }
-    const double ms = medianMs(samples);
-    state.counters["frame_ms"] = ms;
-    state.counters["cpu_ms"] = medianMs(cpuSamples);
-    state.counters["sprites_per_ms"] = count / ms;
-    if (count == kRatioSprites) g_results.sdlMsPerFrame = ms;
-    SDL_DestroyTexture(atlas);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* atlas_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+struct Timed {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+template <typename Frame>
+void timeFrame(Timed& into, Frame&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
+    frame();
+    into.wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    into.cpu.push_back(threadCpuMs() - cpuStart);
 }
 
-BENCHMARK(BM_EngineSprites)->Arg(500)->Arg(kRatioSprites)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_SdlRendererSprites)->Arg(500)->Arg(kRatioSprites)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// The ratio lines printed at the end: sprites per ms, engine over SDL_Renderer, at 2 000 sprites.
+double g_movingRatio = 0;
+double g_stillRatio = 0;
+
+eng::SDLGLView* g_view = nullptr;
+
+// Both renderers draw the same crowd, one frame each in turn, so that a neighbour's load falls on
+// both alike. Arguments: sprites, and one in how many moves each frame.
+void BM_SpritesEngineVsSdlRenderer(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int moving = static_cast<int>(state.range(1));
+    std::vector<Mover> movers = makeMovers(count);
+    SdlSide sdl;
+    if (!sdl.ready()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    EngineSide engine(g_view, movers);
+    Timed ours;
+    Timed theirs;
+    for (auto _ : state) {
+        step(movers, moving);
+        engine.activate();
+        timeFrame(ours, [&] { engine.frame(movers, moving); });
+        sdl.activate();
+        timeFrame(theirs, [&] { sdl.frame(movers); });
+    }
+    const double engineMs = medianMs(ours.wall);
+    const double sdlMs = medianMs(theirs.wall);
+    state.counters["engine_frame_ms"] = engineMs;
+    state.counters["engine_cpu_ms"] = medianMs(ours.cpu);
+    state.counters["sdl_frame_ms"] = sdlMs;
+    state.counters["sdl_cpu_ms"] = medianMs(theirs.cpu);
+    state.counters["engine_ns_per_sprite"] = engineMs * 1.0e6 / count;
+    state.counters["draw_calls"] = static_cast<double>(engine.drawCalls());
+    state.counters["ratio"] = sdlMs / engineMs;
+    if (count == kRatioSprites) (moving == 1 ? g_movingRatio : g_stillRatio) = sdlMs / engineMs;
+}
+
+BENCHMARK(BM_SpritesEngineVsSdlRenderer)
+    ->ArgNames({"sprites", "one_in_moves"})
+    ->Args({500, 1})
+    ->Args({kRatioSprites, 1})
+    ->Args({kRatioSprites, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+bool noopGpu() {
+    const char* noop = std::getenv("GALLIUM_NOOP");
+    return noop && std::strcmp(noop, "true") == 0;
+}
+
+void printRatio(const char* name, double ratio) {
+    if (ratio > 0) {
+        std::printf("%s: %.2f\n", name, ratio);
+    } else {
+        std::printf("%s: n/a (the %d-sprite run was filtered out or failed)\n", name, kRatioSprites);
+    }
+}
 
 }  // namespace
 
@@ -214,6 +288,7 @@ int main(int argc, char** argv) {
     director->setRenderBackend(g_view->getRenderBackend());
     static_cast<eng::GLRenderBackend*>(g_view->getRenderBackend())->setClearColor(eng::Color4F(0, 0, 0, 1));
 
+    const std::vector<std::string> args(argv + 1, argv + argc);  // before the library takes its flags out
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -221,11 +296,16 @@ int main(int argc, char** argv) {
     eng::Director::reset();
     eng::AutoreleasePool::current().drain();
     eng::safeRelease(g_view);
-    if (g_results.engineMsPerFrame <= 0 || g_results.sdlMsPerFrame <= 0) {
-        std::printf("sprites_per_ms_ratio_vs_sdl_renderer: n/a (a %d-sprite run was filtered out or failed)\n",
-                    kRatioSprites);
-        return 0;
-    }
-    std::printf("sprites_per_ms_ratio_vs_sdl_renderer: %.2f\n", g_results.sdlMsPerFrame / g_results.engineMsPerFrame);
-    return 0;
+    // With Mesa's no-op driver the draws are discarded, as a fast GPU would hide them: what is
+    // left is each renderer's own work on the game thread.
+    const bool noop = noopGpu();
+    const char* suffix = noop ? "_noop_gpu" : "";
+    printRatio((std::string("sprites_per_ms_ratio_vs_sdl_renderer") + suffix).c_str(), g_movingRatio);
+    printRatio((std::string("sprites_per_ms_ratio_vs_sdl_renderer_mostly_still") + suffix).c_str(), g_stillRatio);
+    std::fflush(stdout);
+    if (noop) return 0;
+    // The same run once more on the no-op driver, which must be chosen before GL is loaded.
+    std::string command = "GALLIUM_NOOP=true '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    return std::system(command.c_str()) == 0 ? 0 : 1;
 }

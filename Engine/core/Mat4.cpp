@@ -69,20 +69,6 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     return r;
 }
 
-Mat4 Mat4::mulAffine2D(const Mat4& affine) const {
-    // affine's third column is (0, 0, 1, 0) and its fourth (tx, ty, 0, 1): the terms they would add
-    // are zeros, and the column sums keep operator*'s order.
-    const float* o = affine.m;
-    Mat4 r;
-    for (int row = 0; row < 4; ++row) {
-        r.m[row] = m[row] * o[0] + m[4 + row] * o[1];
-        r.m[4 + row] = m[row] * o[4] + m[4 + row] * o[5];
-        r.m[8 + row] = m[8 + row];
-        r.m[12 + row] = m[row] * o[12] + m[4 + row] * o[13] + m[12 + row];
-    }
-    return r;
-}
-
 bool Mat4::operator==(const Mat4& o) const {
     return std::memcmp(m, o.m, sizeof m) == 0;
 }

@@ -37,7 +37,6 @@ void GLRenderBackend::dropContextObjects() {
 }
 
 Renderer* GLRenderBackend::beginFrame() {
-    renderer_->resetStats();
     const Size design = view_->getDesignResolutionSize();
     const Rect& viewport = view_->getViewportRect();
     const float zoom = view_->getFrameZoomFactor();
@@ -57,7 +56,10 @@ void GLRenderBackend::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     renderer_->popTarget();
+    // What was drawn since the last frame ended: render textures drawn while input was handled
+    // belong to this frame's work.
     lastStats_ = renderer_->getStats();
+    renderer_->resetStats();
     if (keepLastFrame_) {
         const Size frame = view_->getFrameSize() * view_->getFrameZoomFactor();
         lastFrame_ = readFramebuffer(0, 0, static_cast<int>(std::lround(frame.width)),

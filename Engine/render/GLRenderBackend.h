@@ -39,8 +39,8 @@ public:
     const Image& getLastFrame() const { return lastFrame_; }
     bool saveLastFrame(const std::string& path) const;
 
-    // Draw calls, vertices and commands of the last finished frame (render
-    // textures drawn during the frame included).
+    // Draw calls, vertices, commands (and pixels, when counted) of the last
+    // finished frame, with the render textures drawn since the frame before it.
     const Renderer::Stats& getLastFrameStats() const { return lastStats_; }
 
     // Reads the current framebuffer's pixels (rows top to bottom).

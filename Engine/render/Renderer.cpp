@@ -21,6 +21,48 @@ bool anyTinted(const RenderVertex* vertices, std::size_t count) {
     return false;
 }
 
+struct Point {
+    float x;
+    float y;
+};
+
+// The part of a convex polygon on the inner side of one viewport edge (Sutherland-Hodgman).
+// `axis` 0 clips x, 1 clips y; `keepAbove` keeps the side above `limit`.
+std::size_t clipEdge(const Point* in, std::size_t count, Point* out, int axis, float limit, bool keepAbove) {
+    auto inside = [&](const Point& p) { return keepAbove ? (axis ? p.y : p.x) >= limit : (axis ? p.y : p.x) <= limit; };
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point& a = in[i];
+        const Point& b = in[(i + 1) % count];
+        const bool aIn = inside(a);
+        if (aIn) out[n++] = a;
+        if (aIn != inside(b)) {
+            const float da = (axis ? a.y : a.x) - limit;
+            const float db = (axis ? b.y : b.x) - limit;
+            const float t = da / (da - db);
+            out[n++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        }
+    }
+    return n;
+}
+
+// Pixels of a triangle (in viewport pixels) inside a viewport of width x height.
+double clippedArea(const Point triangle[3], float width, float height) {
+    Point a[9];
+    Point b[9];
+    std::size_t n = clipEdge(triangle, 3, a, 0, 0.0f, true);
+    n = clipEdge(a, n, b, 0, width, false);
+    n = clipEdge(b, n, a, 1, 0.0f, true);
+    n = clipEdge(a, n, b, 1, height, false);
+    double twice = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& p = b[i];
+        const Point& q = b[(i + 1) % n];
+        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return twice < 0 ? -twice / 2 : twice / 2;
+}
+
 }  // namespace
 
 struct Renderer::Command {
@@ -79,8 +121,35 @@ const Mat4& Renderer::getProjection() const {
     return depth_ == 0 ? Mat4::IDENTITY : lists_[depth_ - 1]->target.projection;
 }
 
+bool Renderer::canMerge(const Command& last, uint32_t texture, const GLProgramState* state, const BlendFunc& blend,
+                        std::size_t vertexCount) {
+    return last.kind == Command::Kind::Draw && last.texture == texture && last.state == state &&
+           last.blend == blend && last.vertexCount + vertexCount <= kMaxBatchVertices;
+}
+
 void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgramState* state,
                        const BlendFunc& blend) {
+    // Most quads join the batch before them: that case writes its vertices and indices straight.
+    CommandList* list = depth_ > 0 ? lists_[depth_ - 1] : nullptr;
+    if (list && texture && state && !list->commands.empty() && texture->prepareForDrawing()) {
+        Command& last = list->commands.back();
+        if (canMerge(last, texture->getName(), state, blend, 4)) {
+            const auto base = static_cast<uint16_t>(last.vertexCount);
+            const uint16_t indices[6] = {base,
+                                         static_cast<uint16_t>(base + 1),
+                                         static_cast<uint16_t>(base + 2),
+                                         static_cast<uint16_t>(base + 2),
+                                         static_cast<uint16_t>(base + 1),
+                                         static_cast<uint16_t>(base + 3)};
+            list->vertices.insert(list->vertices.end(), quad, quad + 4);
+            list->indices.insert(list->indices.end(), indices, indices + 6);
+            if (!last.tinted) last.tinted = anyTinted(quad, 4);
+            last.vertexCount += 4;
+            last.indexCount += 6;
+            ++stats_.commands;
+            return;
+        }
+    }
     static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     addTriangles(quad, 4, kQuadIndices, 6, texture, state, blend);
 }
@@ -103,9 +172,7 @@ void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCoun
     ++stats_.commands;
 
     Command* last = list.commands.empty() ? nullptr : &list.commands.back();
-    const bool merge = last && last->kind == Command::Kind::Draw && last->texture == textureName &&
-                       last->state == state && last->blend == blend &&
-                       last->vertexCount + vertexCount <= kMaxBatchVertices;
+    const bool merge = last && canMerge(*last, textureName, state, blend, vertexCount);
     if (!merge) {
         Command command;
         command.texture = textureName;
@@ -122,11 +189,8 @@ void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCoun
     }
     const auto base = static_cast<uint16_t>(last->vertexCount);
     list.vertices.insert(list.vertices.end(), vertices, vertices + vertexCount);
-    const std::size_t firstIndex = list.indices.size();
-    list.indices.resize(firstIndex + indexCount);
-    uint16_t* out = list.indices.data() + firstIndex;
     for (std::size_t i = 0; i < indexCount; ++i) {
-        out[i] = static_cast<uint16_t>(base + indices[i]);
+        list.indices.push_back(static_cast<uint16_t>(base + indices[i]));
     }
     if (!last->tinted) last->tinted = anyTinted(vertices, vertexCount);
     last->vertexCount += vertexCount;
@@ -237,6 +301,33 @@ void Renderer::flush(CommandList& list) {
                        reinterpret_cast<const void*>(c.indexStart * sizeof(uint16_t)));
         ++stats_.drawCalls;
         stats_.vertices += c.vertexCount;
+        if (countPixels_) countPixels(list, c);
+    }
+}
+
+void Renderer::countPixels(const CommandList& list, const Command& command) {
+    const RenderTarget& t = list.target;
+    const float width = static_cast<float>(t.viewportWidth);
+    const float height = static_cast<float>(t.viewportHeight);
+    const float* m = t.projection.m;
+    double pixels = 0;
+    for (std::size_t i = 0; i + 2 < command.indexCount; i += 3) {
+        Point triangle[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            const RenderVertex& v = list.vertices[command.vertexStart + list.indices[command.indexStart + i + k]];
+            // World units through the projection to normalised coordinates, then to viewport pixels.
+            const float nx = m[0] * v.x + m[4] * v.y + m[12];
+            const float ny = m[1] * v.x + m[5] * v.y + m[13];
+            triangle[k] = {(nx + 1.0f) * 0.5f * width, (ny + 1.0f) * 0.5f * height};
+        }
+        pixels += clippedArea(triangle, width, height);
+    }
+    if (t.framebuffer != 0) {
+        stats_.offscreenPixels += pixels;
+    } else if (command.blend == BlendFunc::DISABLE) {
+        stats_.screenPixelsOpaque += pixels;
+    } else {
+        stats_.screenPixelsBlended += pixels;
     }
 }
 

@@ -75,20 +75,35 @@ public:
         std::size_t drawCalls = 0;
         std::size_t vertices = 0;
         std::size_t commands = 0;
+        // Pixels covered by the triangles drawn, clipped to their target's viewport: on the
+        // screen with blending, on the screen without it, and in render textures. Counted only
+        // while setCountPixels(true); a clear is not counted.
+        double screenPixelsBlended = 0;
+        double screenPixelsOpaque = 0;
+        double offscreenPixels = 0;
     };
     // Counted since the last resetStats() (the GL backend resets at each frame).
     const Stats& getStats() const { return stats_; }
     void resetStats() { stats_ = Stats{}; }
+    // Counting pixels walks every triangle once more when a list is drawn: off by default, for
+    // measuring overdraw.
+    void setCountPixels(bool count) { countPixels_ = count; }
+    bool isCountingPixels() const { return countPixels_; }
 
 private:
     struct Command;
     struct CommandList;
     void flush(CommandList& list);
+    void countPixels(const CommandList& list, const Command& command);
+    // Whether `vertexCount` more vertices drawn so can join the batch of `last`.
+    static bool canMerge(const Command& last, uint32_t texture, const GLProgramState* state, const BlendFunc& blend,
+                         std::size_t vertexCount);
     CommandList* current();
 
     std::vector<CommandList*> lists_;  // one per depth, reused between frames
     std::size_t depth_ = 0;
     bool warnedNoTarget_ = false;
+    bool countPixels_ = false;
     Stats stats_;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;

@@ -177,6 +177,7 @@ GLProgramState* Sprite::getGLProgramState() const {
 void Sprite::setGLProgram(GLProgram* program) { setGLProgramState(GLProgramState::create(program)); }
 
 void Sprite::updateQuad() {
+    worldQuadValid_ = false;
     // The drawn rect sits centred in the content, moved by the trimming offset
     // (mirrored with the flips).
     const Vec2 offset(flippedX_ ? -unflippedOffsetFromCenter_.x : unflippedOffsetFromCenter_.x,
@@ -234,22 +235,38 @@ void Sprite::updateQuad() {
     }
 }
 
-void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (!renderer || !texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+namespace {
+
+// The entries of a node-to-world transform that move a 2D point: x and y columns, translation.
+constexpr int kAffineEntries[6] = {0, 1, 4, 5, 12, 13};
+
+}  // namespace
+
+void Sprite::updateWorldQuad(const Mat4& transform) {
     const uint8_t opacity = displayedOpacity_;
     const Color4B color(static_cast<uint8_t>(displayedColor_.r * opacity / 255),
                         static_cast<uint8_t>(displayedColor_.g * opacity / 255),
                         static_cast<uint8_t>(displayedColor_.b * opacity / 255), opacity);
-    RenderVertex out[4];
     for (int i = 0; i < 4; ++i) {
-        out[i] = quad_[i];
-        transform.transformPoint(quad_[i].x, quad_[i].y, &out[i].x, &out[i].y);
-        out[i].color = color;
+        worldQuad_[i] = quad_[i];
+        transform.transformPoint(quad_[i].x, quad_[i].y, &worldQuad_[i].x, &worldQuad_[i].y);
+        worldQuad_[i].color = color;
     }
+    for (int i = 0; i < 6; ++i) worldKey_[i] = transform.m[kAffineEntries[i]];
+    worldColor_ = displayedColor_;
+    worldOpacity_ = opacity;
+    worldQuadValid_ = true;
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer || !texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    bool same = worldQuadValid_ && worldOpacity_ == displayedOpacity_ && worldColor_ == displayedColor_;
+    for (int i = 0; same && i < 6; ++i) same = worldKey_[i] == transform.m[kAffineEntries[i]];
+    if (!same) updateWorldQuad(transform);
     // A fully covering picture drawn as it is needs no blending: the cheapest pixels there are.
-    const bool opaque = frame_ && frame_->isOpaque() && opacity == 255 && !programState_ &&
+    const bool opaque = frame_ && frame_->isOpaque() && displayedOpacity_ == 255 && !programState_ &&
                         blend_ == BlendFunc::ALPHA_PREMULTIPLIED && isFrameDisplayed(frame_);
-    renderer->addQuad(out, texture_, getGLProgramState(), opaque ? BlendFunc::DISABLE : blend_);
+    renderer->addQuad(worldQuad_, texture_, getGLProgramState(), opaque ? BlendFunc::DISABLE : blend_);
 }
 
 }  // namespace eng

@@ -92,6 +92,17 @@ protected:
     bool flippedY_ = false;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
     RenderVertex quad_[4];
+
+private:
+    // The quad as last drawn, in world units with its colour, kept while the node-to-world
+    // transform, the displayed colour and opacity and the quad stay the same: most sprites of a
+    // screen stand still, and then drawing one copies four vertices.
+    void updateWorldQuad(const Mat4& transform);
+    RenderVertex worldQuad_[4];
+    float worldKey_[6] = {};  // the transform's 2D entries the world quad was made with
+    Color3B worldColor_;
+    uint8_t worldOpacity_ = 0;
+    bool worldQuadValid_ = false;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include "render/GLProgram.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
 
 namespace eng {
@@ -63,6 +64,65 @@ TEST_F(Batching, GeometryOutsideAnyTargetIsDroppedWithOneLine) {
     renderer->popTarget();
     EXPECT_EQ(renderer->getTargetDepth(), 0u);
     EXPECT_EQ(log.lines.size(), 2u);  // the dropped geometry once, the unmatched pop
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(Batching, CountedPixelsAreTheCoverageClippedToTheTargetAndSplitByBlending) {
+    // A 64 x 64 screen target; each sprite is 4 x 4 texels scaled by 4 (16 x 16 pixels).
+    RenderTarget screen;
+    screen.viewportWidth = 64;
+    screen.viewportHeight = 64;
+    screen.projection = Mat4::orthographic(0, 64, 0, 64, -1, 1);
+    Texture2D* texture = Texture2D::createWithImage(test::solidImage(4, 4, 255, 255, 255, 255));
+    struct Case {
+        const char* what;
+        float x, y, rotation;
+        bool opaque;
+        double blended, unblended;
+    };
+    const Case cases[] = {
+        {"inside", 32, 32, 0, false, 256, 0},
+        {"turned, still inside", 32, 32, 45, false, 256, 0},
+        {"a quarter on the target", 0, 0, 0, false, 64, 0},
+        {"off the target", -40, 20, 0, false, 0, 0},
+        {"opaque, drawn without blending", 32, 32, 0, true, 0, 256},
+    };
+    Renderer* renderer = Renderer::active();
+    for (const Case& c : cases) {
+        SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, 4, 4));
+        frame->setOpaque(c.opaque);
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(c.x, c.y);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(4);
+        for (bool counting : {false, true}) {
+            renderer->setCountPixels(counting);
+            renderer->resetStats();
+            renderer->pushTarget(screen);
+            sprite->visit(renderer, Mat4::IDENTITY, 0);
+            renderer->popTarget();
+            const Renderer::Stats& stats = renderer->getStats();
+            EXPECT_NEAR(stats.screenPixelsBlended, counting ? c.blended : 0, 0.01) << c.what;
+            EXPECT_NEAR(stats.screenPixelsOpaque, counting ? c.unblended : 0, 0.01) << c.what;
+            EXPECT_EQ(stats.offscreenPixels, 0) << c.what;
+        }
+    }
+    // In a render texture the same sprite counts as drawn off the screen.
+    RenderTexture* target = RenderTexture::create(64, 64);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(32, 32);
+    sprite->setScale(4);
+    renderer->resetStats();
+    target->begin();
+    target->render(sprite);
+    target->end();
+    EXPECT_NEAR(renderer->getStats().offscreenPixels, 256, 0.01);
+    renderer->setCountPixels(false);
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+// The busiest screens of the real game at 540 x 960, headless through the gl backend, reached and
+// played by the automation driver with the game's script commands: a treatment page with a tool
+// working, the lung view with its germs circling under the spray, the drawing canvas while a finger
+// paints. Per frame, medians over every measured frame:
+//   game_thread_ms  CPU time of the game's thread (logic, scene walk, draw submission, and what the
+//                   GL driver does on the calling thread)
+//   wall_ms         wall time of the frame with the GPU finished (glFinish)
+//   cpu_all_ms      CPU time of every thread of the process (the rasteriser's too): the energy
+//   overdraw        pixels covered on the screen per frame over the screen's pixels, then the
+//                   share drawn without blending and the pixels drawn into render textures
+// Budget on this machine's software GL: game thread 1 ms, wall 4 ms.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "ScriptCommands.h"
+#include "anim/Armature.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "particles/ParticleSystem.h"
+#include "render/GLRenderBackend.h"
+#include "testing/Driver.h"
+
+namespace {
+
+using namespace benchgame;
+
+struct Screen {
+    const char* name;
+    const char* reach;    // script to the screen with its work going, not measured
+    const char* measure;  // script whose frames are measured
+};
+
+// The treatment: the X-ray page's sponge rubbing the dirt, its armature playing the rub.
+// The lung view: as a child reaches it from the internal-medicine page, then the spray following
+// the first germ round its triangle (the germs circle, the spray's particles stream).
+// The drawing screen: drawing mode on, strokes across the canvas.
+const Screen kScreens[] = {
+    {"treatment",
+     "start 1 0\n"
+     "wait until visible GameForm/Panel_prop 5\n"
+     "press GameForm/Panel_prop/Image_3\n"
+     "move Monster_2_1\n",
+     "follow Monster_2_1@10,10 5\n"
+     "release\n"
+     "wait 1\n"
+     "press GameForm/Panel_prop/Image_3\n"
+     "move Monster_2_2\n"
+     "follow Monster_2_2@10,10 5\n"
+     "release\n"
+     "wait 1\n"},
+    {"inside_view",
+     "start 0 1\n"
+     "wait until visible GameForm/Panel_prop/Image_1 5\n"
+     "use 18\nuse 19\nuse 17\nuse 7\n"
+     "wait until visible BinglibenForm/Button_close 2\n"
+     "wait 1\n"
+     "tap BinglibenForm/Button_close\n"
+     "wait until gone BinglibenForm 2\n"
+     "open InsideForm 24\n"
+     "wait until visible InsideForm/Panel_prop 2\n"
+     "wait 0.6\n"
+     "press InsideForm/Panel_prop/Image_xijunpenqiang\n"
+     "move InsideForm/Monster_33_1@44,-32\n",
+     "follow InsideForm/Monster_33_1@44,-32 4\n"
+     "follow InsideForm/Monster_33_2@44,-32 4\n"
+     "follow InsideForm/Monster_33_3@44,-32 4\n"},
+    {"drawing",
+     "start 0 0\n"
+     "open DrawForm\n"
+     "wait 0.5\n"
+     "tap DrawForm/Button_draw\n"
+     "wait 0.3\n",
+     "drag 20 560 to 620 560 0.5\n"
+     "drag 600 640 to 40 420 0.5\n"
+     "drag 60 300 to 580 720 0.5\n"
+     "drag 580 300 to 60 720 0.5\n"
+     "drag 300 200 to 300 760 0.5\n"
+     "drag 100 500 to 500 500 0.5\n"},
+};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double median(std::vector<double> samples) {
+    if (samples.empty()) return 0.0;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
+// What is moving on the screen, to show the measured frames are the busy ones.
+void countBusyNodes(const eng::Node* node, int& particles, int& armatures) {
+    if (const auto* system = dynamic_cast<const eng::ParticleSystem*>(node)) {
+        particles += static_cast<int>(system->getParticleCount());
+    }
+    if (dynamic_cast<const eng::Armature*>(node)) ++armatures;
+    for (const eng::Node* child : node->getChildren()) countBusyNodes(child, particles, armatures);
+}
+
+struct Samples {
+    std::vector<double> gameThread, wall, allThreads, screenCover, unblended, offscreen;
+    int particles = 0;
+    int armatures = 0;
+};
+
+void BM_BusyScreen(benchmark::State& state) {
+    const Screen& screen = kScreens[state.range(0)];
+    state.SetLabel(screen.name);
+    const std::string data = std::filesystem::temp_directory_path() / "pomerle-bench-busy-screens";
+    Samples samples;
+    for (auto _ : state) {
+        auto app = makeGame(data);
+        if (!app->launch()) {
+            state.SkipWithError("the game does not start headless (no GL context?)");
+            shutdown(app);
+            return;
+        }
+        auto* backend = static_cast<eng::GLRenderBackend*>(eng::Director::getInstance()->getRenderBackend());
+        eng::Renderer* renderer = backend->getRenderer();
+        const double screenPixels = 540.0 * 960.0;
+        bool measuring = false;
+        int frame = 0;
+        eng::testing::Driver driver;
+        driver.setFrameFunction([&](float dt) {
+            if (!measuring) return app->step(dt);
+            // One frame in four counts pixels, which walks the triangles again: those are not timed.
+            const bool counting = ++frame % 4 == 0;
+            renderer->setCountPixels(counting);
+            const auto start = std::chrono::steady_clock::now();
+            const double thread = threadCpuMs();
+            const double all = processCpuMs();
+            const bool alive = app->step(dt);
+            glFinish();
+            if (counting) {
+                const eng::Renderer::Stats& stats = backend->getLastFrameStats();
+                const double onScreen = stats.screenPixelsBlended + stats.screenPixelsOpaque;
+                samples.screenCover.push_back(onScreen / screenPixels);
+                samples.unblended.push_back(onScreen > 0 ? stats.screenPixelsOpaque / onScreen : 0.0);
+                samples.offscreen.push_back(stats.offscreenPixels / screenPixels);
+                int particles = 0;
+                int armatures = 0;
+                countBusyNodes(eng::Director::getInstance()->getRunningScene(), particles, armatures);
+                samples.particles = std::max(samples.particles, particles);
+                samples.armatures = std::max(samples.armatures, armatures);
+            } else {
+                samples.wall.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                samples.gameThread.push_back(threadCpuMs() - thread);
+                samples.allThreads.push_back(processCpuMs() - all);
+            }
+            renderer->setCountPixels(false);
+            return alive;
+        });
+        addScriptCommands(driver);
+        // POMERLE_BENCH_SHOTS=DIR keeps a picture of each screen's last measured frame there.
+        const char* shots = std::getenv("POMERLE_BENCH_SHOTS");
+        if (shots) driver.setShotsDirectory(shots);
+        bool played = driver.execute(screen.reach, std::string(screen.name) + " (reach)");
+        measuring = true;
+        played = played && driver.execute(screen.measure, std::string(screen.name) + " (measured)");
+        measuring = false;
+        if (played && shots) played = driver.saveShot(screen.name);
+        if (!played) {
+            state.SkipWithError(driver.getError().c_str());
+            shutdown(app);
+            return;
+        }
+        shutdown(app);
+    }
+    std::filesystem::remove_all(data);
+    state.counters["game_thread_ms"] = median(samples.gameThread);
+    state.counters["wall_ms"] = median(samples.wall);
+    state.counters["cpu_all_ms"] = median(samples.allThreads);
+    state.counters["overdraw"] = median(samples.screenCover);
+    state.counters["unblended_share"] = median(samples.unblended);
+    state.counters["offscreen_overdraw"] = median(samples.offscreen);
+    state.counters["frames"] = static_cast<double>(samples.wall.size());
+    state.counters["particles"] = samples.particles;
+    state.counters["armatures"] = samples.armatures;
+}
+BENCHMARK(BM_BusyScreen)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::setLogLevel(eng::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
