@@ -357,8 +357,8 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 // --- transforms ---
 
-const Mat4& Node::getNodeToParentTransform() const {
-    if (transformDirty_) {
+void Node::updateNodeToParentTransform() const {
+    {
         // parent <- translate(position) * rotate(clockwise) * scale * translate(-anchor)
         Vec2 origin = position_;
         if (ignoreAnchorPointForPosition_) {
@@ -386,7 +386,6 @@ const Mat4& Node::getNodeToParentTransform() const {
         m[13] = origin.y - b * anchor.x - d * anchor.y;
         transformDirty_ = false;
     }
-    return transform_;
 }
 
 AffineTransform Node::getNodeToParentAffineTransform() const {

@@ -138,7 +138,10 @@ public:
     bool isCascadeColorEnabled() const { return cascadeColorEnabled_; }
 
     // --- transforms; "world" is the root's space (the design space for a scene) ---
-    const Mat4& getNodeToParentTransform() const;
+    const Mat4& getNodeToParentTransform() const {
+        if (transformDirty_) updateNodeToParentTransform();
+        return transform_;
+    }
     AffineTransform getNodeToParentAffineTransform() const;
     Mat4 getParentToNodeTransform() const;
     Mat4 getNodeToWorldTransform() const;
@@ -246,6 +249,8 @@ protected:
     bool cascadeColorEnabled_ = true;
 
     mutable Mat4 transform_;
+    // Recomputes transform_ from position, rotation, scale and anchor.
+    void updateNodeToParentTransform() const;
     mutable bool transformDirty_ = true;
     bool transformUpdated_ = true;
     bool contentSizeDirty_ = true;

@@ -141,8 +141,8 @@ void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgram
                                          static_cast<uint16_t>(base + 2),
                                          static_cast<uint16_t>(base + 1),
                                          static_cast<uint16_t>(base + 3)};
-            list->vertices.insert(list->vertices.end(), quad, quad + 4);
-            list->indices.insert(list->indices.end(), indices, indices + 6);
+            for (int i = 0; i < 4; ++i) list->vertices.push_back(quad[i]);
+            for (uint16_t index : indices) list->indices.push_back(index);
             if (!last.tinted) last.tinted = anyTinted(quad, 4);
             last.vertexCount += 4;
             last.indexCount += 6;

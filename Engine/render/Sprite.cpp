@@ -1,5 +1,6 @@
 #include "render/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -238,7 +239,10 @@ void Sprite::updateQuad() {
 namespace {
 
 // The entries of a node-to-world transform that move a 2D point: x and y columns, translation.
-constexpr int kAffineEntries[6] = {0, 1, 4, 5, 12, 13};
+bool sameAffine(const float key[6], const float* m) {
+    return key[0] == m[0] && key[1] == m[1] && key[2] == m[4] && key[3] == m[5] && key[4] == m[12] &&
+           key[5] == m[13];
+}
 
 }  // namespace
 
@@ -252,7 +256,9 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
         transform.transformPoint(quad_[i].x, quad_[i].y, &worldQuad_[i].x, &worldQuad_[i].y);
         worldQuad_[i].color = color;
     }
-    for (int i = 0; i < 6; ++i) worldKey_[i] = transform.m[kAffineEntries[i]];
+    const float* m = transform.m;
+    const float key[6] = {m[0], m[1], m[4], m[5], m[12], m[13]};
+    std::copy(key, key + 6, worldKey_);
     worldColor_ = displayedColor_;
     worldOpacity_ = opacity;
     worldQuadValid_ = true;
@@ -260,9 +266,10 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer || !texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    bool same = worldQuadValid_ && worldOpacity_ == displayedOpacity_ && worldColor_ == displayedColor_;
-    for (int i = 0; same && i < 6; ++i) same = worldKey_[i] == transform.m[kAffineEntries[i]];
-    if (!same) updateWorldQuad(transform);
+    if (!worldQuadValid_ || worldOpacity_ != displayedOpacity_ || !(worldColor_ == displayedColor_) ||
+        !sameAffine(worldKey_, transform.m)) {
+        updateWorldQuad(transform);
+    }
     // A fully covering picture drawn as it is needs no blending: the cheapest pixels there are.
     const bool opaque = frame_ && frame_->isOpaque() && displayedOpacity_ == 255 && !programState_ &&
                         blend_ == BlendFunc::ALPHA_PREMULTIPLIED && isFrameDisplayed(frame_);
