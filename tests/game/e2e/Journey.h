@@ -30,16 +30,19 @@ inline const Department DEPARTMENTS[EGameKeshiType_Count] = {
 // The patient whose thigh bone has four pieces: the X-ray script's fifth piece is not there.
 constexpr int FOUR_PIECE_ROLE = 5;
 
-// A department's demo script for `role`: its `start` line becomes `startLine` (the door's lines in
-// the journey), its screenshots go, and the four-piece patient skips the fifth piece.
-// Empty when the script cannot be read.
+// A department's demo script for `role`: its line "start 0 DEPARTMENT" becomes `startLine` (the
+// door's lines in the journey), its screenshots go, and the four-piece patient skips the fifth
+// piece. Empty when the script cannot be read or has no such line.
 inline std::string treatmentScript(int keshi, int role, const std::string& startLine) {
     std::ifstream in(std::string(POMERLE_SOURCE_DIR) + "/demo/" + DEPARTMENTS[keshi].script);
+    const std::string start = "start 0 " + std::to_string(keshi);
     std::ostringstream out;
+    bool started = false;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("start ", 0) == 0) {
+        if (line == start) {
             line = startLine;
+            started = true;
         } else if (line.rfind("shot ", 0) == 0) {
             continue;  // nothing is drawn here
         } else if (role == FOUR_PIECE_ROLE && line.find("# the fifth piece") != std::string::npos) {
@@ -47,7 +50,7 @@ inline std::string treatmentScript(int keshi, int role, const std::string& start
         }
         out << line << "\n";
     }
-    return out.str();
+    return started ? out.str() : std::string();
 }
 
 struct Step {

@@ -13,7 +13,7 @@ class Journey : public GameFlowTest {};
 TEST_F(Journey, EveryPatientThroughEveryDepartmentFromLaunchByTaps) {
     for (int keshi = 0; keshi < EGameKeshiType_Count; ++keshi) {
         ASSERT_FALSE(journey::treatmentScript(keshi, 0, "").empty())
-            << "demo/" << journey::DEPARTMENTS[keshi].script << " is missing: the "
+            << "demo/" << journey::DEPARTMENTS[keshi].script << " is missing or has no start line: the "
             << journey::DEPARTMENTS[keshi].name << " does not play to its completion popup by taps yet";
     }
     ASSERT_TRUE(app->launch());
