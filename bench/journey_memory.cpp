@@ -4,7 +4,9 @@
 // is read after every step; a patient's journey ends back on the floors after its third star.
 // Budget: the peak within 150 MB, and flat from one patient's journey to the next (the growth
 // from the end of patient 1's journey, the second, to the end of patient 5's, the last, under 5 %).
+// The heap in use beside it tells a leak (it grows too) from memory the allocator keeps.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -16,13 +18,19 @@
 #include "../tests/game/e2e/Journey.h"
 #include "GameRun.h"
 #include "ScriptCommands.h"
+#include "audio/AudioEngine.h"
+#include "audio/SdlMixerAudioBackend.h"
 #include "jni/HostCallLog.h"
 #include "render/GLProgram.h"
+#include "testing/AudioTap.h"
 #include "testing/Driver.h"
 
 namespace {
 
 using namespace benchgame;
+
+// The heap's bytes in use, which unlike the resident size does not keep what was freed.
+double heapInUseMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 double peakResidentMegabytes() {
     rusage usage{};
@@ -33,11 +41,17 @@ double peakResidentMegabytes() {
 void BM_JourneyResidentMemory(benchmark::State& state) {
     const std::string data = std::filesystem::temp_directory_path() / "pomerle-bench-journey";
     std::vector<double> afterPatient;
+    std::vector<double> heapAfterPatient;
     double launched = 0.0;
     double peakSampled = 0.0;
     for (auto _ : state) {
         afterPatient.clear();
+        heapAfterPatient.clear();
         auto app = makeGame(data);
+        // The sounds are played through the mixer as the program plays them, and written down
+        // for the journey's checks.
+        eng::AudioEngine::getInstance()->setBackend(
+            std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
         if (!app->launch()) {
             state.SkipWithError("the game does not start headless (no GL context?)");
             shutdown(app);
@@ -57,7 +71,10 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
             if (step.name == "launch") launched = now;
             if (step.keshi + 1 == EGameKeshiType_Count && step.name.find("the star") != std::string::npos) {
                 afterPatient.push_back(now);
-                std::printf("after %s's journey: %.1f MB resident\n", journey::patientName(step.role).c_str(), now);
+                heapAfterPatient.push_back(heapInUseMegabytes());
+                std::printf("after %s's journey: %.1f MB resident, %.1f MB of heap in use\n",
+                            journey::patientName(step.role).c_str(), now, heapAfterPatient.back());
+                std::fflush(stdout);
             }
         }
         shutdown(app);
@@ -70,6 +87,8 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
     state.counters["rss_after_patient1_MB"] = afterPatient[1];
     state.counters["rss_after_patient5_MB"] = afterPatient.back();
     state.counters["growth_1_to_5_pct"] = 100.0 * (afterPatient.back() - afterPatient[1]) / afterPatient[1];
+    state.counters["heap_after_patient1_MB"] = heapAfterPatient[1];
+    state.counters["heap_after_patient5_MB"] = heapAfterPatient.back();
 }
 BENCHMARK(BM_JourneyResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -54,16 +54,13 @@ inline std::string treatmentScript(int keshi, int role, const std::string& start
 }
 
 struct Step {
-    std::string name;    // "patient 3 (boy_…), X-ray room: the treatment"
+    std::string name;    // "patient 3, X-ray room: the drawing screen and the photo"
     std::string script;  // driver commands
     int role;
     int keshi;           // -1 for the steps on the patient screen
 };
 
-inline std::string patientName(int role) {
-    const std::string key = SaveMapping::getKeshiKey(role, 0);
-    return "patient " + std::to_string(role) + " (" + key.substr(0, key.find('_')) + ")";
-}
+inline std::string patientName(int role) { return "patient " + std::to_string(role); }
 
 // Launch to the patient screen of a fresh install.
 inline std::string launchScript() {
