@@ -11,14 +11,7 @@
 #include <string>
 
 #include "Scene/AppDelegate.h"
-#include "anim/ArmatureDataManager.h"
-#include "audio/AudioEngine.h"
-#include "core/Director.h"
 #include "core/FileUtils.h"
-#include "core/NotificationCenter.h"
-#include "core/Settings.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 
 namespace benchgame {
 
@@ -49,16 +42,6 @@ inline std::unique_ptr<AppDelegate> makeGame(const std::string& dataDir) {
 }
 
 // The host's order: scenes, the game's delegate, then the engine's services.
-inline void shutdown(std::unique_ptr<AppDelegate>& app) {
-    eng::Director::reset();
-    app.reset();
-    eng::Director::reset();
-    eng::Settings::destroyInstance();
-    eng::AudioEngine::destroyInstance();
-    eng::ArmatureDataManager::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::NotificationCenter::destroyInstance();
-}
+inline void shutdown(std::unique_ptr<AppDelegate>& app) { AppDelegate::shutdown(app); }
 
 }  // namespace benchgame

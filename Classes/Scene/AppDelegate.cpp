@@ -1,9 +1,16 @@
 #include "Scene/AppDelegate.h"
 
 #include "Scene/Pomerle.h"
+#include "anim/ArmatureDataManager.h"
+#include "audio/AudioEngine.h"
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/Settings.h"
+#include "render/GLProgram.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 
 float DESIGN_W = 540;
 float DESIGN_H = 960;
@@ -70,3 +77,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::shutdown(std::unique_ptr<AppDelegate>& app) {
+    if (app) {
+        eng::Director::reset();
+        app.reset();
+        eng::Director::reset();
+    }
+    eng::Settings::destroyInstance();
+    eng::AudioEngine::destroyInstance();
+    eng::ArmatureDataManager::destroyInstance();
+    eng::SpriteFrameCache::destroyInstance();
+    eng::TextureCache::destroyInstance();
+    eng::GLProgram::purgeCache();
+    eng::NotificationCenter::destroyInstance();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/Application.h"
 
 // The layout space, fixed once at launch: layouts are authored for 640 × 960 and the space is
@@ -29,4 +31,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Ends a game that ran, in the host's order: its scenes and forms first, while the services
+    // they talk to still exist; then the delegate (the controller's own order); then the engine's
+    // services, shader programs included. File paths stay as they are.
+    static void shutdown(std::unique_ptr<AppDelegate>& app);
 };

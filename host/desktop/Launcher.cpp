@@ -16,18 +16,13 @@
 #include "ResourceFolder.h"
 #include "ScriptCommands.h"
 #include "Scene/AppDelegate.h"
-#include "anim/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/GLView.h"
 #include "core/Log.h"
-#include "core/NotificationCenter.h"
-#include "core/Settings.h"
 #include "jni/HostCallLog.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 #include "testing/AudioTap.h"
 #include "testing/Driver.h"
 
@@ -416,20 +411,8 @@ void Launcher::pace() {
 void Launcher::shutdown() {
     if (sdlStarted_)
         SDL_DelEventWatch(watchFocus, &focus_);
-    if (app_) {
-        // Scenes and forms go first, while the game's services they talk to still exist; the
-        // window and its GL context close with them.
-        eng::Director::reset();
-        // The game's own shutdown order (the controller's destructor).
-        app_.reset();
-        eng::Director::reset();
-    }
-    eng::Settings::destroyInstance();
-    eng::AudioEngine::destroyInstance();
-    eng::ArmatureDataManager::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::NotificationCenter::destroyInstance();
+    // The window and its GL context close with the scenes.
+    AppDelegate::shutdown(app_);
     eng::FileUtils::destroyInstance();
     if (javaStarted_) {
         JavaHost::stop();

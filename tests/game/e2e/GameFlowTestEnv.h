@@ -12,15 +12,12 @@
 #include "ScriptCommands.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
-#include "anim/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Settings.h"
 #include "jni/HostCallLog.h"
-#include "render/GLProgram.h"
-#include "render/SpriteFrameCache.h"
 #include "testing/Driver.h"
 
 // A fresh install unless the test writes settings first: the game's own Resources, sounds
@@ -54,15 +51,7 @@ protected:
     }
 
     void TearDown() override {
-        // The host's shutdown order: scenes, then the game's delegate, then the engine's services.
-        eng::Director::reset();
-        app.reset();
-        eng::Director::reset();
-        eng::Settings::destroyInstance();
-        eng::AudioEngine::destroyInstance();
-        eng::ArmatureDataManager::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::GLProgram::purgeCache();  // shader programs a screen loaded (the canvas's)
+        AppDelegate::shutdown(app);
         eng::FileUtils::getInstance()->setSearchPaths({""});
         eng::HostCallLog::clear();
         std::filesystem::remove_all(dataDir);
