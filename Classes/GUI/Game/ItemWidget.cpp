@@ -187,11 +187,11 @@ void retainInto(T*& field, T* node) {
 }  // namespace
 
 ItemWidget::~ItemWidget() {
-    release();
+    dropNodes();
 }
 
 // Drops what init() set up: the actions and callbacks that call back here, and the references.
-void ItemWidget::release() {
+void ItemWidget::dropNodes() {
     if (armature != nullptr) {
         armature->getAnimation()->setMovementEventCallFunc(nullptr);
         armature->getAnimation()->setFrameEventCallFunc(nullptr);
@@ -231,8 +231,20 @@ bool ItemWidget::init(ImageView* picture, EGameItemType id) {
     // armature stands in for it.
     image->setCascadeOpacityEnabled(false);
 
+    addHints();
+    addArmature();
+    if (id == 26) {
+        showTips();  // the brain machine's hand bobs from the start
+    }
+    originalPos = image->getPosition();
+    return true;
+}
+
+// The hint on the picture and, for the needles and pumps, the arrow beside it (in the picture's
+// parent, placed from the picture's lower-left corner).
+void ItemWidget::addHints() {
     const Size size = image->getContentSize();
-    const Hint hint = hintFor(id, size.width, size.height);
+    const Hint hint = hintFor(itemType, size.width, size.height);
     retainInto(tipImage, ImageView::create(hint.image));
     tipImage->setRotation(hint.rotation);
     image->addChild(tipImage, 3);
@@ -243,10 +255,10 @@ bool ItemWidget::init(ImageView* picture, EGameItemType id) {
 
     Node* parent = image->getParent();
     const Vec2 corner(image->getPositionX() - size.width / 2, image->getPositionY() - size.height / 2);
-    if (hasUpArrow(id) || hasDownArrow(id)) {
+    if (hasUpArrow(itemType) || hasDownArrow(itemType)) {
         ImageView* arrow = ImageView::create(ARROW_IMAGE);
         const float aw = arrow->getContentSize().width;
-        if (hasUpArrow(id)) {
+        if (hasUpArrow(itemType)) {
             arrow->setPosition(Vec2(corner.x - aw / 2, corner.y + 0.2f * size.height));
             retainInto(upArrow, arrow);
         } else {
@@ -259,12 +271,15 @@ bool ItemWidget::init(ImageView* picture, EGameItemType id) {
             parent->addChild(arrow, 3);
         }
     }
+}
 
+// The working animation beside the picture, hidden until the tool is picked up.
+void ItemWidget::addArmature() {
     if (!item->AniID.empty()) {
         retainInto(armature, player()->getAnimationArmature(item->AniID[0]));
     }
     if (armature != nullptr) {
-        if (parent != nullptr) {
+        if (Node* parent = image->getParent()) {
             parent->addChild(armature);
         }
         armature->setPosition(image->getPosition());
@@ -278,11 +293,6 @@ bool ItemWidget::init(ImageView* picture, EGameItemType id) {
                 onFrameEventListener(bone, name, origin, current);
             });
     }
-    if (id == 26) {
-        showTips();  // the brain machine's hand bobs from the start
-    }
-    originalPos = image->getPosition();
-    return true;
 }
 
 void ItemWidget::addMonsterWidget(MonsterWidget* monster) {

@@ -124,7 +124,9 @@ private:
     void hurtPatient();
     void postEach(const char* name);
     void forEachMonster(void (MonsterWidget::*op)(bool), bool on);
-    void release();
+    void addHints();
+    void addArmature();
+    void dropNodes();
 
     eng::ImageView* image = nullptr;  // the layout's picture (retained)
     EGameItemType itemType = EGameItemType_None;
