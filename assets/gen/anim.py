@@ -207,10 +207,11 @@ def role_movement(mname):
             bb[n] = [bb[n][0], normal[n]]
         return mv(mname, 21, False, bb)
     if mname == "Ani_happy":
-        bb["body"] = [k(0), k(12, position=(0, 16)), k(24), k(36, position=(0, 10)), k(48), k(72)]
+        # the clothes are still pictures over the body, so the joy is in the head and the arms: a
+        # bouncing head, arms up (a hop of the whole body would slide it out of its clothes)
         bb["arm_left"] = [k(0), k(12, rotation=28), k(60, rotation=28), k(72)]
         bb["arm_right"] = [k(0), k(12, rotation=-28), k(60, rotation=-28), k(72)]
-        bb["head"] = [k(0), k(20, rotation=-4), k(40, rotation=4), k(72)]
+        bb["head"] = [k(0), k(12, position=(0, 10), rotation=-4), k(24), k(36, position=(0, 8), rotation=4), k(48), k(72)]
         return mv(mname, 72, False, bb, durationTo=4)
     if mname == "Ani_hurt":
         bb["head"] = [k(0), k(8, rotation=-4), k(16, rotation=4), k(24, rotation=-3), k(32), k(60)]

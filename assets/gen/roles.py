@@ -203,7 +203,7 @@ def arm(role, side):
     # the left arm hangs loose, the right one bends a little at the elbow
     bend = -16 if side == "left" else 34
     # the top of the arm starts inside the sleeve, so its round end never shows above the shoulder
-    d = "M%g %g Q%g %g %g %g" % (sx, sy + 24, sx + bend, (sy + hy) / 2 + 12, hx, hy - 14)
+    d = "M%g %g Q%g %g %g %g" % (sx, sy + 36, sx + bend, (sy + hy) / 2 + 18, hx, hy - 14)
     shade = darker(s, 0.84)
     out = path(d, "none", 50, stroke=OUT) + path(d, "none", 40, stroke=s)
     out += group(path(d, "none", 14, stroke=shade), "translate(%g 2)" % (9 if side == "left" else -9 + 18))
