@@ -14,6 +14,14 @@ Renderer* g_active = nullptr;
 // A command never spans more vertices than 16-bit indices can address.
 constexpr std::size_t kMaxBatchVertices = 65535;
 
+// Two triangles a quad, corners in the order bottom-left, bottom-right, top-left, top-right.
+constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// Quads in the shared index buffer: as many as a command can hold.
+constexpr std::size_t kMaxBatchQuads = kMaxBatchVertices / 4;
+
+// The index of a command's i-th corner when it holds quads only.
+uint16_t quadIndex(std::size_t i) { return static_cast<uint16_t>((i / 6) * 4 + kQuadIndices[i % 6]); }
+
 bool anyTinted(const RenderVertex* vertices, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!(vertices[i].color == Color4B::WHITE)) return true;
@@ -78,6 +86,8 @@ struct Renderer::Command {
     Color4F clearColor;
     std::size_t custom = 0;
     bool tinted = false;  // some vertex colour is not opaque white
+    // Only quads so far: its indices are not stored, the shared quad index buffer draws it.
+    bool quads = false;
 };
 
 struct Renderer::CommandList {
@@ -92,6 +102,13 @@ struct Renderer::CommandList {
 Renderer::Renderer() {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    // Most of what is drawn is quads: their indices are always the same and live on the GPU.
+    std::vector<uint16_t> quadIndices(kMaxBatchQuads * 6);
+    for (std::size_t i = 0; i < quadIndices.size(); ++i) quadIndices[i] = quadIndex(i);
+    glGenBuffers(1, &quadIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+                 quadIndices.data(), GL_STATIC_DRAW);
 }
 
 Renderer::~Renderer() {
@@ -99,6 +116,7 @@ Renderer::~Renderer() {
     for (CommandList* list : lists_) delete list;
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &quadIndexBuffer_);
     if (g_active == this) g_active = nullptr;
 }
 
@@ -129,20 +147,12 @@ bool Renderer::canMerge(const Command& last, uint32_t texture, const GLProgramSt
 
 void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgramState* state,
                        const BlendFunc& blend) {
-    // Most quads join the batch before them: that case writes its vertices and indices straight.
+    // Most quads join a batch of quads before them: that case only writes its corners.
     CommandList* list = depth_ > 0 ? lists_[depth_ - 1] : nullptr;
     if (list && texture && state && !list->commands.empty() && texture->prepareForDrawing()) {
         Command& last = list->commands.back();
-        if (canMerge(last, texture->getName(), state, blend, 4)) {
-            const auto base = static_cast<uint16_t>(last.vertexCount);
-            const uint16_t indices[6] = {base,
-                                         static_cast<uint16_t>(base + 1),
-                                         static_cast<uint16_t>(base + 2),
-                                         static_cast<uint16_t>(base + 2),
-                                         static_cast<uint16_t>(base + 1),
-                                         static_cast<uint16_t>(base + 3)};
+        if (last.quads && canMerge(last, texture->getName(), state, blend, 4)) {
             for (int i = 0; i < 4; ++i) list->vertices.push_back(quad[i]);
-            for (uint16_t index : indices) list->indices.push_back(index);
             if (!last.tinted) last.tinted = anyTinted(quad, 4);
             last.vertexCount += 4;
             last.indexCount += 6;
@@ -150,13 +160,18 @@ void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgram
             return;
         }
     }
-    static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-    addTriangles(quad, 4, kQuadIndices, 6, texture, state, blend);
+    addGeometry(quad, 4, kQuadIndices, 6, texture, state, blend, true);
 }
 
 void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
                             std::size_t indexCount, Texture2D* texture, GLProgramState* state,
                             const BlendFunc& blend) {
+    addGeometry(vertices, vertexCount, indices, indexCount, texture, state, blend, false);
+}
+
+void Renderer::addGeometry(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                           std::size_t indexCount, Texture2D* texture, GLProgramState* state,
+                           const BlendFunc& blend, bool quad) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (texture && !texture->prepareForDrawing()) return;
     if (vertexCount > kMaxBatchVertices) {
@@ -180,17 +195,25 @@ void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCoun
         command.blend = blend;
         command.vertexStart = list.vertices.size();
         command.indexStart = list.indices.size();
+        command.quads = quad;
         list.commands.push_back(command);
         last = &list.commands.back();
         if (list.held.empty() || list.held.back() != state) {
             state->retain();
             list.held.push_back(state);
         }
+    } else if (last->quads && !quad) {
+        // Other triangles join a batch of quads: from now on its indices are stored. It is the last
+        // command, so they start where its first index would have been.
+        for (std::size_t i = 0; i < last->indexCount; ++i) list.indices.push_back(quadIndex(i));
+        last->quads = false;
     }
     const auto base = static_cast<uint16_t>(last->vertexCount);
     list.vertices.insert(list.vertices.end(), vertices, vertices + vertexCount);
-    for (std::size_t i = 0; i < indexCount; ++i) {
-        list.indices.push_back(static_cast<uint16_t>(base + indices[i]));
+    if (!last->quads) {
+        for (std::size_t i = 0; i < indexCount; ++i) {
+            list.indices.push_back(static_cast<uint16_t>(base + indices[i]));
+        }
     }
     if (!last->tinted) last->tinted = anyTinted(vertices, vertexCount);
     last->vertexCount += vertexCount;
@@ -252,8 +275,11 @@ void Renderer::flush(CommandList& list) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(RenderVertex)),
                  list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint16_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    if (!list.indices.empty()) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint16_t)),
+                     list.indices.data(), GL_STREAM_DRAW);
+    }
+    uint32_t boundIndices = indexBuffer_;
     glEnableVertexAttribArray(GLProgram::kAttribPosition);
     glEnableVertexAttribArray(GLProgram::kAttribColor);
     glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
@@ -276,6 +302,7 @@ void Renderer::flush(CommandList& list) {
                 glViewport(t.viewportX, t.viewportY, t.viewportWidth, t.viewportHeight);
                 glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+                boundIndices = indexBuffer_;
                 applied = nullptr;
                 continue;
             case Command::Kind::Draw:
@@ -297,8 +324,14 @@ void Renderer::flush(CommandList& list) {
                               base + offsetof(RenderVertex, color));
         glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                               base + offsetof(RenderVertex, u));
+        const uint32_t indexBuffer = c.quads ? quadIndexBuffer_ : indexBuffer_;
+        if (indexBuffer != boundIndices) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+            boundIndices = indexBuffer;
+        }
+        const std::size_t firstIndex = c.quads ? 0 : c.indexStart;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(c.indexStart * sizeof(uint16_t)));
+                       reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
         ++stats_.drawCalls;
         stats_.vertices += c.vertexCount;
         if (countPixels_) countPixels(list, c);
@@ -314,7 +347,9 @@ void Renderer::countPixels(const CommandList& list, const Command& command) {
     for (std::size_t i = 0; i + 2 < command.indexCount; i += 3) {
         Point triangle[3];
         for (std::size_t k = 0; k < 3; ++k) {
-            const RenderVertex& v = list.vertices[command.vertexStart + list.indices[command.indexStart + i + k]];
+            const std::size_t corner = i + k;
+            const uint16_t index = command.quads ? quadIndex(corner) : list.indices[command.indexStart + corner];
+            const RenderVertex& v = list.vertices[command.vertexStart + index];
             // World units through the projection to normalised coordinates, then to viewport pixels.
             const float nx = m[0] * v.x + m[4] * v.y + m[12];
             const float ny = m[1] * v.x + m[5] * v.y + m[13];

@@ -94,6 +94,9 @@ private:
     struct Command;
     struct CommandList;
     void flush(CommandList& list);
+    void addGeometry(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                     std::size_t indexCount, Texture2D* texture, GLProgramState* state, const BlendFunc& blend,
+                     bool quad);
     void countPixels(const CommandList& list, const Command& command);
     // Whether `vertexCount` more vertices drawn so can join the batch of `last`.
     static bool canMerge(const Command& last, uint32_t texture, const GLProgramState* state, const BlendFunc& blend,
@@ -107,6 +110,7 @@ private:
     Stats stats_;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
+    uint32_t quadIndexBuffer_ = 0;  // the indices of kMaxBatchQuads quads, for batches of quads only
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "RenderTestSupport.h"
 #include "render/GLProgram.h"
+#include "render/GLProgramState.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
@@ -123,6 +124,48 @@ TEST_F(Batching, CountedPixelsAreTheCoverageClippedToTheTargetAndSplitByBlending
     target->end();
     EXPECT_NEAR(renderer->getStats().offscreenPixels, 256, 0.01);
     renderer->setCountPixels(false);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(Batching, TrianglesJoiningABatchOfQuadsKeepEveryShapeInPlace) {
+    // Quads, then two triangles of the same texture and program, then quads again: one batch, and
+    // each shape lands in its own 16 x 16 cell of a 64 x 16 target.
+    Texture2D* white = Texture2D::createWithImage(test::solidImage(4, 4, 255, 255, 255, 255));
+    GLProgramState* state = GLProgramState::getDefault(GLProgram::Builtin::Sprite);
+    const Color4B colours[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255),
+                                Color4B(255, 255, 0, 255)};
+    auto cell = [&](int i) {
+        std::vector<RenderVertex> quad(4);
+        for (int k = 0; k < 4; ++k) {
+            quad[k].x = static_cast<float>(i * 16 + (k % 2) * 16);
+            quad[k].y = static_cast<float>((k / 2) * 16);
+            quad[k].u = static_cast<float>(k % 2);
+            quad[k].v = static_cast<float>(1 - k / 2);
+            quad[k].color = colours[i];
+        }
+        return quad;
+    };
+    RenderTexture* target = RenderTexture::create(64, 16);
+    Renderer* renderer = Renderer::active();
+    renderer->resetStats();
+    target->begin();
+    renderer->addQuad(cell(0).data(), white, state, BlendFunc::ALPHA_PREMULTIPLIED);
+    renderer->addQuad(cell(1).data(), white, state, BlendFunc::ALPHA_PREMULTIPLIED);
+    const uint16_t triangles[6] = {0, 1, 2, 2, 1, 3};
+    renderer->addTriangles(cell(2).data(), 4, triangles, 6, white, state, BlendFunc::ALPHA_PREMULTIPLIED);
+    renderer->addQuad(cell(3).data(), white, state, BlendFunc::ALPHA_PREMULTIPLIED);
+    target->end();
+    EXPECT_EQ(renderer->getStats().drawCalls, 1u);
+    const Image image = target->readback();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(test::near(test::rgbaAt(image, i * 16 + 8, 8), {colours[i].r, colours[i].g, colours[i].b, 255}))
+            << "cell " << i;
+    }
 }
 
 }  // namespace
