@@ -146,6 +146,13 @@ std::string start(eng::testing::Driver& driver, const Args& args) {
     Player* player = EntityMgr::getInstance()->getPlayer();
     if (player == nullptr || game->getCurrentSceneID() < SCENE_HOME)
         return "the game is still loading after " + std::to_string(static_cast<int>(kLoadingLimit)) + " s";
+    // From a treatment, through the floors as a child goes: the screen that is left must be gone
+    // before the next one is made, or the game refuses a second treatment screen.
+    if (game->getCurrentSceneID() == SCENE_GAME) {
+        game->onStatusChanged(SCENE_SELECT_KESHI);
+        if (!driver.runFrames(2))
+            return "the game ended while it left the treatment";
+    }
     player->setCurrRoleID(std::atoi(args[0].c_str()));
     player->setCurrKeshi(std::atoi(args[1].c_str()));
     game->onStatusChanged(SCENE_GAME);

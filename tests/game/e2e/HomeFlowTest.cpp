@@ -81,6 +81,10 @@ TEST_F(HomeFlow, StartEntersATreatmentOnceTheGameHasLoadedAndThePlayerHoldsTheCh
                                "start"))
         << driver.getError();
     EXPECT_GT(driver.getFramesRun(), 60) << "start waited for the loading screen";
+    // A second start from the treatment goes the way a child would, and a fresh screen comes.
+    ASSERT_TRUE(driver.execute("start 2 1\nwait 2 frames\nexpect scene 5\nexpect player role 2\nexpect visible GameForm",
+                               "again"))
+        << driver.getError();
 
     const struct {
         const char* script;

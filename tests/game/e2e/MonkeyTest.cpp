@@ -69,11 +69,11 @@ protected:
         // The back key on the home screen ends the game (in the desktop program): not for the monkey.
         if (roll < 78) return scene() > SCENE_HOME ? "back\nwait " + random.seconds(1, 8) : "tap " + point();
         if (roll < 90) return "wait " + std::to_string(1 + random.next(40)) + " frames";
-        // `start` enters a treatment as a door does; from a treatment no door is in reach.
-        if (roll < 95 && scene() != SCENE_GAME)
-            return "start " + std::to_string(random.next(6)) + " " + std::to_string(random.next(3));
-        if (roll < 95) return "wait 0.5";
-        return "open " + forms[random.next(static_cast<uint32_t>(forms.size()))];
+        if (roll < 95) return "start " + std::to_string(random.next(6)) + " " + std::to_string(random.next(3));
+        // The popups come over the treatment; elsewhere a child never meets them (the drawing
+        // screen's way out would replace a selection screen with itself).
+        if (scene() == SCENE_GAME) return "open " + forms[random.next(static_cast<uint32_t>(forms.size()))];
+        return "tap " + point();
     }
 
     // Runs one step; false (with the failure recorded) when the game misbehaved. A refused
