@@ -295,11 +295,11 @@ def line_frame(kind):
 
 def line_pictures(kind, k):
     """Line k: (broken line, dashes over its gap, joined line), all on the same canvas."""
-    spec = KINDS[kind]
+    line_kind = KINDS[kind]
     y, gap0, gap1, phase = LINES[k]
-    draw, col, width = spec["draw"], spec["col"], spec["width"]
+    draw, col, width = line_kind["draw"], line_kind["col"], line_kind["width"]
     left, right = _curve(LINE_X0, gap0, phase, y), _curve(gap1, LINE_X1, phase, y)
-    broken = draw(left, col, width) + draw(right, col, width) + _open_ends([left[-1], right[0]], spec["dark"], width)
+    broken = draw(left, col, width) + draw(right, col, width) + _open_ends([left[-1], right[0]], line_kind["dark"], width)
     dashes = path(_poly(_curve(gap0 + 14, gap1 - 14, phase, y)), sw=9, stroke=OUT, stroke_dasharray="4 16", opacity=0.7)
     joined = draw(_curve(LINE_X0, LINE_X1, phase, y), col, width)
     return broken, dashes, joined
@@ -391,8 +391,8 @@ def layouts(root):
         "type": "Layout", "name": "Panel_pinjie", "size": [640, 960], "children": [_dim(), dict(_gps(bones), zOrder=1)]}})
     write_json(root, "UI/UI_Brainjigsaw.json", {"designSize": [640, 960], "root": {
         "type": "Layout", "name": "Panel_pinjie", "size": [640, 960], "children": [_dim(), dict(_gps([_brain_background()]), zOrder=1)]}})
-    for kind, spec in KINDS.items():
-        write_json(root, "UI/" + spec["layout"], _line_layout(kind))
+    for kind, line_kind in KINDS.items():
+        write_json(root, "UI/" + line_kind["layout"], _line_layout(kind))
 
 
 # ---- art ------------------------------------------------------------------------------------------------
