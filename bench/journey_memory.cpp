@@ -39,7 +39,9 @@ double peakResidentMegabytes() {
 }
 
 void BM_JourneyResidentMemory(benchmark::State& state) {
-    const std::string data = std::filesystem::temp_directory_path() / "pomerle-bench-journey";
+    // Its own folder: two runs at once must not share the progress.
+    const std::string data =
+        std::filesystem::temp_directory_path() / ("pomerle-bench-journey-" + std::to_string(getpid()));
     std::vector<double> afterPatient;
     std::vector<double> heapAfterPatient;
     double launched = 0.0;
