@@ -4,7 +4,7 @@
 // whole JSON, and no department completed before may be lost; the last run plays to the end and
 // finds every department completed.
 //
-// POMERLE_KILLS sets the number of kills (12 by default); the moments come from a fixed seed.
+// POMERLE_KILLS sets the number of kills (30 by default); the moments come from a fixed seed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +14,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -105,7 +106,17 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     const fs::path data = dir / "data";
     const fs::path settings = data / "settings.json";
 
-    const int kills = envNumber("POMERLE_KILLS", 12);
+    // How long a whole journey takes here, so that the kills spread over all of it.
+    std::ofstream(script, std::ios::trunc) << journey({});
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t timed = spawnGame(script, (dir / "timing").string());
+    ASSERT_GT(timed, 0);
+    int timedStatus = 0;
+    ASSERT_EQ(::waitpid(timed, &timedStatus, 0), timed);
+    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const uint64_t window = static_cast<uint64_t>(std::max<long long>(whole.count(), 1000));
+
+    const int kills = envNumber("POMERLE_KILLS", 30);
     uint64_t random = 0x6b696c6c;
     std::set<std::string> before;
     int killedWithProgress = 0;
@@ -116,8 +127,8 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
         const pid_t game = spawnGame(script, data.string());
         ASSERT_GT(game, 0);
         random = random * 6364136223846793005ull + 1442695040888963407ull;
-        // Anywhere from the start-up (the loading screen takes about 2 s) to a few departments in.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50 + (random >> 33) % 7000));
+        // Anywhere from the start-up to the end of a whole journey.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + (random >> 33) % window));
         ::kill(game, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(game, &status, 0), game);
@@ -143,8 +154,9 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     ASSERT_TRUE(completedIn(settings, finished));
     EXPECT_EQ(finished.size(), static_cast<std::size_t>(EGameRoleType_Count * EGameKeshiType_Count));
     RecordProperty("kills", kills);
-    std::printf("kills: %d, %d of them after new progress; every department completed at the end\n", kills,
-                killedWithProgress);
+    std::printf("kills: %d over a journey of %lld ms, %d of them after new progress; every department completed "
+                "at the end\n",
+                kills, static_cast<long long>(whole.count()), killedWithProgress);
     fs::remove_all(dir);
 }
 
