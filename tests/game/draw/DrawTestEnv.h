@@ -22,11 +22,7 @@ protected:
 
     void SetUp() override {
         ScreensTest::SetUp();
-        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
-        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
-        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
-        }
+        loadGameSheets();
         EntityMgr::getInstance()->createPlayer();
         picturesDir = tempDir + "/Pictures";
         std::filesystem::create_directories(picturesDir);

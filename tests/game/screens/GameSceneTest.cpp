@@ -21,8 +21,6 @@ protected:
 
     std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
 
-    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
     static GameForm* enter(int role, int keshi) {
         player()->setCurrRoleID(role);
         player()->setCurrKeshi(keshi);

@@ -21,10 +21,7 @@ protected:
 
     HomeForm* enterHome(bool soundOn) {
         // What the loading screen would have added.
-        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
-        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
-        }
+        loadGameSheets();
         SaveManage::getInstance()->setBoolSave(IS_SOUND_ON, soundOn);
         EntityMgr::getInstance()->createPlayer();
         Pomerle::getInstance()->onStatusChanged(SCENE_HOME);

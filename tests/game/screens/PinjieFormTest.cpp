@@ -15,11 +15,7 @@ class PinjieFormTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
-        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
-        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
-        }
+        loadGameSheets();
         EntityMgr::getInstance()->createPlayer();
         eng::NotificationCenter::getInstance()->addObserver(
             static_cast<const void*>(this), [this](eng::Ref*) { ++nextPosts; }, NotifyName::OnNextButtonClicked);
@@ -31,8 +27,6 @@ protected:
     }
 
     std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
-
-    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
     PinjieForm* open(int role, int keshi, int machine) {
         player()->setCurrRoleID(role);

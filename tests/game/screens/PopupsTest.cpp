@@ -48,8 +48,6 @@ protected:
 
     std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
 
-    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
     template <typename F>
     F* show(F* form) {
         EXPECT_NE(form, nullptr);

@@ -55,16 +55,23 @@ protected:
     }
 
     // For fixtures on the game's real content (fixtureRoot() the built Resources): the search
-    // paths, every sheet the loading screen gathers plus the backgrounds, and a player.
-    static void loadGameContent() {
+    // paths and every sheet the loading screen gathers.
+    static void loadGameSheets() {
         eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
         const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
         for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
         }
+    }
+
+    // The sheets, plus the backgrounds the loading screen loads by name, and a player.
+    static void loadGameContent() {
+        loadGameSheets();
         eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background1.plist");
         EntityMgr::getInstance()->createPlayer();
     }
+
+    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
     static Form* openBox() { return UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX); }
 

@@ -15,11 +15,7 @@ class SelectionTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
-        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
-        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
-        }
+        loadGameSheets();
     }
 
     std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
@@ -28,8 +24,6 @@ protected:
     static Player* makePlayer() { return EntityMgr::getInstance()->createPlayer(); }
 
     static void finishKeshi(int role, int keshi) { SaveManage::getInstance()->setKeshiComplete(role, keshi, true); }
-
-    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
     // Enters a scene as the game does and lets its first frame run.
     template <typename F>

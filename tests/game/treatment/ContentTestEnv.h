@@ -10,17 +10,11 @@ class ContentTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Ani", "Config"});
-        const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
-        for (rapidjson::SizeType i = 0; gather.IsArray() && i < gather.Size(); ++i) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gather[i]["File"].GetString());
-        }
+        loadGameSheets();
         EntityMgr::getInstance()->createPlayer()->setCurrRoleID(EGameRoleType_Boy);
     }
 
     std::string fixtureRoot() const override { return POMERLE_BINARY_DIR "/Resources"; }
-
-    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
     // An effect whose file ends in `file` was played since the recorder was last cleared.
     bool effectPlayed(const std::string& file) const {
