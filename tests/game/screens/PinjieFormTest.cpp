@@ -31,32 +31,14 @@ protected:
     PinjieForm* open(int role, int keshi, int machine) {
         player()->setCurrRoleID(role);
         player()->setCurrKeshi(keshi);
-        PinjieForm* form = UIFactory::getInstance()->showPinjieForm(machine);
-        if (form != nullptr) {
-            scene->addChild(form);
-            step();
-        }
-        recorder->clear();
-        return form;
+        return place(UIFactory::getInstance()->showPinjieForm(machine));
     }
 
     static PinjieForm* liveForm() {
         return dynamic_cast<PinjieForm*>(UIManager::getInstance()->findForm(WINDOW_ID_PINJIE));
     }
 
-    static eng::Widget* widget(const std::string& path) {
-        eng::Node* node = liveForm();
-        std::size_t from = 0;
-        while (node != nullptr && from <= path.size()) {
-            const std::size_t slash = path.find('/', from);
-            node = eng::Widget::seekByName(node, path.substr(from, slash - from));
-            if (slash == std::string::npos) {
-                break;
-            }
-            from = slash + 1;
-        }
-        return dynamic_cast<eng::Widget*>(node);
-    }
+    static eng::Widget* widget(const std::string& path) { return seekPath(liveForm(), path); }
 
     static Vec2 centre(const eng::Node* node) {
         const eng::Size size = node->getContentSize();

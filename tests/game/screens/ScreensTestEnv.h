@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "../spine/SpineTestEnv.h"
 
 #include "Entity/Player.h"
@@ -72,6 +74,33 @@ protected:
     }
 
     static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+    // Puts a form the factory made on the scene, lets its first frame run, and forgets what its
+    // opening played.
+    template <typename F>
+    F* place(F* form) {
+        if (form != nullptr) {
+            scene->addChild(form);
+            step();
+        }
+        recorder->clear();
+        return form;
+    }
+
+    // The widget under `root` at a path of names joined by '/'.
+    static eng::Widget* seekPath(eng::Node* root, const std::string& path) {
+        eng::Node* node = root;
+        std::size_t from = 0;
+        while (node != nullptr) {
+            const std::size_t slash = path.find('/', from);
+            node = eng::Widget::seekByName(node, path.substr(from, slash - from));
+            if (slash == std::string::npos) {
+                break;
+            }
+            from = slash + 1;
+        }
+        return static_cast<eng::Widget*>(node);
+    }
 
     static Form* openBox() { return UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX); }
 

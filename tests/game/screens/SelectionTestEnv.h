@@ -36,18 +36,7 @@ protected:
 
     // A widget of the running scene by a path of names joined by '/'.
     static eng::Widget* widget(const std::string& path) {
-        eng::Node* node = eng::Director::getInstance()->getRunningScene();
-        std::size_t from = 0;
-        while (node != nullptr && from <= path.size()) {
-            const std::size_t slash = path.find('/', from);
-            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-            node = eng::Widget::seekByName(node, name);
-            if (slash == std::string::npos) {
-                break;
-            }
-            from = slash + 1;
-        }
-        return dynamic_cast<eng::Widget*>(node);
+        return seekPath(eng::Director::getInstance()->getRunningScene(), path);
     }
 
     // The point of the view (frame pixels, y down) over a design point.

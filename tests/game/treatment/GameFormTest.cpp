@@ -33,19 +33,7 @@ protected:
         return form;
     }
 
-    eng::Widget* widget(const std::string& path) const {
-        eng::Node* at = form;
-        std::size_t from = 0;
-        while (at != nullptr) {
-            const std::size_t slash = path.find('/', from);
-            at = eng::Widget::seekByName(at, path.substr(from, slash - from));
-            if (slash == std::string::npos) {
-                break;
-            }
-            from = slash + 1;
-        }
-        return static_cast<eng::Widget*>(at);
-    }
+    eng::Widget* widget(const std::string& path) const { return seekPath(form, path); }
 
     // A finger through the real touch dispatch (design = frame units on the 640 x 960 view).
     static eng::Vec2 centre(eng::Node* node) {

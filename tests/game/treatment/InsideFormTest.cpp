@@ -32,13 +32,7 @@ protected:
         player()->setCurrKeshi(keshi);
         player()->getMonsterList()->initMonsterList();
         player()->initUseArr(EItemUseType_NotUsed);
-        InsideForm* form = UIFactory::getInstance()->showInsideForm(machine);
-        if (form != nullptr) {
-            scene->addChild(form);
-            step();
-        }
-        recorder->clear();
-        return form;
+        return place(UIFactory::getInstance()->showInsideForm(machine));
     }
 
     static InsideForm* liveForm() {
