@@ -175,7 +175,9 @@ def layouts(root):
     box = {"type": "Layout", "name": "Panel_messagebox", "size": [640, 960], "children": [dim, dict(panel, zOrder=1)]}
     write_json(root, "UI/UI_MessageBox.json", {"designSize": [640, 960], "root": box})
 
-    x, y = 74, 886
+    # the open button's left edge keeps 40 units from the screen's edge; the menu flies the other
+    # buttons out right of it and down its column
+    x, y = 96, 886
     menu = {"type": "Layout", "name": "Panel_menu", "size": [640, 960], "children": [
         _btn("Button_home", "home", (x, y), opacity=0, zOrder=1),
         _btn("Button_sound_on", "music_on", (x, y), opacity=0, zOrder=1),
