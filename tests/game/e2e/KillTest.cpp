@@ -120,6 +120,7 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     uint64_t random = 0x6b696c6c;
     std::set<std::string> before;
     int killedWithProgress = 0;
+    int rounds = 1;
     for (int kill = 1; kill <= kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         // Restarted, the child carries on where the saved progress says.
@@ -127,8 +128,9 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
         const pid_t game = spawnGame(script, data.string());
         ASSERT_GT(game, 0);
         random = random * 6364136223846793005ull + 1442695040888963407ull;
-        // Anywhere from the start-up to the end of a whole journey.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50 + (random >> 33) % window));
+        // Mostly while departments are being stored: start-up and loading take the first half or
+        // so of a journey, the writes come after it, and a loaded machine stretches both.
+        std::this_thread::sleep_for(std::chrono::milliseconds(window / 2 + (random >> 33) % window));
         ::kill(game, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(game, &status, 0), game);
@@ -142,6 +144,12 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
         }
         if (now.size() > before.size()) ++killedWithProgress;
         before = now;
+        // A journey done: a fresh install plays it again, so the kills keep landing on writes.
+        if (before.size() == static_cast<std::size_t>(EGameRoleType_Count * EGameKeshiType_Count) && kill < kills) {
+            fs::remove_all(data);
+            before.clear();
+            ++rounds;
+        }
     }
     // The last run plays the rest to the end.
     std::ofstream(script, std::ios::trunc) << journey(before);
@@ -154,9 +162,9 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     ASSERT_TRUE(completedIn(settings, finished));
     EXPECT_EQ(finished.size(), static_cast<std::size_t>(EGameRoleType_Count * EGameKeshiType_Count));
     RecordProperty("kills", kills);
-    std::printf("kills: %d over a journey of %lld ms, %d of them after new progress; every department completed "
-                "at the end\n",
-                kills, static_cast<long long>(whole.count()), killedWithProgress);
+    std::printf("kills: %d over a journey of %lld ms, %d of them after new progress, %d journeys; every department "
+                "completed at the end\n",
+                kills, static_cast<long long>(whole.count()), killedWithProgress, rounds);
     fs::remove_all(dir);
 }
 
