@@ -176,8 +176,8 @@ def layouts(root):
     write_json(root, "UI/UI_MessageBox.json", {"designSize": [640, 960], "root": box})
 
     # the open button's left edge keeps 40 units from the screen's edge; the menu flies the other
-    # buttons out right of it and down its column
-    x, y = 96, 886
+    # buttons out right of it and down its column; its top edge keeps 40 units from the top too
+    x, y = 96, 865
     menu = {"type": "Layout", "name": "Panel_menu", "size": [640, 960], "children": [
         _btn("Button_home", "home", (x, y), opacity=0, zOrder=1),
         _btn("Button_sound_on", "music_on", (x, y), opacity=0, zOrder=1),

@@ -73,7 +73,7 @@ TEST_F(MenuControlTest, AClosedMenuShowsTheOpenButtonAndTheSoundButtonInUse) {
         }
         EXPECT_EQ(soundButtons(), (std::vector<bool>{soundOn, !soundOn}));
         const float openY = button("Button_open")->getPositionY();
-        EXPECT_FLOAT_EQ(openY, 886 * 1.5f);
+        EXPECT_FLOAT_EQ(openY, 865 * 1.5f);
         EXPECT_FLOAT_EQ(button("Button_home")->getPositionY(), openY);
         EXPECT_FLOAT_EQ(button("Button_next")->getPositionY(), openY - button("Button_next")->getContentSize().height);
         EXPECT_FALSE(menu->isMenuOpen);
