@@ -242,15 +242,9 @@ void GraphicsBoard::BrushClick(const Vec2& point) {
     }
     const Rect canvas(getPosition(), Size(static_cast<float>(strokes->getPixelsWide()),
                                           static_cast<float>(strokes->getPixelsHigh())));
-    if (!canvas.containsPoint(point)) {
-        return;
+    if (canvas.containsPoint(point)) {
+        BrushPicture(point);
     }
-    Sprite* stamp = stampOfBrush();
-    if (stamp == nullptr) {
-        return;
-    }
-    stamp->setPosition(mapped(point));
-    paint(stamp);
 }
 
 void GraphicsBoard::BrushMove(const Vec2& from, const Vec2& to) {

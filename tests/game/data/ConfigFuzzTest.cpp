@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "../../fuzz/ConfigLoaderFuzz.h"
+#include "../SeededRandom.h"
 
 namespace {
 
@@ -31,16 +32,7 @@ std::string readFixture(const char* name) {
     return eng::FileUtils::getInstance()->getStringFromFile(std::string("Config/") + name);
 }
 
-// A small linear congruential generator: the same mutations on every run.
-struct Random {
-    uint64_t state;
-    uint32_t next(uint32_t bound) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33) % bound;
-    }
-};
-
-std::string mutate(std::string text, Random& random) {
+std::string mutate(std::string text, SeededRandom& random) {
     static const char* const tokens[] = {
         "[", "]", "{", "}", "\"", ":", ",", "\\", "\\u", "\\ud800", "null", "true", "-", "0.", "1e",
         "1e-99999", "1e+308", "\"ID\":", "\"Image\":", "\"SoundID\": \"{", "{,}", "{%s}", "\xff\xfe", std::string(1, '\0').c_str(),
@@ -70,7 +62,7 @@ std::string mutate(std::string text, Random& random) {
 }
 
 TEST_F(ConfigFuzzTest, MutatedConfigurationNeverCrashes) {
-    Random random{42};
+    SeededRandom random{42};
     for (const char* name : {"Item.json", "Role.json", "Ani.json", "Monster0.json", "Monster3.json"}) {
         const std::string seed = readFixture(name);
         ASSERT_FALSE(seed.empty()) << name;

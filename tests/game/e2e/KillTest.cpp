@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "../SeededRandom.h"
 #include "Common/SaveMapping.h"
 #include "Entity/GameTypes.h"
 
@@ -93,11 +94,6 @@ pid_t spawnGame(const std::string& script, const std::string& data) {
     return pid;
 }
 
-int envNumber(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
-}
-
 TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     char pattern[] = "/tmp/pomerle-kill-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -117,7 +113,7 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     const uint64_t window = static_cast<uint64_t>(std::max<long long>(whole.count(), 1000));
 
     const int kills = envNumber("POMERLE_KILLS", 30);
-    uint64_t random = 0x6b696c6c;
+    SeededRandom random{0x6b696c6c};
     std::set<std::string> before;
     int killedWithProgress = 0;
     int rounds = 1;
@@ -127,10 +123,9 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
         std::ofstream(script, std::ios::trunc) << journey(before);
         const pid_t game = spawnGame(script, data.string());
         ASSERT_GT(game, 0);
-        random = random * 6364136223846793005ull + 1442695040888963407ull;
         // Mostly while departments are being stored: start-up and loading take the first half or
         // so of a journey, the writes come after it, and a loaded machine stretches both.
-        std::this_thread::sleep_for(std::chrono::milliseconds(window / 2 + (random >> 33) % window));
+        std::this_thread::sleep_for(std::chrono::milliseconds(window / 2 + random.next(static_cast<uint32_t>(window))));
         ::kill(game, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(game, &status, 0), game);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../SeededRandom.h"
 #include "GameFlowTestEnv.h"
 #include "GUI/Form.h"
 #include "GUI/UIManager.h"
@@ -22,22 +23,11 @@
 
 namespace {
 
-struct Random {
-    uint64_t state;
-    uint32_t next(uint32_t bound) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33) % bound;
-    }
-    // Seconds between lowest and highest, in tenths.
-    std::string seconds(int lowestTenths, int highestTenths) {
-        const int tenths = lowestTenths + static_cast<int>(next(static_cast<uint32_t>(highestTenths - lowestTenths + 1)));
-        return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-    }
-};
-
-int envNumber(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+// Seconds between lowest and highest, in tenths.
+std::string seconds(SeededRandom& random, int lowestTenths, int highestTenths) {
+    const int tenths =
+        lowestTenths + static_cast<int>(random.next(static_cast<uint32_t>(highestTenths - lowestTenths + 1)));
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 class Monkey : public GameFlowTest {
@@ -64,10 +54,10 @@ protected:
     std::string nextStep() {
         const uint32_t roll = random.next(100);
         if (roll < 40) return "tap " + point();
-        if (roll < 60) return "drag " + point() + " to " + point() + " " + random.seconds(1, 12);
-        if (roll < 70) return "press " + point() + "\nwait " + random.seconds(5, 30) + "\nrelease";
+        if (roll < 60) return "drag " + point() + " to " + point() + " " + seconds(random, 1, 12);
+        if (roll < 70) return "press " + point() + "\nwait " + seconds(random, 5, 30) + "\nrelease";
         // The back key on the home screen ends the game (in the desktop program): not for the monkey.
-        if (roll < 78) return scene() > SCENE_HOME ? "back\nwait " + random.seconds(1, 8) : "tap " + point();
+        if (roll < 78) return scene() > SCENE_HOME ? "back\nwait " + seconds(random, 1, 8) : "tap " + point();
         if (roll < 90) return "wait " + std::to_string(1 + random.next(40)) + " frames";
         if (roll < 95) return "start " + std::to_string(random.next(6)) + " " + std::to_string(random.next(3));
         // The popups come over the treatment; elsewhere a child never meets them (the drawing
@@ -145,7 +135,7 @@ protected:
         EXPECT_TRUE(ok) << "seed " << seed << ": " << failure << "\nreplay: build/monkey/" << seed << ".script";
     }
 
-    Random random{0};
+    SeededRandom random{0};
     std::vector<std::string> forms;
     std::string played;
     std::string failure;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../fuzz/FileFuzzEntries.h"
+#include "../SeededRandom.h"
 #include "core/Director.h"
 #include "core/Log.h"
 
@@ -40,16 +41,8 @@ const Target kTargets[] = {
     {"png", fuzz::png, 300},           {"ogg", fuzz::ogg, 10},
 };
 
-struct Random {
-    uint64_t state;
-    uint32_t next(uint32_t bound) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33) % bound;
-    }
-};
-
 // Byte-level edits of the kinds a fuzzer makes first: flipped bytes, cuts, repeats, extremes.
-std::string mutate(std::string bytes, Random& random) {
+std::string mutate(std::string bytes, SeededRandom& random) {
     static const char* const tokens[] = {"\xff\xff\xff\x7f", "-2147483648", "1e999", "nan", "<", "\"", "{", "}",
                                          "[", "]", "99999999999", "\n", "@-1e9,1e9"};
     const int edits = 1 + static_cast<int>(random.next(4));
@@ -98,7 +91,7 @@ TEST_P(FileFuzzCorpus, EveryInputAndItsMutationsLoadWithoutHarm) {
         inputs.push_back(file.path());
     }
     ASSERT_FALSE(inputs.empty()) << folder;
-    Random random{0x5eed};
+    SeededRandom random{0x5eed};
     for (const fs::path& input : inputs) {
         SCOPED_TRACE(input.string());
         const std::string original = slurp(input);
