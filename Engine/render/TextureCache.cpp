@@ -38,14 +38,17 @@ TextureCache::~TextureCache() {
     if (Director* director = Director::existingInstance()) {
         director->getScheduler()->unschedule(kDeferredKey, this);
     }
-    for (Texture2D* texture : deferred_) texture->release();
+    for (const DeferredLoad& load : deferred_) load.texture->release();
     removeAllTextures();
 }
 
 void TextureCache::finishNextDeferred() {
+    // What a frame asked for waits until that frame is drawn: the scheduler runs before the frame
+    // is drawn, and a screen that defers a picture must show without waiting for it.
+    const uint64_t drawnFrames = Director::getInstance()->getTotalFrames();
     // Textures a draw already finished are passed over.
-    while (!deferred_.empty()) {
-        Texture2D* texture = deferred_.front();
+    while (!deferred_.empty() && deferred_.front().askedInFrame < drawnFrames) {
+        Texture2D* texture = deferred_.front().texture;
         deferred_.erase(deferred_.begin());
         const bool pending = texture->isPending();
         if (pending) texture->finishLoading();
@@ -73,9 +76,10 @@ Texture2D* TextureCache::addImage(const std::string& file, Load load) {
     failed_.erase(path);
     if (texture->isPending()) {
         texture->retain();
-        deferred_.push_back(texture);
-        Director::getInstance()->getScheduler()->schedule([this](float) { finishNextDeferred(); }, this, 0.0f,
-                                                          false, kDeferredKey);
+        Director* director = Director::getInstance();
+        deferred_.push_back({texture, director->getTotalFrames()});
+        director->getScheduler()->schedule([this](float) { finishNextDeferred(); }, this, 0.0f, false,
+                                           kDeferredKey);
     }
     texture->retain();
     textures_[path] = texture;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,7 +20,7 @@ public:
 
     enum class Load {
         Now,       // decoded before addImage returns
-        Deferred,  // decoded when first drawn, or in one of the next frames (one a frame)
+        Deferred,  // decoded when first drawn, or one a frame once the frame that asked is drawn
     };
 
     // Resolves the name through the file search paths and loads the PNG once.
@@ -40,11 +41,16 @@ private:
     // The frame callback that finishes one deferred texture a frame.
     void finishNextDeferred();
 
+    struct DeferredLoad {
+        Texture2D* texture;     // holds a reference
+        uint64_t askedInFrame;  // the director's count of drawn frames when it was asked for
+    };
+
     std::unordered_map<std::string, Texture2D*> textures_;
     // Resolved path → a stamp of the file as it was when it failed.
     std::unordered_map<std::string, std::string> failed_;
-    // Deferred textures still to decode, oldest first; each holds a reference.
-    std::vector<Texture2D*> deferred_;
+    // Deferred textures still to decode, oldest first.
+    std::vector<DeferredLoad> deferred_;
 };
 
 }  // namespace eng

@@ -4,7 +4,6 @@
 
 #include "RenderTestSupport.h"
 #include "core/Director.h"
-#include "core/Scheduler.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
@@ -37,15 +36,19 @@ TEST_F(DeferredTexture, KnowsItsSizeAtOnceAndDrawsItsPixelsWhenFirstDrawn) {
     EXPECT_TRUE(test::near(test::rgbaAt(drawn, 0, 0), {255, 0, 0, 255}));  // the red top-left quadrant
 }
 
-TEST_F(DeferredTexture, TheCacheFinishesOneAFrameAndADamagedBodyDrawsNothing) {
+TEST_F(DeferredTexture, TheCacheFinishesOneAFrameAfterTheFrameThatAskedAndADamagedBodyDrawsNothing) {
     Texture2D* first = cache()->addImage(test::fixture("quadrants_6x4.png"), TextureCache::Load::Deferred);
     Texture2D* second = cache()->addImage(test::fixture("half_alpha.png"), TextureCache::Load::Deferred);
     ASSERT_TRUE(first && second);
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
-    scheduler->update(1.0f / 60.0f);
+    // The frame that asked (its timers run before it is drawn) decodes nothing: a screen that
+    // defers its largest picture is shown first.
+    Director* director = Director::getInstance();
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_TRUE(first->isPending());
+    director->mainLoop(1.0f / 60.0f);
     EXPECT_FALSE(first->isPending());
     EXPECT_TRUE(second->isPending());
-    scheduler->update(1.0f / 60.0f);
+    director->mainLoop(1.0f / 60.0f);
     EXPECT_FALSE(second->isPending());
 
     // A header that promises a picture whose data is broken: found when decoded, drawn as nothing.
