@@ -1,5 +1,6 @@
 #include "GUI/DrawForm.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Common/SaveManage.h"
@@ -111,6 +112,39 @@ DrawForm::DrawForm() : Form(WINDOW_ID_DRAW) {
 
 DrawForm::~DrawForm() {
     NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+// The screen's background covers the whole screen, so what lies below the form (the treatment it
+// opens over) cannot be seen: it is hidden while the form is shown instead of being filled in every
+// frame under it.
+void DrawForm::onEnter() {
+    Form::onEnter();
+    covered.clear();
+    if (Node* below = getParent()) {
+        for (Node* sibling : below->getChildren()) {
+            if (sibling == this) {
+                break;
+            }
+            if (sibling->isVisible()) {
+                sibling->setVisible(false);
+                covered.push_back(sibling);
+            }
+        }
+    }
+}
+
+void DrawForm::onExit() {
+    // Only those still beside the form: a sibling removed meanwhile may be gone.
+    if (Node* below = getParent()) {
+        const std::vector<Node*>& siblings = below->getChildren();
+        for (Node* sibling : covered) {
+            if (std::find(siblings.begin(), siblings.end(), sibling) != siblings.end()) {
+                sibling->setVisible(true);
+            }
+        }
+    }
+    covered.clear();
+    Form::onExit();
 }
 
 Widget* DrawForm::bindWidget(Node* parent, const char* name, ButtonHandler handler) {

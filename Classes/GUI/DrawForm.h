@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "GUI/Form.h"
 #include "core/Color.h"
 #include "core/Vec2.h"
@@ -36,6 +38,8 @@ public:
     DrawForm();
     ~DrawForm() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     eng::RenderTexture* getPictureRender() override;
 
     void onDrawButtonClicked(eng::Ref* sender, eng::TouchEventType type);
@@ -119,4 +123,5 @@ private:
     eng::Vec2 bouncingHome;
     eng::Widget* propStrip = nullptr;
     eng::EventListenerTouchOneByOne* touchListener = nullptr;  // owned by the event dispatcher
+    std::vector<eng::Node*> covered;  // non-owning: the siblings below, hidden while the form is shown
 };

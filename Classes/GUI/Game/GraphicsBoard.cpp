@@ -11,6 +11,7 @@
 #include "render/GLProgram.h"
 #include "render/GLProgramState.h"
 #include "render/RenderTexture.h"
+#include "render/Renderer.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
@@ -57,6 +58,13 @@ Sprite* pictureOfFrame(const std::string& name) {
     copy->end();
     Texture2D* texture = Texture2D::createWithImage(copy->readback());
     return texture != nullptr ? Sprite::createWithTexture(texture) : nullptr;
+}
+
+// The box around a segment of that half-width.
+Rect around(const Vec2& a, const Vec2& b, float radius) {
+    const float x = std::min(a.x, b.x) - radius;
+    const float y = std::min(a.y, b.y) - radius;
+    return Rect(x, y, std::abs(a.x - b.x) + 2 * radius, std::abs(a.y - b.y) + 2 * radius);
 }
 
 }  // namespace
@@ -109,7 +117,9 @@ bool GraphicsBoard::InitWithFile(Sprite* pictureSprite, Sprite* brushSprite, EGr
         return false;
     }
     strokes->retain();
-    strokes->clear(0, 0, 0, 0);
+    tileColumns = static_cast<int>(std::ceil(size.width / TILE));
+    tileRows = static_cast<int>(std::ceil(size.height / TILE));
+    ClearRenderTexture();
     SetShader(mode);
     return true;
 }
@@ -171,15 +181,90 @@ void GraphicsBoard::SetEraser(Sprite* sprite, bool clear) {
     }
 }
 
-void GraphicsBoard::SetShader(EGraphicsBoardMode mode) {
-    if (mode < 0 || mode >= EGraphicsBoardMode_Count || picture == nullptr || strokes == nullptr) {
+void GraphicsBoard::SetShader(EGraphicsBoardMode chosen) {
+    if (chosen < 0 || chosen >= EGraphicsBoardMode_Count || picture == nullptr || strokes == nullptr) {
         ENG_ASSERT(false);
         return;
     }
     GLProgramState* state =
-        GLProgramState::create(GLProgram::createWithFiles(SHADERS[mode][0], SHADERS[mode][1]));
+        GLProgramState::create(GLProgram::createWithFiles(SHADERS[chosen][0], SHADERS[chosen][1]));
     state->setUniformTexture("u_texture1", strokes->getTexture());
     picture->setGLProgramState(state);
+    mode = chosen;
+    // The board draws the picture itself in the paint-only mode, tile by painted tile.
+    picture->setVisible(mode != EGraphicsBoardMode_Color);
+}
+
+void GraphicsBoard::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
+    if (renderer != nullptr && mode == EGraphicsBoardMode_Color && picture != nullptr) {
+        drawPaintedTiles(renderer, transform.mulAffine2D(picture->getNodeToParentTransform()));
+    }
+}
+
+void GraphicsBoard::markPainted(const Rect& area) {
+    if (area.size.width <= 0.0f || area.size.height <= 0.0f || strokes == nullptr) {
+        return;
+    }
+    // A margin for the edge pixels that linear filtering spreads, in the texture and when sampled.
+    constexpr float MARGIN = 2.0f;
+    const float height = static_cast<float>(strokes->getPixelsHigh());
+    // The stroke texture runs from the picture's top: its y is the picture's height less y.
+    const float bottom = height - (area.origin.y + area.size.height) - MARGIN;
+    const float top = height - area.origin.y + MARGIN;
+    const auto tile = [](float at, int count) {
+        return std::clamp(static_cast<int>(std::floor(at / TILE)), 0, count - 1);
+    };
+    const int column0 = tile(area.origin.x - MARGIN, tileColumns);
+    const int column1 = tile(area.origin.x + area.size.width + MARGIN, tileColumns);
+    for (int row = tile(bottom, tileRows); row <= tile(top, tileRows); ++row) {
+        for (int column = column0; column <= column1; ++column) {
+            paintedTiles[static_cast<std::size_t>(row * tileColumns + column)] = true;
+        }
+    }
+}
+
+void GraphicsBoard::drawPaintedTiles(Renderer* renderer, const Mat4& transform) {
+    const RenderVertex* corners = picture->getQuad();  // bottom-left, bottom-right, top-left, top-right
+    const Size size = picture->getContentSize();
+    const uint8_t opacity = picture->getDisplayedOpacity();
+    const Color3B tint = picture->getDisplayedColor();
+    const Color4B colour(static_cast<uint8_t>(tint.r * opacity / 255), static_cast<uint8_t>(tint.g * opacity / 255),
+                         static_cast<uint8_t>(tint.b * opacity / 255), opacity);
+    // A point of the picture by its share of the width and height, placed and textured like the
+    // picture's own quad.
+    const auto vertex = [&](float sx, float sy) {
+        const auto mix = [&](auto field) {
+            const float low = corners[0].*field + (corners[1].*field - corners[0].*field) * sx;
+            const float high = corners[2].*field + (corners[3].*field - corners[2].*field) * sx;
+            return low + (high - low) * sy;
+        };
+        RenderVertex v;
+        transform.transformPoint(mix(&RenderVertex::x), mix(&RenderVertex::y), &v.x, &v.y);
+        v.u = mix(&RenderVertex::u);
+        v.v = mix(&RenderVertex::v);
+        v.color = colour;
+        return v;
+    };
+    for (int row = 0; row < tileRows; ++row) {
+        int column = 0;
+        while (column < tileColumns) {
+            if (!paintedTiles[static_cast<std::size_t>(row * tileColumns + column)]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < tileColumns && paintedTiles[static_cast<std::size_t>(row * tileColumns + column)]) {
+                ++column;
+            }
+            // One quad for each run of painted tiles in a row.
+            const float x0 = std::min(first * TILE / size.width, 1.0f);
+            const float x1 = std::min(column * TILE / size.width, 1.0f);
+            const float y0 = std::min(row * TILE / size.height, 1.0f);
+            const float y1 = std::min((row + 1) * TILE / size.height, 1.0f);
+            const RenderVertex quad[4] = {vertex(x0, y0), vertex(x1, y0), vertex(x0, y1), vertex(x1, y1)};
+            renderer->addQuad(quad, picture->getTexture(), picture->getGLProgramState(), picture->getBlendFunc());
+        }
+    }
 }
 
 bool GraphicsBoard::canDraw(const char* function, int line) const {
@@ -206,7 +291,8 @@ Sprite* GraphicsBoard::stampOfBrush() const {
     return stamp;
 }
 
-void GraphicsBoard::paint(Node* node) {
+void GraphicsBoard::paint(Node* node, const Rect& area) {
+    markPainted(area);
     strokes->begin();
     strokes->render(node);
     strokes->end();
@@ -219,9 +305,9 @@ void GraphicsBoard::BrushMoveByDrawnode(const Vec2& from, const Vec2& to) {
     DrawNode* line = DrawNode::create();
     line->setBlendFunc(brush->getBlendFunc());
     const Color3B c = brush->getColor();
-    line->drawSegment(mapped(from), mapped(to), LINE_RADIUS * brush->getContentSize().width,
-                      Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
-    paint(line);
+    const float radius = LINE_RADIUS * brush->getContentSize().width;
+    line->drawSegment(mapped(from), mapped(to), radius, Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
+    paint(line, around(mapped(from), mapped(to), radius));
 }
 
 void GraphicsBoard::BrushPicture(const Vec2& point) {
@@ -233,7 +319,7 @@ void GraphicsBoard::BrushPicture(const Vec2& point) {
         return;
     }
     stamp->setPosition(mapped(point));
-    paint(stamp);
+    paint(stamp, stamp->getBoundingBox());
 }
 
 void GraphicsBoard::BrushClick(const Vec2& point) {
@@ -261,6 +347,7 @@ void GraphicsBoard::BrushMove(const Vec2& from, const Vec2& to) {
         return;
     }
     Node* stamps = Node::create();
+    Rect area;
     for (int k = 0; k < count; ++k) {
         Sprite* stamp = stampOfBrush();
         if (stamp == nullptr) {
@@ -273,8 +360,9 @@ void GraphicsBoard::BrushMove(const Vec2& from, const Vec2& to) {
         stamp->setScale(brush->getScaleX(), brush->getScaleY());
         stamp->setPosition(mapped(from + (to - from) * t));
         stamps->addChild(stamp);
+        area = k == 0 ? stamp->getBoundingBox() : area.unionWithRect(stamp->getBoundingBox());
     }
-    paint(stamps);
+    paint(stamps, area);
 }
 
 void GraphicsBoard::BrushMoveIntelligent(const Vec2& from, const Vec2& to) {
@@ -319,6 +407,7 @@ void GraphicsBoard::ClearRenderTexture() {
     if (strokes != nullptr) {
         strokes->clear(0, 0, 0, 0);
     }
+    paintedTiles.assign(static_cast<std::size_t>(tileColumns * tileRows), false);
 }
 
 void GraphicsBoard::ClearRenderTextureSlowly() {
@@ -336,10 +425,11 @@ void GraphicsBoard::ClearRenderScheduleCallback(float dt) {
             Vec2::ZERO,
             Vec2(static_cast<float>(strokes->getPixelsWide()), static_cast<float>(strokes->getPixelsHigh())),
             Color4F(0, 0, 0, std::max(clearLevel, 0.0f)));
-        paint(fade);
+        paint(fade, Rect());  // fading covers nothing new
     }
     if (clearLevel <= 0.0f) {
         unschedule(ENG_SCHEDULE_SELECTOR(GraphicsBoard::ClearRenderScheduleCallback));
+        paintedTiles.assign(paintedTiles.size(), false);  // faded to nothing
     }
 }
 
@@ -352,5 +442,5 @@ void GraphicsBoard::ReplaceDisplay(Sprite* sprite) {
     sprite->setBlendFunc(REPLACE_BLEND);
     sprite->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     sprite->setPosition(Vec2(strokes->getPixelsWide() * 0.5f, strokes->getPixelsHigh() * 0.5f));
-    paint(sprite);
+    paint(sprite, sprite->getBoundingBox());
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "core/Color.h"
 #include "core/Node.h"
@@ -39,6 +40,10 @@ public:
     bool InitWithFile(eng::Sprite* picture, eng::Sprite* brush, EGraphicsBoardMode mode,
                       const eng::Color4B& colour);
     ~GraphicsBoard() override;
+
+    // In the paint-only mode an unpainted pixel shows nothing, so only the tiles painted on since the
+    // last clear are drawn; the other modes show the whole picture.
+    void draw(eng::Renderer* renderer, const eng::Mat4& transform, uint32_t flags) override;
 
     using eng::Node::setPosition;
     void setPosition(const eng::Vec2& position) override;
@@ -88,13 +93,21 @@ private:
     eng::Vec2 mapped(const eng::Vec2& point) const;
     // A sprite showing the brush's picture (its frame, or its part of the texture).
     eng::Sprite* stampOfBrush() const;
-    // Draws `node` into the stroke texture.
-    void paint(eng::Node* node);
+    // Draws `node` into the stroke texture; `area` (stroke-texture coordinates) is what it may cover.
+    void paint(eng::Node* node, const eng::Rect& area);
+    void markPainted(const eng::Rect& area);
+    void drawPaintedTiles(eng::Renderer* renderer, const eng::Mat4& transform);
     void replaceBrush(eng::Sprite* sprite);
 
     eng::Sprite* picture = nullptr;         // a child of the board
     eng::Sprite* brush = nullptr;           // retained, never in the scene
     eng::RenderTexture* strokes = nullptr;  // retained, never in the scene
     float clearLevel = 1.0f;
+    EGraphicsBoardMode mode = EGraphicsBoardMode_Color;
+    // Tiles of the picture painted on, rows from its bottom, while only those are drawn.
+    static constexpr float TILE = 32.0f;
+    int tileColumns = 0;
+    int tileRows = 0;
+    std::vector<bool> paintedTiles;
     std::deque<std::array<float, 4>> segments;  // from x, from y, to x, to y
 };

@@ -1,5 +1,6 @@
 #include "GUI/Game/InsideForm.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "GUI/Game/BinglibenForm.h"
+#include "GUI/Game/InsideCover.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/NotifyName.h"
 #include "GUI/UIFactory.h"
@@ -24,6 +26,8 @@
 #include "core/Scene.h"
 #include "particles/ParticleSystem.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrame.h"
+#include "render/SpriteFrameCache.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutLoader.h"
 #include "ui/LoadingBar.h"
@@ -151,14 +155,9 @@ bool InsideForm::initView(const SetUp& chosen) {
     view = &chosen;
     addChild(layout, 1);
     setRootLayout(layout);
-    const Size win = Director::getInstance()->getWinSize();
-    if (Sprite* dim = Sprite::createWithSpriteFrameName("black_bg.png")) {
-        dim->setPosition(Vec2(win.width / 2, win.height / 2));
-        dim->setScale(SCALE_W, SCALE_H);
-        layout->addChild(dim, -2);
-    }
     Widget* background = seek(layout, chosen.background);
     scalePosition(background);
+    addDim(background);
     if (Widget* lens = seek(layout, "Image_toushijing")) {
         scalePosition(lens);
         lens->setVisible(chosen.lensShown || lens->isVisible());
@@ -183,6 +182,28 @@ bool InsideForm::initView(const SetUp& chosen) {
         initMonsters(chosen, background);
     }
     return true;
+}
+
+// The treatment screen shows dimmed round the close-up. The close-up is opaque to within a few
+// units of its rim, so the dim leaves out what it hides.
+void InsideForm::addDim(Node* view) {
+    constexpr const char* DIM = "black_bg.png";
+    constexpr float RIM = 8.0f;
+    const Size win = Director::getInstance()->getWinSize();
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(DIM);
+    const Size size = frame != nullptr ? frame->getOriginalSize() : Size(640, 960);
+    const Size cover(size.width * SCALE_W, size.height * SCALE_H);
+    const Rect area(win.width / 2 - cover.width / 2, win.height / 2 - cover.height / 2, cover.width, cover.height);
+    Vec2 centre = area.origin;
+    float radius = 0.0f;
+    if (view != nullptr) {
+        const Size shown = view->getContentSize();
+        centre = layout->convertToNodeSpace(view->convertToWorldSpace(Vec2(shown.width / 2, shown.height / 2)));
+        radius = std::min(shown.width, shown.height) / 2 - RIM;
+    }
+    if (InsideCover* dim = InsideCover::create(DIM, area, centre, radius)) {
+        layout->addChild(dim, -2);
+    }
 }
 
 void InsideForm::initTools(const SetUp& chosen) {

@@ -59,6 +59,7 @@ public:
 private:
     bool initView(const SetUp& view);
     void initTools(const SetUp& view);
+    void addDim(eng::Node* view);
     void initMonsters(const SetUp& view, eng::Widget* background);
     void initNextButton();
     void initProgressPanel();

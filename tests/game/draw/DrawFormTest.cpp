@@ -290,6 +290,26 @@ TEST_F(DrawFormTest, TheScreenBelowGetsNoTouchAnywhereOnTheDrawingScreen) {
     EXPECT_EQ(touches, 0);
 }
 
+// The screen covers everything: what lies below it is not drawn while it is shown (a form hidden
+// before stays hidden), and shows again when it goes; a popup above it is left alone.
+TEST_F(DrawFormTest, TheScreensBelowAreHiddenWhileItIsShownAndComeBackAfter) {
+    auto* below = eng::Node::create();
+    auto* hiddenBefore = eng::Node::create();
+    hiddenBefore->setVisible(false);
+    scene->addChild(below);
+    scene->addChild(hiddenBefore);
+    DrawForm* draw = openDraw();
+    ASSERT_NE(draw, nullptr);
+    auto* above = eng::Node::create();
+    scene->addChild(above);
+    EXPECT_FALSE(below->isVisible());
+    EXPECT_TRUE(above->isVisible());
+    draw->removeFromParentAndCleanup(true);
+    EXPECT_TRUE(below->isVisible());
+    EXPECT_FALSE(hiddenBefore->isVisible());
+    EXPECT_TRUE(above->isVisible());
+}
+
 }  // namespace
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/Scheduler.h"
 #include "render/GLProgram.h"
 #include "render/LayerColor.h"
+#include "render/Renderer.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
@@ -122,6 +123,47 @@ TEST_F(GraphicsBoardDraw, BlankCanvasShowsTheStrokeColourWhereDrawnAndWhatIsBehi
     for (const auto& corner : {Vec2(1, 1), Vec2(62, 1), Vec2(1, 62), Vec2(62, 62)}) {
         EXPECT_TRUE(near(at(image, corner.x, corner.y), kBlue)) << corner.x << "," << corner.y;
     }
+}
+
+// A blank canvas draws only where something was painted: the strokes show whole across the tiles
+// they span, the unpainted area costs no pixels, and a cleared canvas draws nothing at all.
+TEST_F(GraphicsBoardDraw, ABlankCanvasFillsOnlyThePixelsAroundWhatWasPainted) {
+    constexpr int kSide = 256;
+    GraphicsBoard* board = blankBoard(kSide, kSide, Color4B(255, 0, 0, 255));
+    ASSERT_NE(board, nullptr);
+    eng::Renderer* renderer = eng::Renderer::active();
+    ASSERT_NE(renderer, nullptr);
+    // The pixels the board fills on top of the backdrop's.
+    const auto boardPixels = [&](eng::Image* image) {
+        renderer->resetStats();
+        renderer->setCountPixels(true);
+        *image = onScreen(board, kSide, kSide);
+        renderer->setCountPixels(false);
+        return renderer->getStats().offscreenPixels - kSide * kSide;
+    };
+    eng::Image image;
+    EXPECT_EQ(boardPixels(&image), 0.0) << "nothing painted";
+
+    board->BrushMoveByDrawnode(Vec2(10, 32), Vec2(246, 32));  // half-width 7.2 across a tile edge
+    board->BrushPicture(Vec2(200, 200));                       // a 24 x 24 stamp
+    const double painted = boardPixels(&image);
+    EXPECT_GT(painted, 0.0);
+    EXPECT_LT(painted, kSide * kSide / 3.0);
+    for (int x : {12, 63, 64, 128, 244}) {
+        for (int y : {27, 32, 38}) {
+            EXPECT_TRUE(near(at(image, x, y), kRed)) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(near(at(image, 200, 210), {255, 255, 255, 255})) << "the stamp, untinted";
+    EXPECT_TRUE(near(at(image, 128, 128), kBlue));
+
+    board->ClearRenderTexture();
+    EXPECT_EQ(boardPixels(&image), 0.0) << "cleared";
+    EXPECT_TRUE(near(at(image, 128, 32), kBlue));
+
+    board->ReplaceDisplay(solidSprite(kSide, kSide, 255, 0, 0));  // a snapshot put back covers all
+    EXPECT_NEAR(boardPixels(&image), kSide * kSide, 1.0);
+    EXPECT_TRUE(near(at(image, 128, 128), kRed));
 }
 
 TEST_F(GraphicsBoardDraw, TheEraserClearsAlongItsPathAndItsClearLeavesTheCanvasBlank) {
