@@ -13,6 +13,7 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scheduler.h"
+#include "render/ImagePrefetch.h"
 #include "render/SpriteFrameCache.h"
 #include "ui/ImageView.h"
 
@@ -20,6 +21,9 @@ using namespace eng;
 
 namespace {
 
+// The screen's own sheet and the picture it names.
+constexpr const char* OWN_SHEET = "Ani/background.plist";
+constexpr const char* OWN_SHEET_PICTURE = "Ani/background.png";
 constexpr const char* DOT_EMPTY = "load_dot.png";
 constexpr const char* DOT_FULL = "load_dot_full.png";
 
@@ -46,7 +50,7 @@ bool LogoForm::init() {
     }
     setName("LogoForm");
     KelJni::getInstance()->hideBannerAD();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/background.plist");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(OWN_SHEET);
     // The largest page, and nothing on it shows here: it is decoded in the next frames, so that
     // the loading screen appears without waiting for it.
     SpriteFrameCache::getInstance()->addSpriteFramesWithFileDeferred("Ani/background1.plist");
@@ -70,6 +74,8 @@ bool LogoForm::init() {
     schedule(ENG_SCHEDULE_SELECTOR(LogoForm::updateLoading), 0);
     return true;
 }
+
+void LogoForm::prefetchPictures() { ImagePrefetch::start(OWN_SHEET_PICTURE); }
 
 void LogoForm::updateLoading(float) {
     const int count = static_cast<int>(sheetList.size());

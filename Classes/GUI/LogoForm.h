@@ -16,6 +16,9 @@ class LogoForm : public Form {
 public:
     LogoForm();
     bool init() override;
+    // Starts decoding the picture of the screen's own sheet on a worker thread. The launch calls it
+    // before it opens the window, so that init() finds the picture decoded.
+    static void prefetchPictures();
 
     void updateLoading(float dt);
     void loadPlist(const std::string& file);

@@ -1,5 +1,6 @@
 #include "Scene/AppDelegate.h"
 
+#include "GUI/LogoForm.h"
 #include "Scene/Pomerle.h"
 #include "anim/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
@@ -9,6 +10,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Settings.h"
 #include "render/GLProgram.h"
+#include "render/ImagePrefetch.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 
@@ -54,8 +56,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
     eng::GLView* view = director->getOpenGLView();
     if (view == nullptr) {
+        // Opening the window and its GL context takes the main thread a while, and a worker can
+        // decode the loading screen's picture meanwhile. Only the gl backend decodes pictures.
+        if (getBackend() == Backend::GL) LogoForm::prefetchPictures();
         view = createView("Pomerle", eng::Rect(0, 0, DESIGN_W, DESIGN_H), 1.0f);
         if (view == nullptr) {
+            eng::ImagePrefetch::dropAll();
             eng::logError("AppDelegate: no view could be made; the game cannot start");
             return false;
         }
@@ -71,6 +77,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(DESIGN_W, DESIGN_H, eng::ResolutionPolicy::ExactFit);
 
     Pomerle::getInstance()->onGameInit();
+    // The first screen took what it needed; nothing decoded ahead is kept beyond the launch.
+    eng::ImagePrefetch::dropAll();
     return true;
 }
 

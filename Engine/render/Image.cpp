@@ -3,10 +3,13 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "render/ImagePrefetch.h"
 
 namespace eng {
 namespace {
@@ -46,26 +49,38 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplie
 
 namespace {
 
-bool readPngFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::string why;
-    if (!FileUtils::readRegularFile(path, bytes, &why)) {
-        logError("Image: cannot read \"%s\": %s", path.c_str(), why.c_str());
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string formatted(const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+bool readPngFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* why) {
+    std::string reason;
+    if (!FileUtils::readRegularFile(path, bytes, &reason)) {
+        *why = formatted("cannot read \"%s\": %s", path.c_str(), reason.c_str());
         return false;
     }
     return true;
 }
 
 // Reads the header; refuses pictures beyond maxSide before anything is allocated for them.
-bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide) {
+bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide,
+              std::string* why) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
-        logError("Image: \"%s\" is not a readable PNG (%s)", nameForLog.c_str(), image.message);
+        *why = formatted("\"%s\" is not a readable PNG (%s)", nameForLog.c_str(), image.message);
         return false;
     }
     if (image.width > static_cast<png_uint_32>(maxSide) || image.height > static_cast<png_uint_32>(maxSide)) {
-        logError("Image: \"%s\" is %u x %u, larger than the %d x %d this device can show", nameForLog.c_str(),
-                 image.width, image.height, maxSide, maxSide);
+        *why = formatted("\"%s\" is %u x %u, larger than the %d x %d this device can show", nameForLog.c_str(),
+                         image.width, image.height, maxSide, maxSide);
         png_image_free(&image);
         return false;
     }
@@ -75,21 +90,39 @@ bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std
 }  // namespace
 
 bool Image::initWithPngFile(const std::string& path, int maxSide) {
-    std::vector<uint8_t> bytes;
-    return readPngFile(path, bytes) && initWithPngData(bytes.data(), bytes.size(), path, maxSide);
+    if (ImagePrefetch::take(path, maxSide, this)) return true;
+    std::string why;
+    if (decodePngFile(path, maxSide, &why)) return true;
+    logError("Image: %s", why.c_str());
+    return false;
 }
 
 bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide) {
+    std::string why;
+    if (decodePngData(data, size, nameForLog, maxSide, &why)) return true;
+    logError("Image: %s", why.c_str());
+    return false;
+}
+
+bool Image::decodePngFile(const std::string& path, int maxSide, std::string* why) {
+    width_ = height_ = 0;
+    rgba_.clear();
+    std::vector<uint8_t> bytes;
+    return readPngFile(path, bytes, why) && decodePngData(bytes.data(), bytes.size(), path, maxSide, why);
+}
+
+bool Image::decodePngData(const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide,
+                          std::string* why) {
     width_ = height_ = 0;
     rgba_.clear();
     png_image image;
-    if (!beginPng(image, data, size, nameForLog, maxSide)) {
+    if (!beginPng(image, data, size, nameForLog, maxSide, why)) {
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        logError("Image: \"%s\" is damaged (%s)", nameForLog.c_str(), image.message);
+        *why = formatted("\"%s\" is damaged (%s)", nameForLog.c_str(), image.message);
         png_image_free(&image);
         return false;
     }
@@ -134,7 +167,9 @@ bool Image::saveToPng(const std::string& path, bool withAlpha) const {
 bool Image::readPngSize(const std::string& path, int* width, int* height, int maxSide) {
     std::vector<uint8_t> bytes;
     png_image image;
-    if (!readPngFile(path, bytes) || !beginPng(image, bytes.data(), bytes.size(), path, maxSide)) {
+    std::string why;
+    if (!readPngFile(path, bytes, &why) || !beginPng(image, bytes.data(), bytes.size(), path, maxSide, &why)) {
+        logError("Image: %s", why.c_str());
         return false;
     }
     *width = static_cast<int>(image.width);

@@ -22,6 +22,10 @@ public:
     bool initWithPngFile(const std::string& path, int maxSide = kMaxSide);
     bool initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog,
                          int maxSide = kMaxSide);
+    // The same without logging, for worker threads: false with what is wrong in *why.
+    bool decodePngFile(const std::string& path, int maxSide, std::string* why);
+    bool decodePngData(const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide,
+                       std::string* why);
 
     // Writes the picture as PNG; with alpha the colours are un-premultiplied
     // first, without it an opaque RGB file is written.

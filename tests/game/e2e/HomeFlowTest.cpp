@@ -2,6 +2,14 @@
 // role selection: the path every child takes first.
 #include "GameFlowTestEnv.h"
 
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "render/ImagePrefetch.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
 namespace {
 
 using HomeFlow = GameFlowTest;
@@ -47,6 +55,29 @@ TEST_F(HomeFlow, LaunchLoadsThenHomeShowsItsButtonsAndStartReachesRoleSelection)
                        "expect scene 3\n",
                        "start"))
         << driver.getError();
+}
+
+TEST_F(HomeFlow, OnTheGlBackendTheLoadingScreenWaitsForNoPictureItDoesNotShow) {
+    std::vector<std::string> warnings;
+    eng::setLogSink([&warnings](eng::LogLevel level, const std::string& line) {
+        if (level >= eng::LogLevel::Warning) warnings.push_back(line);
+    });
+    app->setBackend(eng::Application::Backend::GL);
+    ASSERT_TRUE(app->launch());
+    // Its own page was decoded while the window opened, under the name the sheet gives it.
+    EXPECT_EQ(eng::ImagePrefetch::pendingCount(), 0);
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    eng::Texture2D* own = cache->getTextureForKey("Ani/background.png");
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->isPending());
+    // The largest page shows nowhere here: the first frame is drawn before it is decoded.
+    eng::Texture2D* largest = cache->getTextureForKey("Ani/background1.png");
+    ASSERT_NE(largest, nullptr);
+    EXPECT_TRUE(largest->isPending());
+    app->step(1.0f / 60.0f);
+    EXPECT_TRUE(largest->isPending());
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {

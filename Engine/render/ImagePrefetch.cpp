@@ -1,0 +1,90 @@
+#include "render/ImagePrefetch.h"
+
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "core/Log.h"
+#include "render/ResourcePath.h"
+
+namespace eng {
+namespace {
+
+struct Decode {
+    std::string path;            // lexically normal, so that two spellings of one file meet
+    std::future<Image> picture;  // an empty picture when the file did not decode
+};
+
+struct Prefetches {
+    std::mutex mutex;
+    std::vector<Decode> decodes;
+};
+
+Prefetches& prefetches() {
+    static Prefetches p;
+    return p;
+}
+
+std::string normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+
+}  // namespace
+
+void ImagePrefetch::start(const std::string& file) {
+    const std::string path = normal(detail::resolveResourcePath(file));
+    Prefetches& p = prefetches();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    for (const Decode& decode : p.decodes) {
+        if (decode.path == path) return;
+    }
+    p.decodes.push_back({path, std::async(std::launch::async, [path] {
+                             // A failure is the taker's to report: it decodes again, and logs.
+                             Image image;
+                             std::string ignored;
+                             image.decodePngFile(path, Image::kMaxSide, &ignored);
+                             return image;
+                         })});
+}
+
+bool ImagePrefetch::take(const std::string& path, int maxSide, Image* image) {
+    Prefetches& p = prefetches();
+    std::future<Image> picture;
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        if (p.decodes.empty()) return false;
+        const std::string wanted = normal(path);
+        for (auto it = p.decodes.begin(); it != p.decodes.end(); ++it) {
+            if (it->path == wanted) {
+                picture = std::move(it->picture);
+                p.decodes.erase(it);
+                break;
+            }
+        }
+    }
+    if (!picture.valid()) return false;
+    Image decoded = picture.get();
+    if (decoded.empty() || decoded.width() > maxSide || decoded.height() > maxSide) return false;
+    *image = std::move(decoded);
+    return true;
+}
+
+void ImagePrefetch::dropAll() {
+    std::vector<Decode> dropped;
+    {
+        std::lock_guard<std::mutex> lock(prefetches().mutex);
+        dropped.swap(prefetches().decodes);
+    }
+    // A picture decoded for nothing is time and memory spent in vain: its name was wrong.
+    for (Decode& decode : dropped) {
+        decode.picture.wait();
+        logWarning("ImagePrefetch: \"%s\" was decoded ahead and nobody asked for it", decode.path.c_str());
+    }
+}
+
+int ImagePrefetch::pendingCount() {
+    std::lock_guard<std::mutex> lock(prefetches().mutex);
+    return static_cast<int>(prefetches().decodes.size());
+}
+
+}  // namespace eng
