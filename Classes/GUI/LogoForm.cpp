@@ -93,7 +93,9 @@ void LogoForm::updateLoading(float) {
 }
 
 void LogoForm::loadPlist(const std::string& file) {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+    // Only the sheet and its picture's header are read here: the pixels are decoded when a screen
+    // first draws them (or in a spare frame, while the texture budget has room).
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFileDeferred(file);
     ++nextSheet;
     showProgress();
 }

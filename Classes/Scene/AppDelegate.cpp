@@ -14,6 +14,14 @@
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 
+namespace {
+
+// Decoded sheets kept between frames: the busiest screen's (61 MB) fit, so nothing is decoded
+// twice within a screen (docs/rendering.md, "Texture residency").
+constexpr std::size_t kTextureBudgetBytes = 64u * 1024u * 1024u;
+
+}  // namespace
+
 float DESIGN_W = 540;
 float DESIGN_H = 960;
 float SCALE_W = 0;
@@ -76,6 +84,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SCALE_H = design.scaleH;
     view->setDesignResolutionSize(DESIGN_W, DESIGN_H, eng::ResolutionPolicy::ExactFit);
 
+    eng::TextureCache::getInstance()->setResidentBudget(kTextureBudgetBytes);
     Pomerle::getInstance()->onGameInit();
     // The first screen took what it needed; nothing decoded ahead is kept beyond the launch.
     eng::ImagePrefetch::dropAll();

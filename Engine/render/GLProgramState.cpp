@@ -125,6 +125,8 @@ void GLProgramState::apply(const Mat4& projection) const {
             case Kind::Mat4: glUniformMatrix4fv(location, 1, GL_FALSE, u.values); break;
             case Kind::Texture:
                 glUniform1i(location, static_cast<GLint>(u.unit));
+                // A second sampler's texture may be one whose pixels are read again when drawn.
+                if (u.texture) u.texture->prepareForDrawing();
                 detail::bindTexture(u.unit, u.texture ? u.texture->getName() : 0);
                 break;
         }

@@ -65,6 +65,8 @@ void GLRenderBackend::endFrame() {
         lastFrame_ = readFramebuffer(0, 0, static_cast<int>(std::lround(frame.width)),
                                      static_cast<int>(std::lround(frame.height)));
     }
+    // Every command list is drawn: no texture name is held by a command any more.
+    if (renderer_->getTargetDepth() == 0) TextureCache::getInstance()->endFrame();
 }
 
 bool GLRenderBackend::saveLastFrame(const std::string& path) const {

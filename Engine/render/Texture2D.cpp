@@ -82,6 +82,7 @@ bool Texture2D::finishLoading() {
         return !failed_;
     }
     pending_ = false;
+    lastUsedFrame_ = s_frame;
     Image image;
     failed_ = !image.initWithPngFile(path_, gpuMaxSide()) ||
               !upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
@@ -98,12 +99,27 @@ Texture2D* Texture2D::createWithData(const void* pixels, PixelFormat format, int
     return texture;
 }
 
-Texture2D::~Texture2D() {
+Texture2D::~Texture2D() { deleteName(); }
+
+void Texture2D::deleteName() {
     if (name_ != 0 && detail::hasGLContext()) {
         detail::forgetTexture(name_);
         GLuint name = name_;
         glDeleteTextures(1, &name);
     }
+    name_ = 0;
+}
+
+std::size_t Texture2D::getResidentBytes() const {
+    if (name_ == 0) return 0;
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * bytesPerPixel(format_);
+}
+
+bool Texture2D::releaseStorage() {
+    if (!canReleaseStorage()) return false;
+    deleteName();
+    pending_ = true;
+    return true;
 }
 
 bool Texture2D::upload(const void* pixels, PixelFormat format, int width, int height) {
@@ -130,8 +146,9 @@ bool Texture2D::upload(const void* pixels, PixelFormat format, int width, int he
     glPixelStorei(GL_UNPACK_ALIGNMENT, bytesPerPixel(format) == 4 ? 4 : 2);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), width, height, 0, glFormat, glType, pixels);
     // Non-power-of-two textures in GLES 2.0 need clamping and no mipmaps.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint filter = linear_ ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (glGetError() == GL_OUT_OF_MEMORY) {
@@ -155,6 +172,7 @@ void Texture2D::updateRegion(const void* pixels, int x, int y, int width, int he
 }
 
 void Texture2D::setAntiAlias(bool linear) {
+    linear_ = linear;
     if (name_ == 0) return;
     detail::bindTexture(0, name_);
     const GLint filter = linear ? GL_LINEAR : GL_NEAREST;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,10 @@ enum class PixelFormat {
 // A GPU texture. Every texture holds premultiplied colour. Without a GL context
 // (the `none` backend) a texture still knows its size, format and path, so the
 // scene graph and layout behave as they would on a device.
+// A texture read from a file can give its GPU storage back (releaseStorage) and is
+// read from the file again when next drawn; whoever holds it (sprite frames,
+// sprites) keeps it all along. Its GL name may differ after it comes back, so
+// nothing keeps a texture's name beyond the frame it was drawn in.
 class Texture2D : public Ref {
 public:
     // A texture of the image's pixels; nullptr (and one log line) for an empty image.
@@ -49,8 +54,26 @@ public:
     // Decodes and uploads a deferred texture's pixels now. False when they could not
     // be read (logged once); the texture then draws nothing.
     bool finishLoading();
-    // What a draw asks first: finishes a deferred load; false when there is nothing to draw.
-    bool prepareForDrawing() { return pending_ ? finishLoading() : !failed_; }
+    // What a draw asks first: notes the frame, finishes a deferred load; false when there is
+    // nothing to draw.
+    bool prepareForDrawing() {
+        lastUsedFrame_ = s_frame;
+        return pending_ ? finishLoading() : !failed_;
+    }
+
+    // The frame (TextureCache's count) the texture was last drawn or decoded in.
+    uint64_t getLastUsedFrame() const { return lastUsedFrame_; }
+    // The frame being drawn now, in the count TextureCache advances at the end of each frame.
+    static uint64_t currentFrame() { return s_frame; }
+    // Bytes of pixels the GPU holds for the texture; 0 while pending, failed or without a context.
+    std::size_t getResidentBytes() const;
+    // True for a decoded texture read from a file, which releaseStorage() can give back.
+    bool canReleaseStorage() const { return name_ != 0 && !path_.empty() && !pending_; }
+    // Deletes the GL storage and returns to the pending state: the size, path and holders
+    // stay, and the pixels are read from the file again when next drawn (or finished). Only
+    // at a point where no command still holds the name (between frames). False, and nothing
+    // done, for generated textures (render targets, glyph atlases, raw pixels).
+    bool releaseStorage();
 
     // Replaces a region of the texture (rows top to bottom, same format).
     void updateRegion(const void* pixels, int x, int y, int width, int height);
@@ -58,8 +81,10 @@ public:
     void setAntiAlias(bool linear);
 
 private:
+    friend class TextureCache;  // advances the frame count
     Texture2D() = default;
     bool upload(const void* pixels, PixelFormat format, int width, int height);
+    void deleteName();
 
     int width_ = 0;
     int height_ = 0;
@@ -68,6 +93,9 @@ private:
     std::string path_;
     bool pending_ = false;
     bool failed_ = false;
+    bool linear_ = true;  // the filter, applied again when the pixels come back
+    uint64_t lastUsedFrame_ = 0;
+    static inline uint64_t s_frame = 1;
 };
 
 }  // namespace eng

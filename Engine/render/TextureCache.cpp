@@ -2,7 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/Director.h"
 #include "core/Scheduler.h"
@@ -46,14 +51,15 @@ void TextureCache::finishNextDeferred() {
     // What a frame asked for waits until that frame is drawn: the scheduler runs before the frame
     // is drawn, and a screen that defers a picture must show without waiting for it.
     const uint64_t drawnFrames = Director::getInstance()->getTotalFrames();
-    // Textures a draw already finished are passed over.
+    // Textures a draw already finished are passed over, and so are those that would not fit
+    // the budget: they are decoded when drawn.
     while (!deferred_.empty() && deferred_.front().askedInFrame < drawnFrames) {
         Texture2D* texture = deferred_.front().texture;
         deferred_.erase(deferred_.begin());
-        const bool pending = texture->isPending();
-        if (pending) texture->finishLoading();
+        const bool decode = texture->isPending() && fitsBudget(texture);
+        if (decode) texture->finishLoading();
         texture->release();
-        if (pending) break;
+        if (decode) break;
     }
     if (deferred_.empty()) {
         Director::getInstance()->getScheduler()->unschedule(kDeferredKey, this);
@@ -117,6 +123,56 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+}
+
+std::size_t TextureCache::getResidentBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : textures_) bytes += entry.second->getResidentBytes();
+    return bytes;
+}
+
+bool TextureCache::fitsBudget(const Texture2D* texture) const {
+    if (budget_ == 0) return true;
+    // A file decodes to RGBA.
+    const std::size_t bytes = static_cast<std::size_t>(texture->getPixelsWide()) *
+                              static_cast<std::size_t>(texture->getPixelsHigh()) * 4;
+    return getResidentBytes() + bytes <= budget_;
+}
+
+void TextureCache::endFrame() {
+    if (budget_ != 0) releaseOverBudget();
+    ++Texture2D::s_frame;
+}
+
+void TextureCache::releaseOverBudget() {
+    std::size_t resident = getResidentBytes();
+    if (resident <= budget_) return;
+    // What was drawn in this frame or the one before is on the screen, or about to be again.
+    const uint64_t frame = Texture2D::currentFrame();
+    std::vector<Texture2D*> idle;
+    for (const auto& entry : textures_) {
+        Texture2D* texture = entry.second;
+        if (texture->canReleaseStorage() && texture->getLastUsedFrame() + 1 < frame) idle.push_back(texture);
+    }
+    std::sort(idle.begin(), idle.end(), [](const Texture2D* a, const Texture2D* b) {
+        if (a->getLastUsedFrame() != b->getLastUsedFrame()) return a->getLastUsedFrame() < b->getLastUsedFrame();
+        return a->getPath() < b->getPath();
+    });
+    bool released = false;
+    for (Texture2D* texture : idle) {
+        if (resident <= budget_) break;
+        resident -= texture->getResidentBytes();
+        released = texture->releaseStorage() || released;
+    }
+    if (released) returnFreedPages();
+}
+
+void TextureCache::returnFreedPages() {
+#if defined(__GLIBC__)
+    // The driver's copies of the pixels were large heap blocks, often in the middle of the heap
+    // where the allocator keeps freed pages mapped: hand them back, or the process stays as big.
+    malloc_trim(0);
+#endif
 }
 
 void TextureCache::removeAllTextures() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -12,7 +13,10 @@ class Texture2D;
 // Textures by resolved file path. The cache holds one reference to each texture.
 // A file that failed to load is remembered with its size and time, so asking again
 // costs nothing (and logs nothing); a file that appears or changes later loads.
-// Process-wide singleton; main thread only.
+// Under a budget the decoded file textures are kept within a number of bytes: at
+// the end of each frame the least recently drawn give their storage back (never
+// one drawn in that frame or the one before), and are decoded again when next
+// drawn. Process-wide singleton; main thread only.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -35,11 +39,23 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
 
+    // The bytes of decoded file textures to keep between frames; 0 (the default) keeps all.
+    void setResidentBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t getResidentBudget() const { return budget_; }
+    // The bytes the cached textures hold on the GPU now.
+    std::size_t getResidentBytes() const;
+    // The safe point after a frame was drawn (the gl backend calls it, with no command list
+    // open): releases textures over the budget, then starts the next frame's count.
+    void endFrame();
+
 private:
     TextureCache() = default;
     ~TextureCache();
-    // The frame callback that finishes one deferred texture a frame.
+    // The frame callback that finishes one deferred texture a frame, while it fits the budget.
     void finishNextDeferred();
+    bool fitsBudget(const Texture2D* texture) const;
+    void releaseOverBudget();
+    static void returnFreedPages();
 
     struct DeferredLoad {
         Texture2D* texture;     // holds a reference
@@ -51,6 +67,7 @@ private:
     std::unordered_map<std::string, std::string> failed_;
     // Deferred textures still to decode, oldest first.
     std::vector<DeferredLoad> deferred_;
+    std::size_t budget_ = 0;
 };
 
 }  // namespace eng

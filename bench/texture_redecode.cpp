@@ -1,0 +1,51 @@
+// What a sheet whose storage the texture budget gave back costs when a screen draws it again: the
+// PNG read, decoded, premultiplied and uploaded, in the game's own GL context (gl backend on SDL's
+// offscreen driver). The largest pages of the game, one benchmark each; the figure is the hitch of
+// the first frame of a screen that needs one of them back.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GameRun.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+namespace {
+
+using namespace benchgame;
+
+void BM_RedecodeSheet(benchmark::State& state, const char* file) {
+    const std::string data = std::filesystem::temp_directory_path() / ("pomerle-bench-redecode-" +
+                                                                       std::to_string(getpid()));
+    auto app = makeGame(data);
+    if (!app->launch()) {
+        state.SkipWithError("the game does not start headless (no GL context?)");
+        shutdown(app);
+        return;
+    }
+    eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(file);
+    if (!texture) {
+        state.SkipWithError("the sheet's picture does not load");
+        shutdown(app);
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        texture->releaseStorage();
+        state.ResumeTiming();
+        if (!texture->finishLoading()) state.SkipWithError("the sheet's picture does not decode again");
+    }
+    state.counters["MB"] = static_cast<double>(texture->getResidentBytes()) / (1024.0 * 1024.0);
+    shutdown(app);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK_CAPTURE(BM_RedecodeSheet, roles_card_2048x2048, "Ani/roles_card.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RedecodeSheet, puzzles_2048x2048, "Ani/puzzles.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RedecodeSheet, popups_2048x2048, "Ani/popups.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RedecodeSheet, inside_2048x1024, "Ani/inside.png")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,182 @@
+// File textures that give their GPU storage back under the cache's budget and are read from their
+// file again when next drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+
+#include "RenderTestSupport.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "core/Scheduler.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+namespace eng {
+namespace {
+
+constexpr std::size_t kSide = 8;
+constexpr std::size_t kBytes = kSide * kSide * 4;  // one of the solid textures below, decoded
+
+class TextureResidency : public test::GLTest {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pomerle-residency-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = std::string(pattern) + "/";
+    }
+    void TearDown() override {
+        Director::getInstance()->getScheduler()->unscheduleAll();
+        TextureCache::destroyInstance();
+        std::system(("rm -rf '" + dir + "'").c_str());
+        test::GLTest::TearDown();
+    }
+    static TextureCache* cache() { return TextureCache::getInstance(); }
+
+    // A solid 8 x 8 picture written as a PNG and loaded through the cache.
+    Texture2D* solidTexture(const std::string& name, uint8_t r, uint8_t g, uint8_t b,
+                            TextureCache::Load load = TextureCache::Load::Now) {
+        EXPECT_TRUE(test::solidImage(kSide, kSide, r, g, b, 255).saveToPng(dir + name, true));
+        return cache()->addImage(dir + name, load);
+    }
+
+    // One whole frame through the director and the gl backend, drawing a sprite of each texture.
+    static void frame(std::initializer_list<Texture2D*> drawn) {
+        Scene* scene = Scene::create();
+        for (Texture2D* texture : drawn) scene->addChild(Sprite::createWithTexture(texture));
+        Director* director = Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        director->mainLoop(1.0f / 60.0f);
+    }
+
+    static test::Rgba drawnPixel(Texture2D* texture) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(kSide / 2.0f, kSide / 2.0f);
+        return test::rgbaAt(renderToImage(sprite, kSide, kSide), kSide / 2, kSide / 2);
+    }
+
+    std::string dir;
+};
+
+TEST_F(TextureResidency, AReleasedTextureComesBackWithItsPixelsAndFilterUnderANewName) {
+    Texture2D* texture = cache()->addImage(test::fixture("quadrants_6x4.png"));
+    ASSERT_NE(texture, nullptr);
+    texture->setAntiAlias(false);
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, 6, 4));
+    frame->retain();
+    // Four times larger: with nearest filtering every pixel is one of the four colours.
+    auto draw = [&] {
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setScale(4);
+        sprite->setPosition(12, 8);
+        return renderToImage(sprite, 24, 16);
+    };
+    const Image before = draw();
+
+    ASSERT_TRUE(texture->releaseStorage());
+    EXPECT_TRUE(texture->isPending());
+    EXPECT_EQ(texture->getName(), 0u);
+    EXPECT_EQ(texture->getResidentBytes(), 0u);
+    EXPECT_EQ(texture->getPixelsWide(), 6);
+    EXPECT_EQ(frame->getTexture(), texture);
+    // Another texture takes the freed name and is bound last: the bind cache must not mistake it.
+    Texture2D* other = Texture2D::createWithImage(test::solidImage(6, 4, 0, 0, 0, 255));
+    drawnPixel(other);
+
+    const Image after = draw();
+    EXPECT_FALSE(texture->isPending());
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_EQ(after.data(), before.data());
+    EXPECT_TRUE(test::near(test::rgbaAt(after, 11, 4), {255, 0, 0, 255}, 0));  // red up to the middle
+    frame->release();
+
+    // Pixels made in memory have no file to come back from.
+    EXPECT_FALSE(other->releaseStorage());
+    RenderTexture* target = RenderTexture::create(4, 4);
+    EXPECT_FALSE(target->getTexture()->releaseStorage());
+    EXPECT_NE(target->getTexture()->getName(), 0u);
+}
+
+TEST_F(TextureResidency, TheBudgetReleasesTheLeastRecentlyDrawnNeverOneDrawnThisFrameOrTheLast) {
+    Texture2D* a = solidTexture("a.png", 255, 0, 0);
+    Texture2D* b = solidTexture("b.png", 0, 255, 0);
+    Texture2D* c = solidTexture("c.png", 0, 0, 255);
+    ASSERT_TRUE(a && b && c);
+    cache()->setResidentBudget(2 * kBytes);
+    auto resident = [](std::initializer_list<Texture2D*> textures) {
+        for (Texture2D* t : textures) {
+            if (t->isPending()) return false;
+        }
+        return true;
+    };
+
+    frame({a, b, c});  // over the budget, but all on the screen
+    EXPECT_TRUE(resident({a, b, c}));
+    EXPECT_EQ(cache()->getResidentBytes(), 3 * kBytes);
+    frame({b, c});  // a was drawn in the frame before: it may come back at once
+    EXPECT_TRUE(resident({a, b, c}));
+    frame({c});  // a is the least recently drawn; b was drawn in the frame before
+    EXPECT_TRUE(a->isPending());
+    EXPECT_TRUE(resident({b, c}));
+    frame({c});  // within the budget now: b stays
+    EXPECT_TRUE(resident({b, c}));
+    EXPECT_EQ(cache()->getResidentBytes(), 2 * kBytes);
+
+    // A budget smaller than one frame's textures keeps what that frame draws.
+    cache()->setResidentBudget(1);
+    frame({c});
+    EXPECT_TRUE(b->isPending());
+    EXPECT_TRUE(resident({c}));
+    EXPECT_TRUE(test::near(drawnPixel(a), {255, 0, 0, 255}));
+    EXPECT_TRUE(test::near(drawnPixel(b), {0, 255, 0, 255}));
+}
+
+TEST_F(TextureResidency, TheBackgroundFinisherDecodesOnlyWhatFitsTheBudget) {
+    cache()->setResidentBudget(kBytes);
+    Texture2D* first = solidTexture("first.png", 255, 0, 0, TextureCache::Load::Deferred);
+    Texture2D* second = solidTexture("second.png", 0, 255, 0, TextureCache::Load::Deferred);
+    ASSERT_TRUE(first && second);
+    for (int i = 0; i < 4; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+    EXPECT_FALSE(first->isPending());
+    EXPECT_TRUE(second->isPending());
+    EXPECT_EQ(cache()->getResidentBytes(), kBytes);
+    // Drawn, it decodes all the same.
+    EXPECT_TRUE(test::near(drawnPixel(second), {0, 255, 0, 255}));
+}
+
+TEST_F(TextureResidency, AFileThatFailsIsRememberedAndNotReadAgain) {
+    test::LogCapture log(LogLevel::Error);
+    // Refused when asked for: asked again, nothing is read or logged.
+    for (const char* broken : {"not_a_png.png", "corrupt.png"}) {
+        EXPECT_EQ(cache()->addImage(test::fixture(broken)), nullptr);
+        EXPECT_EQ(cache()->addImage(test::fixture(broken)), nullptr);
+    }
+    const std::size_t refused = log.lines.size();
+    EXPECT_EQ(refused, 2u);
+
+    // Damaged while its storage was given back: found when next drawn, then drawn as nothing
+    // without being read again each frame.
+    Texture2D* texture = solidTexture("changes.png", 255, 0, 0);
+    ASSERT_NE(texture, nullptr);
+    cache()->setResidentBudget(1);
+    frame({texture});
+    frame({});
+    frame({});
+    ASSERT_TRUE(texture->isPending());
+    std::ofstream(dir + "changes.png", std::ios::binary | std::ios::trunc) << "not a picture any more";
+    for (int i = 0; i < 3; ++i) frame({texture});
+    EXPECT_FALSE(texture->isPending());
+    EXPECT_EQ(texture->getName(), 0u);
+    EXPECT_EQ(log.lines.size(), refused + 1);
+    EXPECT_TRUE(test::near(drawnPixel(texture), {0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace eng
