@@ -95,6 +95,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->tag_ = tag;
     insertChild(child, localZOrder);
     child->parent_ = this;
+    child->visitedUnder_ = nullptr;
     child->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_ : Color3B::WHITE);
     if (running_) {
@@ -492,20 +493,25 @@ void Node::resume() {
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_) {
+        if (parentFlags & FLAGS_TRANSFORM_DIRTY) {
+            visitedUnder_ = nullptr;  // what it was drawn under moved meanwhile
+        }
         return;
     }
     uint32_t flags = parentFlags;
-    if (transformUpdated_) {
-        flags |= FLAGS_TRANSFORM_DIRTY;
-    }
     if (contentSizeDirty_) {
         flags |= FLAGS_CONTENT_SIZE_DIRTY;
     }
+    // The world transform of the last visit still holds under the same parent matrix, when neither
+    // this node's transform nor that matrix changed since (a matrix that changed comes with
+    // FLAGS_TRANSFORM_DIRTY). Most nodes of a screen stand still.
+    if (transformUpdated_ || (parentFlags & FLAGS_TRANSFORM_DIRTY) || visitedUnder_ != &parentTransform) {
+        modelViewTransform_ = parentTransform.mulAffine2D(getNodeToParentTransform());
+        visitedUnder_ = &parentTransform;
+        flags |= FLAGS_TRANSFORM_DIRTY;
+    }
     transformUpdated_ = false;
     contentSizeDirty_ = false;
-    // Recomputed on every visit: the same node may be visited under another parent transform (a render
-    // texture) without any flag telling so.
-    modelViewTransform_ = parentTransform.mulAffine2D(getNodeToParentTransform());
 
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {

@@ -167,6 +167,11 @@ public:
     // --- drawing ---
     // Visits negative-z children, then draws this node, then visits the rest. The renderer
     // may be nullptr (no render backend): the walk still happens and draw() must not use it.
+    // The node-to-world transform is kept from the last visit while the node's own transform did
+    // not change and it is visited under the same `parentTransform` object without
+    // FLAGS_TRANSFORM_DIRTY: a caller whose matrix changed value since (or that passes a
+    // temporary) passes that flag. The flags passed to draw() and the children carry it whenever
+    // this node's world transform was computed afresh.
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
     // The node-to-world transform computed by the last visit.
@@ -255,6 +260,9 @@ protected:
     bool transformUpdated_ = true;
     bool contentSizeDirty_ = true;
     Mat4 modelViewTransform_;
+    // The parent matrix the last visit computed modelViewTransform_ under; nullptr after anything
+    // that may have made it stale without this node's knowledge.
+    const Mat4* visitedUnder_ = nullptr;
 
     bool running_ = false;
 };

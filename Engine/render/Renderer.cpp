@@ -1,5 +1,9 @@
 #include "render/Renderer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "core/Log.h"
 #include "render/GLProgram.h"
 #include "render/GLProgramState.h"
@@ -22,11 +26,16 @@ constexpr std::size_t kMaxBatchQuads = kMaxBatchVertices / 4;
 // The index of a command's i-th corner when it holds quads only.
 uint16_t quadIndex(std::size_t i) { return static_cast<uint16_t>((i / 6) * 4 + kQuadIndices[i % 6]); }
 
+// Whether some vertex colour is not opaque white: the bytes of all colours and-ed together are all
+// ones only when every colour is.
 bool anyTinted(const RenderVertex* vertices, std::size_t count) {
+    uint32_t all = 0xffffffffu;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!(vertices[i].color == Color4B::WHITE)) return true;
+        uint32_t bytes;
+        std::memcpy(&bytes, &vertices[i].color, sizeof bytes);
+        all &= bytes;
     }
-    return false;
+    return all != 0xffffffffu;
 }
 
 struct Point {
@@ -88,11 +97,45 @@ struct Renderer::Command {
     bool tinted = false;  // some vertex colour is not opaque white
     // Only quads so far: its indices are not stored, the shared quad index buffer draws it.
     bool quads = false;
+    // The program state the command's first quad asked for, before nullptr became the default one,
+    // and whether it had a texture: a quad asking the same joins without resolving its state.
+    const GLProgramState* requested = nullptr;
+    bool textured = false;
+};
+
+// The vertices of a command list. It only grows (lists are reused from frame to frame), and
+// appending hands out room for a whole shape with one size check, where a vector checks its
+// capacity for every vertex pushed.
+class Renderer::VertexArray {
+public:
+    RenderVertex* append(std::size_t count) {
+        if (size_ + count > capacity_) grow(size_ + count);
+        RenderVertex* at = data_.get() + size_;
+        size_ += count;
+        return at;
+    }
+    const RenderVertex* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    const RenderVertex& operator[](std::size_t i) const { return data_[i]; }
+    void clear() { size_ = 0; }
+
+private:
+    void grow(std::size_t needed) {
+        const std::size_t capacity = std::max({needed, capacity_ * 2, std::size_t{1024}});
+        auto data = std::make_unique<RenderVertex[]>(capacity);
+        std::copy(data_.get(), data_.get() + size_, data.get());
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<RenderVertex[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 struct Renderer::CommandList {
     RenderTarget target;
-    std::vector<RenderVertex> vertices;
+    VertexArray vertices;
     std::vector<uint16_t> indices;  // relative to their command's vertexStart
     std::vector<Command> commands;
     std::vector<GLProgramState*> held;  // retained until the list is drawn
@@ -147,13 +190,16 @@ bool Renderer::canMerge(const Command& last, uint32_t texture, const GLProgramSt
 
 void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgramState* state,
                        const BlendFunc& blend) {
-    // Most quads join a batch of quads before them: that case only writes its corners.
+    // Most quads join a batch of quads that asked for the same texture, program state and blend:
+    // that case only checks the batch and copies the four corners.
     CommandList* list = depth_ > 0 ? lists_[depth_ - 1] : nullptr;
-    if (list && texture && state && !list->commands.empty() && texture->prepareForDrawing()) {
+    if (list && !list->commands.empty() && (!texture || texture->prepareForDrawing())) {
         Command& last = list->commands.back();
-        if (last.quads && canMerge(last, texture->getName(), state, blend, 4)) {
-            for (int i = 0; i < 4; ++i) list->vertices.push_back(quad[i]);
-            if (!last.tinted) last.tinted = anyTinted(quad, 4);
+        if (last.quads && last.requested == state && last.textured == (texture != nullptr) &&
+            last.texture == (texture ? texture->getName() : 0) && last.blend == blend &&
+            last.vertexCount + 4 <= kMaxBatchVertices) {
+            std::memcpy(list->vertices.append(4), quad, 4 * sizeof(RenderVertex));
+            last.tinted = last.tinted || anyTinted(quad, 4);
             last.vertexCount += 4;
             last.indexCount += 6;
             ++stats_.commands;
@@ -179,6 +225,7 @@ void Renderer::addGeometry(const RenderVertex* vertices, std::size_t vertexCount
                  kMaxBatchVertices);
         return;
     }
+    const GLProgramState* requested = state;
     if (!state) state = GLProgramState::getDefault(texture ? GLProgram::Builtin::Sprite : GLProgram::Builtin::Color);
     CommandList* target = current();
     if (!target) return;
@@ -196,6 +243,8 @@ void Renderer::addGeometry(const RenderVertex* vertices, std::size_t vertexCount
         command.vertexStart = list.vertices.size();
         command.indexStart = list.indices.size();
         command.quads = quad;
+        command.requested = requested;
+        command.textured = texture != nullptr;
         list.commands.push_back(command);
         last = &list.commands.back();
         if (list.held.empty() || list.held.back() != state) {
@@ -209,7 +258,7 @@ void Renderer::addGeometry(const RenderVertex* vertices, std::size_t vertexCount
         last->quads = false;
     }
     const auto base = static_cast<uint16_t>(last->vertexCount);
-    list.vertices.insert(list.vertices.end(), vertices, vertices + vertexCount);
+    std::copy(vertices, vertices + vertexCount, list.vertices.append(vertexCount));
     if (!last->quads) {
         for (std::size_t i = 0; i < indexCount; ++i) {
             list.indices.push_back(static_cast<uint16_t>(base + indices[i]));

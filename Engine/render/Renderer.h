@@ -92,6 +92,7 @@ public:
 
 private:
     struct Command;
+    class VertexArray;
     struct CommandList;
     void flush(CommandList& list);
     void addGeometry(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,

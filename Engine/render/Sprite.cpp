@@ -169,6 +169,12 @@ void Sprite::setGLProgramState(GLProgramState* state) {
     if (state) state->retain();
     safeRelease(programState_);
     programState_ = state;
+    worldQuadValid_ = false;  // the blend drawn with depends on it
+}
+
+void Sprite::setBlendFunc(const BlendFunc& blend) {
+    blend_ = blend;
+    worldQuadValid_ = false;
 }
 
 GLProgramState* Sprite::getGLProgramState() const {
@@ -261,19 +267,21 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
     std::copy(key, key + 6, worldKey_);
     worldColor_ = displayedColor_;
     worldOpacity_ = opacity;
+    // A fully covering picture drawn as it is needs no blending: the cheapest pixels there are.
+    const bool opaque = frame_ && frame_->isOpaque() && opacity == 255 && !programState_ &&
+                        blend_ == BlendFunc::ALPHA_PREMULTIPLIED && isFrameDisplayed(frame_);
+    worldBlend_ = opaque ? BlendFunc::DISABLE : blend_;
     worldQuadValid_ = true;
 }
 
-void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
     if (!worldQuadValid_ || worldOpacity_ != displayedOpacity_ || !(worldColor_ == displayedColor_) ||
         !sameAffine(worldKey_, transform.m)) {
         updateWorldQuad(transform);
     }
-    // A fully covering picture drawn as it is needs no blending: the cheapest pixels there are.
-    const bool opaque = frame_ && frame_->isOpaque() && displayedOpacity_ == 255 && !programState_ &&
-                        blend_ == BlendFunc::ALPHA_PREMULTIPLIED && isFrameDisplayed(frame_);
-    renderer->addQuad(worldQuad_, texture_, getGLProgramState(), opaque ? BlendFunc::DISABLE : blend_);
+    // nullptr asks the renderer for the plain sprite program.
+    renderer->addQuad(worldQuad_, texture_, programState_, worldBlend_);
 }
 
 }  // namespace eng

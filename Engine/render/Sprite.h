@@ -60,7 +60,7 @@ public:
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    void setBlendFunc(const BlendFunc& blend);
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     // A custom program state (retained); nullptr goes back to the plain sprite program.
@@ -94,12 +94,14 @@ protected:
     RenderVertex quad_[4];
 
 private:
-    // The quad as last drawn, in world units with its colour, kept while the node-to-world
-    // transform, the displayed colour and opacity and the quad stay the same: most sprites of a
-    // screen stand still, and then drawing one copies four vertices.
+    // The quad as last drawn, in world units with its colour, and the blend it is drawn with, kept
+    // while the node-to-world transform, the displayed colour and opacity, the quad, the blend
+    // function and the program state stay the same: most sprites of a screen stand still, and then
+    // drawing one copies four vertices.
     void updateWorldQuad(const Mat4& transform);
     RenderVertex worldQuad_[4];
     float worldKey_[6] = {};  // the transform's 2D entries the world quad was made with
+    BlendFunc worldBlend_;
     Color3B worldColor_;
     uint8_t worldOpacity_ = 0;
     bool worldQuadValid_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,71 @@ TEST_F(NodeTest, TransformsAndConversions) {
     EXPECT_TRUE(layer->getBoundingBox().equals(Rect(5, 5, 640, 960)));
     layer->setScale(0.5f);  // scaled around the anchor, the middle
     EXPECT_TRUE(layer->convertToWorldSpace(Vec2(0, 0)).equals(Vec2(165, 245)));
+}
+
+TEST_F(NodeTest, TheWorldTransformDrawnWithFollowsEveryChangeAboveTheNode) {
+    // A still node keeps the world transform of its last visit: each change above it, made while it
+    // was hidden, away or drawn elsewhere, must still reach it by the next frame.
+    Node* top = Node::create();
+    Node* parent = Node::create();
+    Node* other = Node::create();
+    Node* node = Node::create();
+    scene->addChild(top);
+    top->addChild(parent);
+    top->addChild(other);
+    parent->addChild(node);
+    node->setPosition(3, 4);
+    other->setRotation(30);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the top moves", [&] { top->setPosition(10, 20); }},
+        {"the parent turns", [&] { parent->setRotation(45); }},
+        {"the parent moves while the node is hidden",
+         [&] {
+             node->setVisible(false);
+             parent->setPosition(7, 0);
+             step();
+             node->setVisible(true);
+         }},
+        {"the top scales while the parent is hidden",
+         [&] {
+             parent->setVisible(false);
+             top->setScale(2);
+             step();
+             parent->setVisible(true);
+         }},
+        {"the parent moves while the node is away",
+         [&] {
+             node->retain();
+             node->removeFromParentAndCleanup(false);
+             parent->setPosition(-5, 9);
+             step();
+             parent->addChild(node);
+             node->release();
+         }},
+        {"the node goes to another parent",
+         [&] {
+             node->retain();
+             node->removeFromParentAndCleanup(false);
+             other->addChild(node);
+             node->release();
+         }},
+        {"the node was drawn under another matrix",
+         [&] { node->visit(nullptr, Mat4::translation(100, 100), Node::FLAGS_TRANSFORM_DIRTY); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        step();
+        const Mat4 expected = node->getNodeToWorldTransform();
+        const Mat4& drawn = node->getModelViewTransform();
+        for (int i : {0, 1, 4, 5, 12, 13}) {
+            EXPECT_NEAR(drawn.m[i], expected.m[i], 1e-4f) << c.what << ", entry " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RenderTestSupport.h"
+#include "render/GLProgram.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
@@ -187,6 +188,48 @@ TEST_F(SpriteRender, ATintedSpriteInABatchOfPlainOnesKeepsItsTint) {
         const Image image = renderToImage(root, 64, 32);
         EXPECT_TRUE(near(at(image, 16, 16), c.expected[0], c.opacity[0] == 255 ? 0 : 2)) << c.what;
         EXPECT_TRUE(near(at(image, 48, 16), c.expected[1], c.opacity[1] == 255 ? 0 : 2)) << c.what;
+    }
+}
+
+TEST_F(SpriteRender, AStillSpriteDrawnAgainShowsWhatChangedInBetween) {
+    // A sprite that stands still keeps what it drew last frame; a change of blend, program,
+    // opacity or picture must still show on the next one. The frame says it covers fully but its
+    // pixels are half transparent, so blending on or off shows on the red behind it.
+    const Rgba replaced{128, 128, 128, 128};
+    const Rgba blended{255, 128, 128, 255};
+    struct Case {
+        const char* what;
+        std::function<void(Sprite*)> change;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](Sprite*) {}, replaced},
+        {"a blend of its own", [](Sprite* s) { s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); },
+         {191, 64, 64, 191}},
+        {"a program of its own", [](Sprite* s) { s->setGLProgram(GLProgram::builtin(GLProgram::Builtin::Sprite)); },
+         blended},
+        {"faded a little", [](Sprite* s) { s->setOpacity(254); }, {255, 127, 127, 255}},
+        {"tinted black", [](Sprite* s) { s->setColor(Color3B(0, 0, 0)); }, {0, 0, 0, 128}},
+        {"flipped (its quad)", [](Sprite* s) { s->setFlippedX(true); }, replaced},
+        {"another picture", [](Sprite* s) { s->setTexture(Texture2D::createWithImage(test::solidImage(4, 4, 0, 255, 0, 255))); },
+         kGreen},
+    };
+    for (const Case& c : cases) {
+        SpriteFrame* frame = SpriteFrame::create(Texture2D::createWithImage(test::solidImage(4, 4, 128, 128, 128, 128)),
+                                                 Rect(0, 0, 4, 4));
+        frame->setOpaque(true);
+        Node* root = Node::create();
+        Sprite* red = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
+        red->setPosition(32, 32);
+        red->setScale(16);
+        root->addChild(red);
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(32, 32);
+        sprite->setScale(4);
+        root->addChild(sprite);
+        EXPECT_TRUE(near(at(renderToImage(root, kSide, kSide), 32, 32), replaced, 3)) << c.what << ", before";
+        c.change(sprite);
+        EXPECT_TRUE(near(at(renderToImage(root, kSide, kSide), 32, 32), c.expected, 3)) << c.what;
     }
 }
 
