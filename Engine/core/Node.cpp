@@ -512,6 +512,10 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     }
     transformUpdated_ = false;
     contentSizeDirty_ = false;
+    if (children_.empty()) {
+        draw(renderer, modelViewTransform_, flags);
+        return;
+    }
 
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {

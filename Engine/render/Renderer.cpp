@@ -120,18 +120,20 @@ public:
     void clear() { size_ = 0; }
 
 private:
-    void grow(std::size_t needed) {
-        const std::size_t capacity = std::max({needed, capacity_ * 2, std::size_t{1024}});
-        auto data = std::make_unique<RenderVertex[]>(capacity);
-        std::copy(data_.get(), data_.get() + size_, data.get());
-        data_ = std::move(data);
-        capacity_ = capacity;
-    }
+    void grow(std::size_t needed);
 
     std::unique_ptr<RenderVertex[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
+
+void Renderer::VertexArray::grow(std::size_t needed) {
+    const std::size_t capacity = std::max({needed, capacity_ * 2, std::size_t{1024}});
+    auto data = std::make_unique<RenderVertex[]>(capacity);
+    std::copy(data_.get(), data_.get() + size_, data.get());
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
 
 struct Renderer::CommandList {
     RenderTarget target;

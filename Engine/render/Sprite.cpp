@@ -185,6 +185,7 @@ void Sprite::setGLProgram(GLProgram* program) { setGLProgramState(GLProgramState
 
 void Sprite::updateQuad() {
     worldQuadValid_ = false;
+    hasQuad_ = texture_ && rect_.size.width > 0 && rect_.size.height > 0;
     // The drawn rect sits centred in the content, moved by the trimming offset
     // (mirrored with the flips).
     const Vec2 offset(flippedX_ ? -unflippedOffsetFromCenter_.x : unflippedOffsetFromCenter_.x,
@@ -274,12 +275,25 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
     worldQuadValid_ = true;
 }
 
-void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
-    if (!renderer || !texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    if (!worldQuadValid_ || worldOpacity_ != displayedOpacity_ || !(worldColor_ == displayedColor_) ||
-        !sameAffine(worldKey_, transform.m)) {
+void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
+    Node::updateDisplayedOpacity(parentOpacity);
+    if (displayedOpacity_ != worldOpacity_) worldQuadValid_ = false;
+}
+
+void Sprite::updateDisplayedColor(const Color3B& parentColor) {
+    Node::updateDisplayedColor(parentColor);
+    if (displayedColor_ != worldColor_) worldQuadValid_ = false;
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer || !hasQuad_) return;
+    // Drawn by its own visit without FLAGS_TRANSFORM_DIRTY, the transform is the last visit's.
+    const bool fromVisit = &transform == &modelViewTransform_;
+    const bool sameAsLastVisit = fromVisit && worldFromVisit_ && !(flags & FLAGS_TRANSFORM_DIRTY);
+    if (!worldQuadValid_ || (!sameAsLastVisit && !sameAffine(worldKey_, transform.m))) {
         updateWorldQuad(transform);
     }
+    worldFromVisit_ = fromVisit;
     // nullptr asks the renderer for the plain sprite program.
     renderer->addQuad(worldQuad_, texture_, programState_, worldBlend_);
 }

@@ -80,10 +80,31 @@ public:
 protected:
     Sprite();
     void updateQuad();
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
 
+    // Drawing a sprite that did not change reads the fields from here to the world quad only:
+    // they sit together, a few cache lines of a node.
     Texture2D* texture_ = nullptr;        // retained
-    SpriteFrame* frame_ = nullptr;        // retained
     GLProgramState* programState_ = nullptr;  // retained; nullptr = plain sprite program
+
+private:
+    // The quad as last drawn, in world units with its colour, and the blend it is drawn with, kept
+    // while the node-to-world transform, the displayed colour and opacity, the quad, the blend
+    // function and the program state stay the same: most sprites of a screen stand still, and then
+    // drawing one copies four vertices.
+    void updateWorldQuad(const Mat4& transform);
+    bool hasQuad_ = false;          // a texture and a rect that is not empty: something to draw
+    bool worldQuadValid_ = false;
+    bool worldFromVisit_ = false;   // made from (or still true to) modelViewTransform_ of the last visit
+    uint8_t worldOpacity_ = 0;
+    Color3B worldColor_;
+    BlendFunc worldBlend_;
+    float worldKey_[6] = {};  // the transform's 2D entries the world quad was made with
+    RenderVertex worldQuad_[4];
+
+protected:
+    SpriteFrame* frame_ = nullptr;        // retained
     Rect rect_;
     bool rectRotated_ = false;
     Vec2 offsetPosition_;
@@ -92,19 +113,6 @@ protected:
     bool flippedY_ = false;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
     RenderVertex quad_[4];
-
-private:
-    // The quad as last drawn, in world units with its colour, and the blend it is drawn with, kept
-    // while the node-to-world transform, the displayed colour and opacity, the quad, the blend
-    // function and the program state stay the same: most sprites of a screen stand still, and then
-    // drawing one copies four vertices.
-    void updateWorldQuad(const Mat4& transform);
-    RenderVertex worldQuad_[4];
-    float worldKey_[6] = {};  // the transform's 2D entries the world quad was made with
-    BlendFunc worldBlend_;
-    Color3B worldColor_;
-    uint8_t worldOpacity_ = 0;
-    bool worldQuadValid_ = false;
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // framebuffer with the design resolution mapped onto it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RenderTestSupport.h"
 #include "core/Director.h"
 #include "core/GLView.h"
@@ -10,6 +12,7 @@
 #include "render/GLRenderBackend.h"
 #include "render/Label.h"
 #include "render/LayerColor.h"
+#include "render/RenderTexture.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
@@ -127,6 +130,54 @@ TEST_F(SceneFrame, SmallSceneDrawsEverythingAndIsSavedAsAScreenshot) {
     EXPECT_GT(inked, 200) << "the label drew too little text";
     EXPECT_LE(backend->getLastFrameStats().drawCalls, 12u);
     SpriteFrameCache::destroyInstance();
+}
+
+TEST_F(SceneFrame, AStillSpriteFollowsWhatChangesAroundItFromFrameToFrame) {
+    // Frame after frame a sprite that did not change keeps what it drew; a change above it, or a
+    // drawing of it elsewhere in between, must show on the next frame all the same.
+    struct Case {
+        const char* what;
+        std::function<void(Node* parent, Sprite* sprite)> change;
+        Vec2 at;       // where the sprite's middle is expected on the next frame
+        Rgba expected;
+    };
+    const Rgba white{255, 255, 255, 255};
+    const Case cases[] = {
+        {"nothing", [](Node*, Sprite*) {}, {120, 110}, white},
+        {"the parent moves", [](Node* p, Sprite*) { p->setPosition(50, 20); }, {150, 120}, white},
+        {"the parent is tinted", [](Node* p, Sprite*) { p->setColor(Color3B(255, 0, 0)); }, {120, 110},
+         {255, 0, 0, 255}},
+        {"the parent fades", [](Node* p, Sprite*) { p->setOpacity(0); }, {120, 110}, {0, 0, 0, 255}},
+        {"the sprite is drawn into a render texture",
+         [](Node*, Sprite* s) {
+             RenderTexture* elsewhere = RenderTexture::create(32, 32);
+             elsewhere->begin();
+             elsewhere->render(s);
+             elsewhere->end();
+         },
+         {120, 110}, white},
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        Node* parent = Node::create();
+        parent->setPosition(20, 10);
+        scene->addChild(parent);
+        Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 255, 255, 255)));
+        sprite->setPosition(100, 100);
+        sprite->setScale(5);
+        parent->addChild(sprite);
+        frameOf(scene);
+        c.change(parent, sprite);
+        director->mainLoop(1.0f / 60.0f);
+        const Image frame = backend->getLastFrame();
+        auto pixel = [&](const Vec2& p) {
+            return test::rgbaAt(frame, static_cast<int>(p.x), 479 - static_cast<int>(p.y));
+        };
+        EXPECT_TRUE(near(pixel(c.at), c.expected)) << c.what;
+        if (!(c.at == Vec2(120, 110))) {
+            EXPECT_TRUE(near(pixel(Vec2(120, 110)), {0, 0, 0, 255})) << c.what << ": nothing left behind";
+        }
+    }
 }
 
 }  // namespace
