@@ -308,7 +308,15 @@ void ItemWidget::TouchBegin() {
         return;
     }
     blocked = false;
+    // Caught on its way home, the tool stops where the finger caught it and follows from there.
+    const Vec2 caught = image->getPosition();
+    image->stopAllActions();
+    if (armature != nullptr) {
+        armature->stopAllActions();
+    }
     hideTips();
+    placeAt(caught);
+    grabPos = caught;
     onItemTouch();
     state = ITEM_STATE_HELD;
     if (animatesMonsters(itemType)) {
@@ -489,7 +497,7 @@ void ItemWidget::runTipAnimation(int which, bool on) {
 
 Vec2 ItemWidget::fingerPosition() const {
     const Vec2 travel = image->getTouchMovePosition() - image->getTouchBeganPosition();
-    return originalPos + travel;
+    return grabPos + travel;
 }
 
 // The picture is shown again in place of the armature.

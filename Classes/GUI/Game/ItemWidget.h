@@ -109,7 +109,7 @@ private:
     eng::Rect workingRect() const;
     // The ailment's point lies in the working rectangle and it still takes hits.
     bool inReach(const MonsterWidget* m) const;
-    // The finger's position for the picture: its home plus the finger's travel.
+    // The finger's position for the picture: where it was taken plus the finger's travel.
     eng::Vec2 fingerPosition() const;
     void placeAt(const eng::Vec2& p);
     void showPicture();
@@ -138,6 +138,7 @@ private:
     eng::Vec2 tipPos;
     eng::Vec2 tipMove;  // the hint's bobbing
     eng::Vec2 originalPos;
+    eng::Vec2 grabPos;  // where the finger took the tool: its home, or where it was caught flying
     std::vector<MonsterWidget*> monsters;  // not owned: children of the patient or a view
     MonsterWidget* target = nullptr;
     EItemWidgetState state = ITEM_STATE_REST;

@@ -120,6 +120,32 @@ TEST_F(ItemWidgetTest, TheFingerMovesTheToolOnlyWithinItsAreaUnlessTheAreaIsEmpt
     EXPECT_EQ(sponge.getImage()->getPosition(), Vec2(700, 1000));
 }
 
+// A tool let go flies home; caught on the way, it stays where the finger took it and follows the
+// finger from there, its armature with it, and flies home again from where it is let go. (The frame
+// that handles the touch has already moved it one step: the screen updates before input.)
+TEST_F(ItemWidgetTest, AToolCaughtFlyingHomeStaysUnderTheFinger) {
+    ItemWidget& sponge = bench->addTool(2);
+    const Vec2 home = sponge.getOriginalPos();
+    dragTo(sponge, Vec2(400, 600));
+    lift();
+    advance(0.1f);
+    const Vec2 seen = sponge.getImage()->getPosition();
+    ASSERT_GT(seen.distance(home), 100.0f) << "still on its way";
+    press(worldCentre(sponge.getImage()));
+    const Vec2 caught = sponge.getImage()->getPosition();
+    EXPECT_LT(caught.distance(seen), 0.25f * seen.distance(home)) << "no jump on the touch";
+    moveFinger(finger + Vec2(10, -30));
+    EXPECT_LT(sponge.getImage()->getPosition().distance(caught + Vec2(10, -30)), 0.01f);
+    advance(0.6f);  // the flight home is over: nothing pulls the tool from the finger
+    EXPECT_LT(sponge.getImage()->getPosition().distance(caught + Vec2(10, -30)), 0.01f);
+    ASSERT_NE(sponge.getArmature(), nullptr);
+    EXPECT_LT(sponge.getArmature()->getPosition().distance(sponge.getImage()->getPosition()), 0.01f);
+    lift();
+    advance(0.7f);
+    EXPECT_EQ(sponge.getImage()->getPosition(), home);
+    EXPECT_EQ(sponge.getArmature()->getPosition(), home);
+}
+
 // --- prerequisites ---
 
 struct PrerequisiteCase {
