@@ -25,6 +25,7 @@ struct Timer {
     unsigned int executed = 0;
     bool waitingForDelay = false;
     bool removed = false;
+    unsigned long long madeInPass = 0;
 
     void call(float dt) {
         if (selector) {
@@ -85,6 +86,9 @@ TimerTarget& Scheduler::targetFor(void* target, bool paused) {
 
 void Scheduler::addTimer(void* target, bool paused, std::shared_ptr<Timer> timer) {
     timer->waitingForDelay = timer->delay > 0.0f;
+    // Made by a callback of this update (an action's, an animation's, another timer's): its time
+    // starts with the next frame, so it does not run in the frame that made it.
+    timer->madeInPass = updating_ ? pass_ : 0;
     targetFor(target, paused).timers.push_back(std::move(timer));
 }
 
@@ -276,6 +280,7 @@ void Scheduler::update(float dt) {
         sweep();
     }
     updating_ = true;
+    ++pass_;
 
     // Entries appended during this pass (new updates, targets, timers) wait for the next frame.
     const std::size_t updateCount = updates_.size();
@@ -292,7 +297,7 @@ void Scheduler::update(float dt) {
         const std::size_t timerCount = target->timers.size();
         for (std::size_t j = 0; j < timerCount && !target->paused; ++j) {
             std::shared_ptr<Timer> timer = target->timers[j];
-            if (timer->removed) {
+            if (timer->removed || timer->madeInPass == pass_) {
                 continue;
             }
             timer->elapsed += dt;

@@ -90,6 +90,7 @@ private:
     std::unordered_map<const void*, detail::TimerTarget*> targetIndex_;
     std::vector<std::shared_ptr<detail::UpdateEntry>> updates_;
     bool updating_ = false;
+    unsigned long long pass_ = 0;  // counts updates; a timer made during one first runs in the next
     bool needsSweep_ = false;
     float timeScale_ = 1.0f;
 

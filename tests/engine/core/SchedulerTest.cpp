@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -100,6 +101,49 @@ TEST_F(SchedulerTest, UnschedulingFromInsideCallbacksIsSafe) {
     run(2);
     EXPECT_EQ(other, 0);
     EXPECT_FALSE(scheduler()->isScheduled("fresh", &target));
+}
+
+// A timer made by any callback of a frame (an action's, an update's, a timer's of another target)
+// starts its time with the next frame: once with no delay runs in the next frame, 0.05 s three
+// frames after it, never in the frame that made it.
+TEST_F(SchedulerTest, ATimerMadeDuringAFrameStartsWithTheNextFrame) {
+    struct Case {
+        float interval;
+        std::vector<int> frames;
+    } const cases[] = {{0.0f, {2}}, {0.05f, {4}}};
+    int other = 0;
+    Node* node = Node::create();
+    scene->addChild(node);
+    for (const Case& c : cases) {
+        const auto makeTimer = [&](const char* key) {
+            return [&, key] { scheduler()->schedule(recorder(), &target, c.interval, 0, 0.0f, false, key); };
+        };
+        std::vector<std::pair<const char*, std::function<void()>>> makers;
+        makers.emplace_back("an action's callback",
+                            [&] { node->runAction(CallFunc::create(makeTimer("from action"))); });
+        makers.emplace_back("an update", [&] {
+            scheduler()->scheduleUpdate(&other, 0, false, [&, make = makeTimer("from update")](float) {
+                make();
+                scheduler()->unscheduleUpdate(&other);
+            });
+        });
+        makers.emplace_back("another target's timer", [&] {
+            // `other` comes first, so `target`'s timers are looked at after the maker ran.
+            scheduler()->schedule([make = makeTimer("from timer")](float) { make(); }, &other, 0.0f, 0, 0.0f,
+                                  false, "maker");
+            scheduler()->schedule([](float) {}, &target, 100.0f, false, "keeper");
+        });
+        for (const auto& [what, make] : makers) {
+            SCOPED_TRACE(what);
+            SCOPED_TRACE(c.interval);
+            calls.clear();
+            frame = 0;
+            make();
+            run(6);
+            scheduler()->unschedule("keeper", &target);
+            EXPECT_EQ(calls, c.frames);
+        }
+    }
 }
 
 TEST_F(SchedulerTest, PausedTargetHoldsItsTime) {
