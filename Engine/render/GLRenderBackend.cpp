@@ -1,12 +1,15 @@
 #include "render/GLRenderBackend.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/GLView.h"
 #include "core/Log.h"
 #include "render/GLProgram.h"
 #include "render/GLProgramState.h"
 #include "render/GLSupport.h"
+#include "render/Image.h"
+#include "render/Texture2D.h"
 #include "render/TextureCache.h"
 
 namespace eng {
@@ -18,6 +21,29 @@ GLRenderBackend::GLRenderBackend(GLView* view) : view_(view) {
     detail::setGLContext(true);
     renderer_ = std::make_unique<Renderer>();
     Renderer::setActive(renderer_.get());
+    warmUp();
+}
+
+void GLRenderBackend::warmUp() {
+    detail::DriverAllocationScope driverCaches;
+    Texture2D* white = Texture2D::createWithImage(Image(1, 1, std::vector<uint8_t>(4, 255), true));
+    RenderTarget pixel;
+    pixel.viewportWidth = 1;
+    pixel.viewportHeight = 1;
+    pixel.projection = Mat4::orthographic(0, 1, 0, 1, -1, 1);
+    RenderVertex corners[4];  // bottom-left, bottom-right, top-left, top-right
+    for (int i = 0; i < 4; ++i) {
+        corners[i].x = corners[i].u = static_cast<float>(i % 2);
+        corners[i].y = static_cast<float>(i / 2);
+        corners[i].v = 1.0f - corners[i].y;
+        corners[i].color = Color4B(255, 255, 255, 255);
+    }
+    renderer_->pushTarget(pixel);
+    for (const BlendFunc& blend : {BlendFunc::DISABLE, BlendFunc::ALPHA_PREMULTIPLIED}) {
+        renderer_->addQuad(corners, white, GLProgramState::getDefault(GLProgram::Builtin::Sprite), blend);
+    }
+    renderer_->popTarget();
+    renderer_->resetStats();
 }
 
 GLRenderBackend::~GLRenderBackend() {

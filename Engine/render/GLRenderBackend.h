@@ -48,6 +48,11 @@ public:
 
 private:
     static void dropContextObjects();
+    // A driver builds a program's pipeline for the state it is drawn with when it is first drawn
+    // so (a software one takes milliseconds). One pixel drawn opaque and one blended with the
+    // built-in sprite programs, as every first frame starts, moves that into the launch, which
+    // has a worker decoding the first screen's picture meanwhile.
+    void warmUp();
 
     GLView* view_;
     std::unique_ptr<Renderer> renderer_;
