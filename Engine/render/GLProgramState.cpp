@@ -105,9 +105,9 @@ Texture2D* GLProgramState::getUniformTexture(const std::string& name) const {
     return nullptr;
 }
 
-void GLProgramState::apply(const Mat4& projection) const {
+bool GLProgramState::apply(const Mat4& projection) const {
     const GLuint name = program_->getName();
-    if (name == 0) return;
+    if (name == 0) return false;
     detail::useProgram(name);
     if (program_->getMVPLocation() >= 0) {
         glUniformMatrix4fv(program_->getMVPLocation(), 1, GL_FALSE, projection.m);
@@ -131,6 +131,7 @@ void GLProgramState::apply(const Mat4& projection) const {
                 break;
         }
     }
+    return true;
 }
 
 }  // namespace eng

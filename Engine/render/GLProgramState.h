@@ -37,8 +37,9 @@ public:
     void setUniformTexture(const std::string& name, Texture2D* texture);
     Texture2D* getUniformTexture(const std::string& name) const;
 
-    // Makes the program current with its uniforms; the renderer calls this.
-    void apply(const Mat4& projection) const;
+    // Makes the program current with its uniforms; the renderer calls this. False when the
+    // program has nothing to draw with (it did not compile): its draws are then left out.
+    bool apply(const Mat4& projection) const;
 
 private:
     GLProgramState() = default;

@@ -340,6 +340,7 @@ void Renderer::flush(CommandList& list) {
     // vertex, triangle and pixel.
     const GLProgramState* sprite = GLProgramState::getDefault(GLProgram::Builtin::Sprite);
     const GLProgramState* applied = nullptr;
+    bool appliedDraws = false;
     for (const Command& c : list.commands) {
         switch (c.kind) {
             case Command::Kind::Clear:
@@ -362,9 +363,11 @@ void Renderer::flush(CommandList& list) {
         const GLProgramState* state = c.state;
         if (state == sprite && !c.tinted) state = GLProgramState::getDefault(GLProgram::Builtin::Texture);
         if (state != applied) {
-            state->apply(t.projection);
+            appliedDraws = state->apply(t.projection);
             applied = state;
         }
+        // A program that did not compile draws nothing, rather than with the program before it.
+        if (!appliedDraws) continue;
         detail::bindTexture(0, c.texture);
         detail::setBlend(static_cast<GLenum>(c.blend.src), static_cast<GLenum>(c.blend.dst));
         const auto* base = reinterpret_cast<const char*>(c.vertexStart * sizeof(RenderVertex));

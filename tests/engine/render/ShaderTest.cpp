@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "core/Node.h"
 #include "render/GLProgram.h"
 #include "render/GLProgramState.h"
+#include "render/GLSupport.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 
@@ -45,6 +47,25 @@ TEST_F(ShaderDraw, AFailedCompileLogsTheCompilerAndDrawsWithTheSpriteProgram) {
     Sprite* sprite = redSquare();
     sprite->setGLProgram(program);
     EXPECT_TRUE(near(test::rgbaAt(renderToImage(sprite, 16, 16), 8, 8), {255, 0, 0, 255}));
+}
+
+TEST_F(ShaderDraw, AProgramWithNothingToDrawWithDrawsNothingNotWithTheProgramBefore) {
+    // Made while there was no context (as in the none backend): nothing was compiled, as after a
+    // failed compile.
+    detail::setGLContext(false);
+    GLProgram* uncompiled = GLProgram::createWithSources("void main() {}", "void main() {}", "uncompiled");
+    detail::setGLContext(true);
+    ASSERT_NE(uncompiled, nullptr);
+    ASSERT_EQ(uncompiled->getName(), 0u);
+
+    Node* both = Node::create();
+    both->addChild(redSquare());
+    Sprite* green = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 0, 255, 0, 255)));
+    green->setPosition(8, 8);
+    green->setScale(4);
+    green->setGLProgramState(GLProgramState::create(uncompiled));
+    both->addChild(green);
+    EXPECT_TRUE(near(test::rgbaAt(renderToImage(both, 16, 16), 8, 8), {255, 0, 0, 255}));
 }
 
 }  // namespace
