@@ -8,18 +8,15 @@ using namespace tools;
 
 namespace {
 
-bool isPowerOfTwo(int v) {
-    return v > 0 && (v & (v - 1)) == 0;
-}
-
 // Checks what every packing must hold: each frame placed once, inside its page with room for the
-// extrusion, pages powers of two within the limit, and at least `padding` pixels between frames.
+// extrusion, page sides multiples of the step within the limit, and at least `padding` pixels
+// between frames.
 void expectValidPacking(const std::vector<IntRect>& sizes, const PackOptions& o,
                         const std::vector<PackedPage>& pages) {
     std::vector<int> seen(sizes.size(), 0);
     const int half = o.padding / 2;
     for (const auto& page : pages) {
-        EXPECT_TRUE(isPowerOfTwo(page.width) && isPowerOfTwo(page.height))
+        EXPECT_TRUE(page.width % o.sideStep == 0 && page.height % o.sideStep == 0)
             << page.width << "x" << page.height;
         EXPECT_LE(page.width, o.maxSide);
         EXPECT_LE(page.height, o.maxSide);
@@ -54,7 +51,7 @@ std::vector<IntRect> randomSizes(unsigned seed, int count, int lo, int hi) {
 
 }  // namespace
 
-TEST(Packer, PacksWithoutOverlapOnPowerOfTwoPages) {
+TEST(Packer, PacksWithoutOverlapWithinThePageLimit) {
     struct Case {
         const char* what;
         std::vector<IntRect> sizes;
@@ -88,19 +85,50 @@ TEST(Packer, PacksWithoutOverlapOnPowerOfTwoPages) {
 }
 
 TEST(Packer, ChoosesTheSmallestPageThatHoldsEverything) {
+    struct Case {
+        const char* what;
+        std::vector<IntRect> sizes;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"a small frame keeps the smallest side", {{0, 0, 30, 30}}, 64, 64},
+        // 642 x 962 with the padding, rounded up to the step: no longer 1024 x 1024.
+        {"a full-screen picture", {{0, 0, 640, 960}}, 644, 964},
+        {"two frames side by side", {{0, 0, 120, 250}, {0, 0, 120, 250}}, 244, 252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PackedPage> pages;
+        ASSERT_TRUE(packFrames(c.sizes, PackOptions{}, pages));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(static_cast<long>(pages[0].width) * pages[0].height, static_cast<long>(c.width) * c.height)
+            << pages[0].width << "x" << pages[0].height;
+    }
+}
+
+TEST(Packer, PagesAreMostlyFrames) {
+    // What a page costs beyond its frames: small and mixed sizes on one page, and the last of
+    // several pages, which holds only what the full ones left.
+    const PackOptions o;
+    const auto usedShare = [&o](const std::vector<IntRect>& sizes, const PackedPage& page) {
+        long used = 0;
+        for (const auto& p : page.placements)
+            used += static_cast<long>(sizes[p.index].w + o.padding) * (sizes[p.index].h + o.padding);
+        return static_cast<double>(used) / (static_cast<double>(page.width) * page.height);
+    };
     std::vector<PackedPage> pages;
-    ASSERT_TRUE(packFrames({{0, 0, 30, 30}}, PackOptions{}, pages));
-    EXPECT_EQ(pages[0].width, 64);
-    EXPECT_EQ(pages[0].height, 64);
-
-    // 642 wide with its padding: no longer fits 512, and 962 high needs 1024 too.
-    ASSERT_TRUE(packFrames({{0, 0, 640, 960}}, PackOptions{}, pages));
-    EXPECT_EQ(pages[0].width, 1024);
-    EXPECT_EQ(pages[0].height, 1024);
-
-    // Two 120 x 250 frames fit side by side on 256 x 256 but not 128 high.
-    ASSERT_TRUE(packFrames({{0, 0, 120, 250}, {0, 0, 120, 250}}, PackOptions{}, pages));
-    EXPECT_EQ(pages[0].width * pages[0].height, 256 * 256);
+    for (unsigned seed : {4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        const auto sizes = randomSizes(seed, 80, 10, 240);
+        ASSERT_TRUE(packFrames(sizes, o, pages));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_GT(usedShare(sizes, pages[0]), 0.85) << pages[0].width << "x" << pages[0].height;
+    }
+    auto sizes = randomSizes(7, 20, 600, 900);
+    sizes.push_back({0, 0, 100, 100});
+    ASSERT_TRUE(packFrames(sizes, o, pages));
+    ASSERT_GT(pages.size(), 1u);
+    EXPECT_GT(usedShare(sizes, pages.back()), 0.6) << pages.back().width << "x" << pages.back().height;
 }
 
 TEST(Packer, RefusesAFrameLargerThanAPage) {

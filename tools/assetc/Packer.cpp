@@ -8,6 +8,15 @@ namespace tools {
 
 namespace {
 
+using Placed = std::vector<std::pair<size_t, IntRect>>;
+
+struct Layout {
+    int width = 0;
+    int height = 0;
+    Placed placed;
+    long area() const { return static_cast<long>(width) * height; }
+};
+
 bool contains(const IntRect& a, const IntRect& b) {
     return b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
 }
@@ -16,25 +25,13 @@ bool overlaps(const IntRect& a, const IntRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Page sizes tried in order: square-ish powers of two, the wider side first.
-std::vector<std::pair<int, int>> pageSizes(const PackOptions& o) {
-    std::vector<std::pair<int, int>> sizes;
-    for (int s = o.minSide; s <= o.maxSide; s *= 2) {
-        sizes.emplace_back(s, s);
-        if (s * 2 <= o.maxSide)
-            sizes.emplace_back(s * 2, s);
-    }
-    std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-        return static_cast<long>(a.first) * a.second < static_cast<long>(b.first) * b.second;
-    });
-    return sizes;
-}
+int roundUp(int value, int step) { return (value + step - 1) / step * step; }
 
 // Places as many of `order` (boxes already padded) as fit on a w x h page; returns the placed ones.
-std::vector<std::pair<size_t, IntRect>> fill(const std::vector<size_t>& order,
-                                             const std::vector<IntRect>& boxes, int w, int h) {
-    MaxRectsBin bin(w, h);
-    std::vector<std::pair<size_t, IntRect>> placed;
+Placed fill(const std::vector<size_t>& order, const std::vector<IntRect>& boxes, int w, int h,
+            MaxRectsBin::Rule rule) {
+    MaxRectsBin bin(w, h, rule);
+    Placed placed;
     for (size_t i : order) {
         IntRect r;
         if (bin.insert(boxes[i].w, boxes[i].h, r))
@@ -43,23 +40,68 @@ std::vector<std::pair<size_t, IntRect>> fill(const std::vector<size_t>& order,
     return placed;
 }
 
+// The page of least area holding every box of `order`: for each width, the boxes are packed low
+// on a page of the largest height and the page is cut to what they reach. False when they do not
+// all fit on one page of the largest size.
+bool smallestPage(const std::vector<size_t>& order, const std::vector<IntRect>& boxes, const PackOptions& o,
+                  Layout& best) {
+    long area = 0;
+    int widest = 0, tallest = 0;
+    for (size_t i : order) {
+        area += static_cast<long>(boxes[i].w) * boxes[i].h;
+        widest = std::max(widest, boxes[i].w);
+        tallest = std::max(tallest, boxes[i].h);
+    }
+    const auto side = [&o](long v) {
+        return std::min(o.maxSide, std::max(o.minSide, roundUp(static_cast<int>(v), o.sideStep)));
+    };
+    if (area > static_cast<long>(o.maxSide) * o.maxSide)
+        return false;
+    bool found = false;
+    for (int w = side(widest); w <= o.maxSide; w += o.sideStep) {
+        const int lowest = std::max(side(tallest), side((area + w - 1) / w));
+        if (found && static_cast<long>(w) * lowest >= best.area())
+            continue;  // not even a perfect packing at this width would be smaller
+        Placed placed = fill(order, boxes, w, o.maxSide, MaxRectsBin::Rule::BottomLeft);
+        if (placed.size() != order.size())
+            continue;
+        int reached = 0;
+        for (const auto& entry : placed) reached = std::max(reached, entry.second.y + entry.second.h);
+        const int h = side(reached);
+        if (!found || static_cast<long>(w) * h < best.area()) {
+            best = {w, h, std::move(placed)};
+            found = true;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
-MaxRectsBin::MaxRectsBin(int width, int height) {
+MaxRectsBin::MaxRectsBin(int width, int height, Rule rule) : rule_(rule) {
     free_.push_back({0, 0, width, height});
 }
 
 bool MaxRectsBin::insert(int w, int h, IntRect& placed) {
-    int bestShort = INT_MAX, bestLong = INT_MAX;
+    // Best short side fit scores the leftover of the free rectangle; bottom-left scores the
+    // box's bottom edge, then its left edge.
+    long bestFirst = LONG_MAX, bestSecond = LONG_MAX;
     const IntRect* best = nullptr;
     for (const auto& f : free_) {
         if (f.w < w || f.h < h)
             continue;
-        const int dw = f.w - w, dh = f.h - h;
-        const int s = std::min(dw, dh), l = std::max(dw, dh);
-        if (s < bestShort || (s == bestShort && l < bestLong)) {
-            bestShort = s;
-            bestLong = l;
+        long first, second;
+        if (rule_ == Rule::BestShortSideFit) {
+            const int dw = f.w - w, dh = f.h - h;
+            first = std::min(dw, dh);
+            second = std::max(dw, dh);
+        } else {
+            first = f.y + h;
+            second = f.x;
+        }
+        if (first < bestFirst || (first == bestFirst && second < bestSecond)) {
+            bestFirst = first;
+            bestSecond = second;
             best = &f;
         }
     }
@@ -70,7 +112,6 @@ bool MaxRectsBin::insert(int w, int h, IntRect& placed) {
     prune();
     return true;
 }
-
 void MaxRectsBin::split(const IntRect& used) {
     std::vector<IntRect> next;
     for (const auto& f : free_) {
@@ -124,34 +165,23 @@ bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& o, std::ve
         return boxes[a].w * boxes[a].h > boxes[b].w * boxes[b].h;
     });
 
-    const auto candidates = pageSizes(o);
     while (!remaining.empty()) {
-        long area = 0;
-        for (size_t i : remaining) area += static_cast<long>(boxes[i].w) * boxes[i].h;
-        std::vector<std::pair<size_t, IntRect>> placed;
-        int pw = o.maxSide, ph = o.maxSide;
-        bool all = false;
-        for (auto [w, h] : candidates) {
-            if (static_cast<long>(w) * h < area)
-                continue;
-            placed = fill(remaining, boxes, w, h);
-            if (placed.size() == remaining.size()) {
-                pw = w;
-                ph = h;
-                all = true;
-                break;
-            }
+        Layout layout;
+        if (!smallestPage(remaining, boxes, o, layout)) {
+            // More than one page: fill a page of the largest size densely, then cut it to what it holds.
+            Placed placed = fill(remaining, boxes, o.maxSide, o.maxSide, MaxRectsBin::Rule::BestShortSideFit);
+            if (placed.empty())
+                return false;
+            std::vector<size_t> onPage;
+            for (const auto& entry : placed) onPage.push_back(entry.first);
+            if (!smallestPage(onPage, boxes, o, layout))
+                layout = {o.maxSide, o.maxSide, std::move(placed)};
         }
-        if (!all)
-            placed = fill(remaining, boxes, pw, ph);
-        if (placed.empty())
-            return false;
-
         PackedPage page;
-        page.width = pw;
-        page.height = ph;
+        page.width = layout.width;
+        page.height = layout.height;
         std::vector<bool> done(sizes.size(), false);
-        for (const auto& [i, r] : placed) {
+        for (const auto& [i, r] : layout.placed) {
             page.placements.push_back({i, r.x + o.padding / 2, r.y + o.padding / 2});
             done[i] = true;
         }

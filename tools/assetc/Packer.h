@@ -1,5 +1,5 @@
 #pragma once
-// MaxRects bin packing of sprite frames onto power-of-two pages.
+// MaxRects bin packing of sprite frames onto pages sized to what they hold.
 #include <vector>
 
 #include "Image.h"
@@ -8,8 +8,9 @@ namespace tools {
 
 struct PackOptions {
     int padding = 2;     // pixels kept free between two frames, and at the page edges (half of it)
-    int maxSide = 2048;  // largest page side
+    int maxSide = 2048;  // largest page side (every GLES 2 device of ours samples 2048 at least)
     int minSide = 64;    // smallest page side
+    int sideStep = 4;    // page sides are multiples of it: rows stay 4-byte aligned in any format
 };
 
 struct PackedPage {
@@ -25,22 +26,28 @@ struct PackedPage {
 };
 
 // Packs frames of the given sizes. Every size must fit on a maxSide page with its padding;
-// returns false (and packs nothing) otherwise. Pages are filled in order; each page takes the
-// smallest power-of-two size that still holds what was put on it.
+// returns false (and packs nothing) otherwise. Pages are filled in order; each page then takes
+// the smallest area that still holds what was put on it, whatever its sides (the engine samples
+// with clamp-to-edge and no mipmaps, so the sides need not be powers of two).
 bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& options,
                 std::vector<PackedPage>& pages);
 
 // The MaxRects free-rectangle bin; exposed for tests.
 class MaxRectsBin {
 public:
-    MaxRectsBin(int width, int height);
-    // Best-short-side-fit placement of a w x h box; false when it does not fit.
+    enum class Rule {
+        BestShortSideFit,  // dense packing of a page of fixed size
+        BottomLeft,        // keeps the used part low: for finding a page's smallest height
+    };
+    MaxRectsBin(int width, int height, Rule rule = Rule::BestShortSideFit);
+    // Places a w x h box by the bin's rule; false when it does not fit.
     bool insert(int w, int h, IntRect& placed);
 
 private:
     void split(const IntRect& used);
     void prune();
 
+    Rule rule_;
     std::vector<IntRect> free_;
 };
 
