@@ -13,6 +13,7 @@ namespace eng {
 namespace {
 
 const int kFirstChannelCount = 16;
+const int kOriginalPitch = 100;  // in hundredths
 const int kMostChannels = 256;
 
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
@@ -61,11 +62,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    for (auto& entry : pitched_) {
+    for (auto& entry : effects_) {
         Mix_FreeChunk(entry.second.chunk);
-    }
-    for (auto& entry : chunks_) {
-        Mix_FreeChunk(entry.second);
     }
     for (auto& entry : musics_) {
         Mix_FreeMusic(entry.second);
@@ -95,11 +93,7 @@ Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
     return loaded;
 }
 
-Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
-    auto it = chunks_.find(path);
-    if (it != chunks_.end()) {
-        return it->second;
-    }
+Mix_Chunk* SdlMixerAudioBackend::decode(const std::string& path) {
     if (failed_.count(path) > 0) {
         return nullptr;
     }
@@ -109,20 +103,84 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     if (loaded == nullptr) {
         logError("audio: cannot play effect %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : why.c_str());
         failed_.insert(path);
+    }
+    return loaded;
+}
+
+Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
+    const EffectKey key(path, kOriginalPitch);
+    auto it = effects_.find(key);
+    if (it != effects_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.chunk;
+    }
+    Mix_Chunk* loaded = decode(path);
+    if (loaded == nullptr) {
         return nullptr;
     }
-    chunks_[path] = loaded;
-    return loaded;
+    Effect effect;
+    effect.chunk = loaded;
+    return keep(key, std::move(effect));
+}
+
+Mix_Chunk* SdlMixerAudioBackend::keep(const EffectKey& key, Effect effect) {
+    Mix_Chunk* kept = effect.chunk;
+    effect.lastUse = ++uses_;
+    cachedBytes_ += kept->alen;
+    effects_[key] = std::move(effect);  // a moved vector keeps its samples where the chunk points
+    trimEffects(kept);
+    return kept;
+}
+
+bool SdlMixerAudioBackend::isPlaying(const Mix_Chunk* c) const {
+    for (int channel = 0; channel < static_cast<int>(channelHandles_.size()); ++channel) {
+        if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == c) {
+            return true;  // paused voices count as playing too
+        }
+    }
+    return false;
+}
+
+void SdlMixerAudioBackend::trimEffects(const Mix_Chunk* spare) {
+    while (cachedBytes_ > effectBudget_) {
+        auto oldest = effects_.end();
+        for (auto it = effects_.begin(); it != effects_.end(); ++it) {
+            const Effect& e = it->second;
+            if (e.chunk != spare && (oldest == effects_.end() || e.lastUse < oldest->second.lastUse) &&
+                !isPlaying(e.chunk)) {
+                oldest = it;
+            }
+        }
+        if (oldest == effects_.end()) {
+            return;  // what is left is playing, or about to: trimmed when a later effect is kept
+        }
+        freeEffect(oldest);
+    }
+}
+
+void SdlMixerAudioBackend::freeEffect(std::map<EffectKey, Effect>::iterator it) {
+    cachedBytes_ -= it->second.chunk->alen;
+    Mix_FreeChunk(it->second.chunk);
+    effects_.erase(it);
+}
+
+void SdlMixerAudioBackend::setEffectBudget(std::size_t bytes) {
+    effectBudget_ = bytes;
+    preloadsStopped_ = false;
+    if (open_) {
+        trimEffects(nullptr);
+    }
 }
 
 Mix_Chunk* SdlMixerAudioBackend::pitchedChunk(const std::string& path, Mix_Chunk* original, float pitch) {
     const int hundredths = static_cast<int>(std::clamp(pitch, 0.25f, 4.0f) * 100.0f + 0.5f);
-    if (hundredths == 100) {
+    if (hundredths == kOriginalPitch) {
         return original;
     }
-    const auto key = std::make_pair(path, hundredths);
-    auto it = pitched_.find(key);
-    if (it != pitched_.end()) {
+    const EffectKey key(path, hundredths);
+    auto it = effects_.find(key);
+    if (it != effects_.end()) {
+        it->second.lastUse = ++uses_;
         return it->second.chunk;
     }
     int frequency = 0;
@@ -136,7 +194,7 @@ Mix_Chunk* SdlMixerAudioBackend::pitchedChunk(const std::string& path, Mix_Chunk
     const std::size_t frames = original->alen / (sizeof(Sint16) * static_cast<std::size_t>(channels));
     const double step = hundredths / 100.0;
     const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) / step);
-    Pitched entry;
+    Effect entry;
     entry.samples.resize(outFrames * static_cast<std::size_t>(channels));
     for (std::size_t frame = 0; frame < outFrames; ++frame) {
         const double position = static_cast<double>(frame) * step;
@@ -158,9 +216,7 @@ Mix_Chunk* SdlMixerAudioBackend::pitchedChunk(const std::string& path, Mix_Chunk
     if (entry.chunk == nullptr) {
         return original;
     }
-    Mix_Chunk* made = entry.chunk;
-    pitched_[key] = std::move(entry);
-    return made;
+    return keep(key, std::move(entry));
 }
 
 void SdlMixerAudioBackend::preloadMusic(const std::string& path) {
@@ -170,9 +226,22 @@ void SdlMixerAudioBackend::preloadMusic(const std::string& path) {
 }
 
 void SdlMixerAudioBackend::preloadEffect(const std::string& path) {
-    if (open_) {
-        chunk(path);
+    if (!open_ || preloadsStopped_ || effects_.count(EffectKey(path, kOriginalPitch)) > 0) {
+        return;
     }
+    Mix_Chunk* loaded = decode(path);
+    if (loaded == nullptr) {
+        return;
+    }
+    if (cachedBytes_ + loaded->alen > effectBudget_) {
+        // The cache is full: this one and the rest are decoded when first played.
+        Mix_FreeChunk(loaded);
+        preloadsStopped_ = true;
+        return;
+    }
+    Effect effect;
+    effect.chunk = loaded;
+    keep(EffectKey(path, kOriginalPitch), std::move(effect));
 }
 
 void SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {

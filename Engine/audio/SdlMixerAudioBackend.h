@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -17,8 +18,15 @@ namespace eng {
 // SDL_AUDIODRIVER=dummy for headless runs) it logs once and stays silent. The mixer has no
 // pitch per voice, so an effect played at another pitch is resampled once into a copy kept
 // for the next plays at that pitch.
+//
+// Effects are decoded whole (16-bit stereo PCM, about 10 MB for a minute), so the decoded ones
+// are kept within a budget of bytes: past it, the least recently played that no voice is playing
+// are freed, and decoded again when next played. A preload is a hint: it decodes only while the
+// cache has room.
 class SdlMixerAudioBackend : public AudioBackend {
 public:
+    static constexpr std::size_t kDefaultEffectBudget = 4 * 1024 * 1024;
+
     SdlMixerAudioBackend();
     ~SdlMixerAudioBackend() override;
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
@@ -26,6 +34,11 @@ public:
 
     bool isOpen() const { return open_; }
     int getPlayingEffectCount() const;
+
+    // The decoded effects' budget; lowering it frees what it can at once.
+    void setEffectBudget(std::size_t bytes);
+    // The bytes of decoded effects kept, resampled copies included.
+    std::size_t getCachedEffectBytes() const { return cachedBytes_; }
 
     void preloadMusic(const std::string& path) override;
     void preloadEffect(const std::string& path) override;
@@ -42,20 +55,32 @@ public:
     void resumeAll() override;
 
 private:
+    // A decoded effect, or a resampled copy of one, by path and pitch in hundredths.
+    using EffectKey = std::pair<std::string, int>;
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<short> samples;  // a resampled copy's own samples: its chunk only points at them
+        unsigned long lastUse = 0;
+    };
+
     Mix_Music* music(const std::string& path);
+    Mix_Chunk* decode(const std::string& path);
     Mix_Chunk* chunk(const std::string& path);
     Mix_Chunk* pitchedChunk(const std::string& path, Mix_Chunk* original, float pitch);
+    Mix_Chunk* keep(const EffectKey& key, Effect effect);
+    bool isPlaying(const Mix_Chunk* chunk) const;
+    void trimEffects(const Mix_Chunk* spare);
+    void freeEffect(std::map<EffectKey, Effect>::iterator it);
     int freeChannel();
     void applyVolume(int channel);
 
     bool open_ = false;
     std::map<std::string, Mix_Music*> musics_;
-    std::map<std::string, Mix_Chunk*> chunks_;
-    struct Pitched {
-        std::vector<short> samples;  // owned here: the chunk only points at them
-        Mix_Chunk* chunk = nullptr;
-    };
-    std::map<std::pair<std::string, int>, Pitched> pitched_;  // by path and pitch in hundredths
+    std::map<EffectKey, Effect> effects_;
+    std::size_t cachedBytes_ = 0;
+    std::size_t effectBudget_ = kDefaultEffectBudget;
+    unsigned long uses_ = 0;  // a clock for the effects' last use
+    bool preloadsStopped_ = false;  // a preload found the cache full
     std::set<std::string> failed_;  // files already reported (as music or effect), each logged once
     // The handle last started on each mixer channel; a finished effect's channel may be
     // reused, and then its old handle no longer matches.

@@ -78,6 +78,44 @@ TEST_F(SdlMixerAudioBackendTest, ManyEffectsAtOnceGetMoreVoices) {
     EXPECT_EQ(backend.getPlayingEffectCount(), 39);
 }
 
+TEST_F(SdlMixerAudioBackendTest, DecodedEffectsStayWithinTheirBudgetAndAPlayingOneIsNeverFreed) {
+    SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.isOpen());
+    const std::string beep = fixture("beep.ogg"), tune = fixture("tune.ogg");
+    backend.preloadEffect(beep);
+    const std::size_t beepBytes = backend.getCachedEffectBytes();
+    ASSERT_GT(beepBytes, 0u);
+    backend.setEffectBudget(beepBytes);
+
+    // A preload that does not fit is not kept, and it stops the preloads after it.
+    backend.preloadEffect(tune);
+    backend.preloadEffect(beep);
+    EXPECT_EQ(backend.getCachedEffectBytes(), beepBytes);
+
+    // Both playing: over the budget, but neither may go while a voice plays it.
+    backend.playEffect(1, beep, true, 1.0f, 0.0f, 1.0f);
+    backend.playEffect(2, tune, true, 1.0f, 0.0f, 1.0f);
+    EXPECT_GT(backend.getCachedEffectBytes(), beepBytes);
+    EXPECT_EQ(backend.getPlayingEffectCount(), 2);
+
+    // Once they stop, the next effect kept frees the least recently played first: the beep's
+    // copy at twice the pitch is half its size and fits beside nothing else.
+    backend.stopAllEffects();
+    backend.playEffect(3, beep, true, 2.0f, 0.0f, 1.0f);
+    EXPECT_LE(backend.getCachedEffectBytes(), beepBytes);
+    EXPECT_EQ(backend.getPlayingEffectCount(), 1);
+
+    // A freed effect is decoded again when played; a lower budget frees what is not playing.
+    backend.playEffect(4, tune, false, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(backend.getPlayingEffectCount(), 2);
+    backend.setEffectBudget(0);
+    EXPECT_GT(backend.getCachedEffectBytes(), 0u);
+    backend.stopAllEffects();
+    backend.setEffectBudget(0);
+    EXPECT_EQ(backend.getCachedEffectBytes(), 0u);
+    EXPECT_TRUE(logged.empty());
+}
+
 TEST_F(SdlMixerAudioBackendTest, AMissingOrBrokenFileLogsOneLineAndPlaysNothing) {
     SdlMixerAudioBackend backend;
     ASSERT_TRUE(backend.isOpen());
