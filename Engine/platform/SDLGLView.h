@@ -36,7 +36,7 @@ public:
     // True under SDL's offscreen driver (no display).
     bool isHeadless() const { return headless_; }
     // Headless, the swaps after which the view waits for the GPU to finish.
-    static constexpr int kHeadlessFramesInFlight = 30;
+    static constexpr int kHeadlessFramesInFlight = 2;
     SDL_Window* getWindow() const { return window_; }
 
 private:
