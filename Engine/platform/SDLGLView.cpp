@@ -141,8 +141,9 @@ void SDLGLView::swapBuffers() {
     if (!window_ || !context_) return;
     SDL_GL_SwapWindow(window_);
     // With no display nothing makes a swap wait, so a run that draws as fast as it can would queue
-    // frames (and the memory they hold) without limit. Waiting for the GPU every few dozen frames
-    // bounds them at a cost of a fraction of a frame.
+    // frames without limit, and a software rasteriser keeps each queued frame's binned triangles
+    // (megabytes on a busy screen) and the scene that held them. Waiting for the GPU every second
+    // swap keeps what a display's double buffering would.
     if (headless_ && ++swapsSinceFinish_ >= kHeadlessFramesInFlight) {
         glFinish();
         swapsSinceFinish_ = 0;
