@@ -29,8 +29,10 @@ namespace {
 
 using namespace benchgame;
 
+double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
 // The heap's bytes in use, which unlike the resident size does not keep what was freed.
-double heapInUseMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+double heapInUseMegabytes() { return megabytes(mallinfo2().uordblks); }
 
 double peakResidentMegabytes() {
     rusage usage{};
@@ -74,8 +76,13 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
             if (step.keshi + 1 == EGameKeshiType_Count && step.name.find("the star") != std::string::npos) {
                 afterPatient.push_back(now);
                 heapAfterPatient.push_back(heapInUseMegabytes());
-                std::printf("after %s's journey: %.1f MB resident, %.1f MB of heap in use\n",
-                            journey::patientName(step.role).c_str(), now, heapAfterPatient.back());
+                // Beside the heap in use: the big blocks the allocator maps on their own (given back
+                // when freed), and the free bytes it keeps in its heap (resident where touched).
+                const struct mallinfo2 heap = mallinfo2();
+                std::printf("after %s's journey: %.1f MB resident, %.1f MB of heap in use, %.1f MB in mapped "
+                            "blocks, %.1f MB kept free\n",
+                            journey::patientName(step.role).c_str(), now, heapAfterPatient.back(),
+                            megabytes(heap.hblkhd), megabytes(heap.fordblks));
                 std::fflush(stdout);
             }
         }
