@@ -20,6 +20,10 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The process's first launch loads the GL driver and starts its compiler; the later ones find them
+// loaded, as a phone's app process finds them after the first start of any app.
+double g_firstLaunchFirstFrame = -1.0;
+
 void BM_ColdStart(benchmark::State& state) {
     const std::string data = std::filesystem::temp_directory_path() / "pomerle-bench-cold-start";
     double firstFrame = 0.0;
@@ -46,7 +50,9 @@ void BM_ColdStart(benchmark::State& state) {
         shutdown(app);
     }
     std::filesystem::remove_all(data);
+    if (g_firstLaunchFirstFrame < 0.0) g_firstLaunchFirstFrame = firstFrame;
     state.counters["first_frame_ms"] = firstFrame;
+    state.counters["first_launch_first_frame_ms"] = g_firstLaunchFirstFrame;
     state.counters["home_screen_ms"] = home;
     state.counters["loading_frames"] = frames;
     state.counters["after_first_frame_ms"] = loadingWork;
