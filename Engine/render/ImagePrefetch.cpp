@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -38,13 +39,19 @@ void ImagePrefetch::start(const std::string& file) {
     for (const Decode& decode : p.decodes) {
         if (decode.path == path) return;
     }
-    p.decodes.push_back({path, std::async(std::launch::async, [path] {
-                             // A failure is the taker's to report: it decodes again, and logs.
-                             Image image;
-                             std::string ignored;
-                             image.decodePngFile(path, Image::kMaxSide, &ignored);
-                             return image;
-                         })});
+    auto decode = [path] {
+        // A failure is the taker's to report: it decodes again, and logs.
+        Image image;
+        std::string ignored;
+        image.decodePngFile(path, Image::kMaxSide, &ignored);
+        return image;
+    };
+    try {
+        p.decodes.push_back({path, std::async(std::launch::async, decode)});
+    } catch (const std::system_error& error) {
+        // No thread to be had: the file is decoded when it is asked for, as without a prefetch.
+        logWarning("ImagePrefetch: no worker thread for \"%s\" (%s)", path.c_str(), error.what());
+    }
 }
 
 bool ImagePrefetch::take(const std::string& path, int maxSide, Image* image) {
