@@ -269,7 +269,7 @@ bool DrawForm::init() {
     }
 
     personPanel = bindWidget(rootPanel, "Panel_person", nullptr);
-    scaleToDevice(personPanel);
+    standOnFloor(personPanel);
     patient = PlayerControl::create();
     if (patient != nullptr && personPanel != nullptr) {
         personPanel->addChild(patient);

@@ -5,6 +5,7 @@
 #include "GUI/DialogBase.h"
 #include "GUI/UIManager.h"
 #include "Platform/KelJni.h"
+#include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
 #include "core/ActionEase.h"
 #include "core/ActionInstant.h"
@@ -202,6 +203,14 @@ void Form::MoveTo2(Node* node, const Vec2& target, float delay) {
     node->stopAllActions();
     node->runAction(Sequence::create(DelayTime::create(delay),
                                      EaseExponentialOut::create(eng::MoveTo::create(0.5f, target))));
+}
+
+void Form::standOnFloor(Node* panel) {
+    if (panel == nullptr) {
+        return;
+    }
+    const float above = panel->getContentSize().height;
+    panel->setPosition(Vec2(panel->getPositionX() * SCALE_W, (panel->getPositionY() - above) * SCALE_H + above));
 }
 
 void Form::MoveTo3(Node* node, const Vec2& target, float delay) {

@@ -85,6 +85,12 @@ public:
     void MoveTo2(eng::Node* node, const eng::Vec2& target, float delay);
     // Wait, then 0.5 s to the target, overshooting and settling (also used by the in-game menu).
     static void MoveTo3(eng::Node* node, const eng::Vec2& target, float delay);
+    // Places a patient's panel of a room screen on the device. Laid out for the 640 x 960 design,
+    // the panel's position is where the patient's centre stands and its height how far that is
+    // above the room's floor line. The room's picture stretches with SCALE_H and the patient does
+    // not, so the floor point scales and the patient keeps its height above it: it stands on the
+    // floor on every screen shape.
+    static void standOnFloor(eng::Node* panel);
     void NodeIn(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, float delay);
     void NodeOut(eng::Node* node, const eng::Vec2& to);
     void ButtonAction(eng::Node* node, FormCallback cb);

@@ -2,10 +2,13 @@
 frame, and the layouts "UI_draw.json" and "UI_Camera.json"."""
 from svg import OUT, PAL, circle, ellipse, rect, path, line, poly, group, shine, heart, star
 from anim import write_json
-from ui import round_button
+from ui import round_button, ROOM_FLOOR
 from popups import BRUSH_COLOURS  # the colour chooser's swatches, in order
 
 SHEET = "drawscreen"
+# The patient's canvas centre stands this far above the room's floor line, as on the treatment
+# screen but a little lower: the prop strip and the buttons take the floor's front.
+STAND = 327
 
 
 def _hex(rgb):
@@ -75,7 +78,9 @@ def draw_layout():
     children = [
         # the screen-wide listener and the strokes; the form sizes both to the window
         {"type": "Layout", "name": "Panel_touch", "size": [640, 960], "zOrder": 0},
-        {"type": "Layout", "name": "Panel_person", "position": [320, 540], "zOrder": 1, "children": [
+        # the patient's centre STAND above the room's floor line, on every screen shape
+        {"type": "Layout", "name": "Panel_person", "position": [320, ROOM_FLOOR + STAND], "size": [0, STAND], "zOrder": 1,
+         "children": [
             # above the patient, who is added to the panel later
             {"type": "ImageView", "name": "Image_adorn", "image": "prop_adorn_01.png", "visible": False,
              "touchEnabled": True, "zOrder": 10},

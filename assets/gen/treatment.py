@@ -2,7 +2,8 @@
 switch, small tray, X-ray view and the three department layouts (X-ray room, internal medicine,
 MRI).
 
-Every department shares one frame of reference: the patient stands at PERSON (its canvas centre),
+Every department shares one frame of reference: the patient stands at PERSON (its canvas centre,
+STAND above the room's floor line, which it keeps on every screen shape),
 the tool tray sits on the floor below it and draws above it, the medical-record button is in the
 top-right corner, the progress panel where the corner menu is (the menu hides while a tool is in
 hand), the next button at the right and the machine switch at the bottom, where the tray was.
@@ -10,9 +11,13 @@ hand), the next button at the right and the machine switch at the bottom, where 
 from svg import PAL, circle, ellipse, rect, path, line, poly, group, shine, heart, star
 from anim import write_json
 from data import TOOLS, X_RAY_TRAY, NEIKE_TRAY, HECI_TRAY, TOOL_SIZE, MACHINE_SIZE
+from ui import ROOM_FLOOR
 
 SHEET = "treatment"
-PERSON = (320, 572)
+# The patient's canvas centre stands this far above the room's floor line, its shoes a little in
+# front of the line.
+STAND = 365
+PERSON = (320, ROOM_FLOOR + STAND)
 NOTE_POS = (566, 880)
 TICK = 40
 
@@ -183,7 +188,7 @@ def common(tray_panel, note_button, extra):
     # Panel_touch is larger than any screen so that every touch reaches the eye following.
     children = [
         {"type": "Layout", "name": "Panel_touch", "size": [1600, 2200], "position": [-480, -620], "zOrder": 0},
-        {"type": "Layout", "name": "Panel_person", "position": list(PERSON), "zOrder": 1},
+        {"type": "Layout", "name": "Panel_person", "position": list(PERSON), "size": [0, STAND], "zOrder": 1},
         _img("Image_tips", "", (320, 480), visible=False, zOrder=8),
         tray_panel, note_button, progress_panel(), machine_switch(),
         _button("Button_right", "game_next", (566, 600)),

@@ -3,6 +3,11 @@ import anim
 from svg import OUT, PAL, circle, ellipse, rect, path, line, poly, group, shine, heart, star, face_dots
 from anim import write_json, text, title_word, logo_heart, start_button, ROUND_FONT
 
+# The treatment room's floor line, in design units from the bottom of its 640 x 960 picture. The
+# picture stretches with the screen's height; the screens that stand the patient on this floor
+# give "Panel_person" a height: how far the patient's centre stands above it (Form::standOnFloor).
+ROOM_FLOOR = 264
+
 
 def _cloud(x, y, s):
     return group(ellipse(0, 0, 60, 26, PAL["white"], 0) + circle(-26, -14, 26, PAL["white"], 0)
@@ -40,7 +45,8 @@ def backgrounds(wr):
         out += rect(x + 28, 0, 8, 700, "#d2eee2", sw=0)
     out += rect(220, 100, 200, 170, PAL["sky"], r=24, sw=5) + line(320, 100, 320, 270, 5) + line(220, 185, 420, 185, 5)
     out += _cloud(290, 160, 0.45) + rect(206, 262, 228, 16, "#f2e6da", r=8, sw=4)
-    out += rect(0, 700, 640, 260, "#f6e3cf", sw=0) + rect(0, 696, 640, 10, "#e8cdb3", sw=0)
+    floor = 960 - ROOM_FLOOR
+    out += rect(0, floor + 4, 640, 960 - floor - 4, "#f6e3cf", sw=0) + rect(0, floor, 640, 10, "#e8cdb3", sw=0)
     for x in range(20, 640, 120):
         out += rect(x, 760, 60, 8, "#efd8c1", r=4, sw=0)
     out += rect(468, 120, 130, 100, PAL["white"], r=20, sw=4) + heart(533, 168, 22, PAL["coral"], 4)

@@ -472,7 +472,7 @@ bool GameForm::setUpPatient() {
         logError("GameForm: the layout has no Panel_person");
         return false;
     }
-    scalePosition(personPanel);
+    standOnFloor(personPanel);
     patient = PlayerControl::create();
     if (patient == nullptr) {
         logError("GameForm: the patient cannot be made");

@@ -1,6 +1,9 @@
 #include "ContentTestEnv.h"
 
+#include <functional>
+
 #include "Entity/Role.h"
+#include "GUI/DrawForm.h"
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MonsterWidget.h"
@@ -108,6 +111,48 @@ TEST_F(GameFormTest, EachDepartmentBuildsItsLayoutTrayRecordButtonAndAilments) {
         EXPECT_FALSE(widget("Image_switch")->isVisible());
         Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
         step(2);
+    }
+}
+
+// The room's picture stretches with the screen's height and the patient does not: on a phone, a
+// tall phone and a tablet the patient's centre stands as far above the room's floor line (264 of
+// the picture's 960) on the treatment and the drawing screens.
+TEST_F(GameFormTest, ThePatientStandsOnTheFloorOnEveryScreenShape) {
+    struct Screen {
+        const char* name;
+        float stand;  // the patient's centre above the floor line, design units
+        std::function<Form*()> open;
+    };
+    const Screen screens[] = {
+        {"treatment", 365.0f, [this] { return static_cast<Form*>(enter(EGameRoleType_Boy, EGameKeshiType_Xray)); }},
+        {"drawing", 327.0f, [this] {
+             DrawForm* draw = UIFactory::getInstance()->showDrawForm();
+             if (draw != nullptr) eng::Director::getInstance()->getRunningScene()->addChild(draw);
+             return static_cast<Form*>(draw);
+         }},
+    };
+    for (const eng::Size frame : {eng::Size(540, 960), eng::Size(1080, 2400), eng::Size(1536, 2048)}) {
+        installView(frame.width, frame.height);
+        const DesignResolution design = computeDesignResolution(frame.width, frame.height);
+        eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(design.width, design.height,
+                                                                               eng::ResolutionPolicy::ExactFit);
+        DESIGN_W = design.width;
+        DESIGN_H = design.height;
+        SCALE_W = design.scaleW;
+        SCALE_H = design.scaleH;
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(static_cast<int>(frame.width)) + "x" +
+                         std::to_string(static_cast<int>(frame.height)));
+            Form* opened = screen.open();
+            ASSERT_NE(opened, nullptr);
+            eng::Node* patient = seekPath(opened, "PlayerControl");
+            ASSERT_NE(patient, nullptr);
+            const float floor = design.height * 264.0f / 960.0f;
+            EXPECT_NEAR(patient->convertToWorldSpace(eng::Vec2::ZERO).y - floor, screen.stand, 0.5f);
+            EXPECT_NEAR(patient->convertToWorldSpace(eng::Vec2::ZERO).x, design.width / 2, 0.5f);
+            opened->removeFromParentAndCleanup(true);
+            step();
+        }
     }
 }
 
