@@ -25,3 +25,15 @@ void LockArmature::play(Armature* armature, int aniID) {
     armature->getParent()->setOpacity(0);
     armature->getAnimation()->play(EntityMgr::getInstance()->getPlayer()->getAnimationName(aniID), -1, -1);
 }
+
+bool LockArmature::shake(Widget* lock, MovementEventCallback onMovement) {
+    auto* armature = dynamic_cast<Armature*>(lock->getChildByTag(SHAKE_TAG));
+    if (armature == nullptr) {
+        armature = attach(lock, ANI_SHAKE, true, std::move(onMovement), SHAKE_TAG);
+    }
+    if (armature == nullptr) {
+        return false;
+    }
+    play(armature, ANI_SHAKE);
+    return true;
+}

@@ -30,14 +30,12 @@ namespace {
 
 constexpr const char* LAYOUT = "UI_Selectkeshi.json";
 constexpr float FLOOR_HEIGHT = 960.0f;
-constexpr int LOCK_SHAKE_TAG = 11111;
 constexpr int ANI_DOOR_FLOOR_1 = 303;
 constexpr int ANI_DOOR = 304;  // the armature, and floor 0's movement
 constexpr int ANI_DOOR_FLOOR_2 = 305;
 constexpr int ANI_UP = 312;
 constexpr int ANI_DOWN = 313;
 constexpr int ANI_DOOR_LIGHT = 316;  // + floor
-constexpr int ANI_LOCK_SHAKE = 319;
 constexpr int ANI_KESHI_UNLOCK = 320;
 constexpr int ANI_FINISH_STAR = 322;
 constexpr int ANI_RETURN_HINT = 323;
@@ -446,20 +444,12 @@ void SelectKeshiForm::shakeLock(int keshi) {
     if (!lockShakeReady) {
         return;
     }
-    Widget* lock = locks[keshi];
     // The shake stays on the lock after it ends, showing its last frame, and plays again from there.
-    auto* shake = dynamic_cast<Armature*>(lock->getChildByTag(LOCK_SHAKE_TAG));
-    if (shake == nullptr) {
-        shake = LockArmature::attach(
-            lock, ANI_LOCK_SHAKE, true,
-            [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener(a, t, n); },
-            LOCK_SHAKE_TAG);
+    if (LockArmature::shake(locks[keshi], [this](Armature* a, MovementEventType t, const std::string& n) {
+            AnimationMovementEventListener(a, t, n);
+        })) {
+        lockShakeReady = false;
     }
-    if (shake == nullptr) {
-        return;
-    }
-    LockArmature::play(shake, ANI_LOCK_SHAKE);
-    lockShakeReady = false;
 }
 
 void SelectKeshiForm::AnimationMovementEventListener(Armature*, MovementEventType type, const std::string& name) {
@@ -467,7 +457,7 @@ void SelectKeshiForm::AnimationMovementEventListener(Armature*, MovementEventTyp
         return;
     }
     // The shakes and the door share this listener; the movement says which one ended.
-    if (name == player()->getAnimationName(ANI_LOCK_SHAKE)) {
+    if (name == player()->getAnimationName(LockArmature::ANI_SHAKE)) {
         lockShakeReady = true;
         return;
     }

@@ -38,9 +38,7 @@ namespace {
 constexpr const char* LAYOUT = "UI_SelectRole.json";
 constexpr int ROLE_COUNT = EGameRoleType_Count;
 constexpr int STAR_TAG = 10000;  // + 1, 2, 3
-constexpr int LOCK_SHAKE_TAG = 11111;
 constexpr int SELECT_PARTICLE_TAG = 100015;
-constexpr int ANI_LOCK_SHAKE = 319;
 constexpr int ANI_ROLE_UNLOCK = 320;
 constexpr float PANEL_SWIPE = 50.0f;   // units in one move event
 constexpr float ROLE_DRAG = 100.0f;    // units from where the finger went down
@@ -420,15 +418,12 @@ void SelectRoleForm::shakeLock() {
     if (!lockShakeReady) {
         return;
     }
-    Armature* shake = LockArmature::attach(
-        locks[EUIRoleIndex_Current], ANI_LOCK_SHAKE, true,
-        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener(a, t, n); },
-        LOCK_SHAKE_TAG);
-    if (shake == nullptr) {
-        return;
+    // The shake leaves the lock when it ends (the listener below).
+    if (LockArmature::shake(locks[EUIRoleIndex_Current], [this](Armature* a, MovementEventType t, const std::string& n) {
+            AnimationMovementEventListener(a, t, n);
+        })) {
+        lockShakeReady = false;
     }
-    LockArmature::play(shake, ANI_LOCK_SHAKE);
-    lockShakeReady = false;
 }
 
 void SelectRoleForm::AnimationMovementEventListener(Armature*, MovementEventType type, const std::string&) {
@@ -438,7 +433,7 @@ void SelectRoleForm::AnimationMovementEventListener(Armature*, MovementEventType
     lockShakeReady = true;
     Widget* lock = locks[EUIRoleIndex_Current];
     lock->setOpacity(255);
-    lock->removeChildByTag(LOCK_SHAKE_TAG);
+    lock->removeChildByTag(LockArmature::SHAKE_TAG);
 }
 
 void SelectRoleForm::RoleSelectComplete() {
