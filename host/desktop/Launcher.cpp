@@ -1,6 +1,9 @@
 #include "Launcher.h"
 
 #include <SDL2/SDL.h>
+#ifdef POMERLE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +99,19 @@ const char* signalName(int signal) {
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
 }
 
+#ifdef POMERLE_HAVE_ALSA
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA writes its own lines to stderr for each device it cannot open (eight of them on a machine
+// without a sound card) when SDL tries it. The audio backend already says in one line of ours that
+// the game plays nothing, and why; ALSA is the same library SDL loads, so its messages stop here.
+void quietAlsa() {
+#ifdef POMERLE_HAVE_ALSA
+    snd_lib_error_set_handler(ignoreAlsaMessage);
+#endif
+}
+
 // SDL's stand-ins for a display: they open no window anybody sees.
 bool isHeadlessVideoDriver(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -159,6 +175,7 @@ int Launcher::start() {
     // Ours, not SDL's (which would turn them into a quit event only while events are pumped).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     catchEndSignals();
+    quietAlsa();
     if (options_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

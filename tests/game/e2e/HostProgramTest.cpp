@@ -273,6 +273,18 @@ TEST_F(HostProgram, NoUsableDisplayFailsAtOnceAndMakeRunPlaysTheDemoHeadlessInst
     EXPECT_NE(run.output.find("played to the end"), std::string::npos) << run.output;
 }
 
+// A window run picks the machine's own sound system; on one without a sound card ALSA would write
+// its own lines for every device it tries. The game says it once, in its own words.
+TEST_F(HostProgram, TheSoundLibrarysOwnMessagesStayOutOfTheOutput) {
+    write(dir + "/wait.script", "wait 0.1\n");
+    const ProgramRun run = runShell("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen timeout 60 '" + kProgram +
+                                    "' --no-java --data-dir '" + dir + "/data' --shots '" + dir + "' --script '" + dir +
+                                    "/wait.script' 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    EXPECT_LE(occurrences(run.output, "audio:"), 1u) << run.output;
+}
+
 TEST_F(HostProgram, TheGrownUpsGateNeverHoldsUpTheGame) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "sanitized builds run without the Java host";
