@@ -406,12 +406,7 @@ TEST_F(PopupsTest, EveryPopupTakesTheTouchesMeantForTheScreenBelowOnWideAndTallS
         [] { return UIFactory::getInstance()->showBandAidForm(); },
     };
     for (const eng::Size frame : {eng::Size(640, 960), eng::Size(1080, 2400), eng::Size(1536, 2048)}) {
-        installView(frame.width, frame.height);
-        const DesignResolution design = computeDesignResolution(frame.width, frame.height);
-        eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(design.width, design.height,
-                                                                               eng::ResolutionPolicy::ExactFit);
-        SCALE_W = design.scaleW;
-        SCALE_H = design.scaleH;
+        const DesignResolution design = emulateScreen(frame.width, frame.height);
         for (std::size_t i = 0; i < popups.size(); ++i) {
             SCOPED_TRACE(std::to_string(frame.width) + "x" + std::to_string(frame.height) + " popup " +
                          std::to_string(i));

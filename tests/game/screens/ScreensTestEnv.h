@@ -19,12 +19,7 @@ protected:
     void SetUp() override {
         SpineTest::SetUp();
         eng::FileUtils::getInstance()->setSearchPaths({"", "UI", "Config"});
-        installView(640, 960);
-        const DesignResolution design = computeDesignResolution(640, 960);
-        DESIGN_W = design.width;
-        DESIGN_H = design.height;
-        SCALE_W = design.scaleW;
-        SCALE_H = design.scaleH;
+        emulateScreen(640, 960);
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
         eng::HostCallLog::clear();
@@ -47,6 +42,19 @@ protected:
         view->handleTouchBegin(0, world.x, frameY);
         view->handleTouchEnd(0, world.x, frameY);
         step();
+    }
+
+    // A view of `w` x `h` pixels with the design resolution and scales the game gives it.
+    static DesignResolution emulateScreen(float w, float h) {
+        installView(w, h);
+        const DesignResolution design = computeDesignResolution(w, h);
+        eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(design.width, design.height,
+                                                                               eng::ResolutionPolicy::ExactFit);
+        DESIGN_W = design.width;
+        DESIGN_H = design.height;
+        SCALE_W = design.scaleW;
+        SCALE_H = design.scaleH;
+        return design;
     }
 
     static void pressKey(eng::KeyCode key) {

@@ -132,14 +132,7 @@ TEST_F(GameFormTest, ThePatientStandsOnTheFloorOnEveryScreenShape) {
          }},
     };
     for (const eng::Size frame : {eng::Size(540, 960), eng::Size(1080, 2400), eng::Size(1536, 2048)}) {
-        installView(frame.width, frame.height);
-        const DesignResolution design = computeDesignResolution(frame.width, frame.height);
-        eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(design.width, design.height,
-                                                                               eng::ResolutionPolicy::ExactFit);
-        DESIGN_W = design.width;
-        DESIGN_H = design.height;
-        SCALE_W = design.scaleW;
-        SCALE_H = design.scaleH;
+        const DesignResolution design = emulateScreen(frame.width, frame.height);
         for (const Screen& screen : screens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(static_cast<int>(frame.width)) + "x" +
                          std::to_string(static_cast<int>(frame.height)));
