@@ -132,6 +132,15 @@ TEST_F(SceneFrame, SmallSceneDrawsEverythingAndIsSavedAsAScreenshot) {
     SpriteFrameCache::destroyInstance();
 }
 
+TEST_F(SceneFrame, TheFirstFrameCountsAndShowsOnlyItsOwnDrawing) {
+    // The backend drew two pixels when it was made, to warm the driver up: nothing of them is in
+    // the first frame, neither in its figures nor on the screen.
+    const Image frame = frameOf(Scene::create());
+    EXPECT_EQ(backend->getLastFrameStats().drawCalls, 0u);
+    EXPECT_EQ(backend->getLastFrameStats().vertices, 0u);
+    EXPECT_TRUE(near(test::rgbaAt(frame, 0, frame.height() - 1), {0, 0, 0, 255}));
+}
+
 TEST_F(SceneFrame, AStillSpriteFollowsWhatChangesAroundItFromFrameToFrame) {
     // Frame after frame a sprite that did not change keeps what it drew; a change above it, or a
     // drawing of it elsewhere in between, must show on the next frame all the same.
