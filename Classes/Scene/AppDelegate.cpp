@@ -86,8 +86,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::TextureCache::getInstance()->setResidentBudget(kTextureBudgetBytes);
     Pomerle::getInstance()->onGameInit();
-    // The first screen took what it needed; nothing decoded ahead is kept beyond the launch.
-    eng::ImagePrefetch::dropAll();
+    // The first screen took what it needed; nothing decoded ahead is kept beyond the launch. A
+    // picture it did not take was decoded in vain: its name no longer matches the sheet's.
+    for (const std::string& unused : eng::ImagePrefetch::dropAll()) {
+        eng::logWarning("AppDelegate: \"%s\" was decoded ahead for the loading screen and not used",
+                        unused.c_str());
+    }
     return true;
 }
 

@@ -25,7 +25,6 @@ GLRenderBackend::GLRenderBackend(GLView* view) : view_(view) {
 }
 
 void GLRenderBackend::warmUp() {
-    detail::DriverAllocationScope driverCaches;
     Texture2D* white = Texture2D::createWithImage(Image(1, 1, std::vector<uint8_t>(4, 255), true));
     RenderTarget pixel;
     pixel.viewportWidth = 1;

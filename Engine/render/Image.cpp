@@ -70,8 +70,8 @@ bool readPngFile(const std::string& path, std::vector<uint8_t>& bytes, std::stri
 }
 
 // Reads the header; refuses pictures beyond maxSide before anything is allocated for them.
-bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide,
-              std::string* why) {
+bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std::string& nameForLog,
+              int maxSide, std::string* why) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
@@ -79,8 +79,8 @@ bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std
         return false;
     }
     if (image.width > static_cast<png_uint_32>(maxSide) || image.height > static_cast<png_uint_32>(maxSide)) {
-        *why = formatted("\"%s\" is %u x %u, larger than the %d x %d this device can show", nameForLog.c_str(),
-                         image.width, image.height, maxSide, maxSide);
+        *why = formatted("\"%s\" is %u x %u, larger than the %d x %d this device can show",
+                         nameForLog.c_str(), image.width, image.height, maxSide, maxSide);
         png_image_free(&image);
         return false;
     }
@@ -97,7 +97,8 @@ bool Image::initWithPngFile(const std::string& path, int maxSide) {
     return false;
 }
 
-bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog, int maxSide) {
+bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog,
+                            int maxSide) {
     std::string why;
     if (decodePngData(data, size, nameForLog, maxSide, &why)) return true;
     logError("Image: %s", why.c_str());

@@ -28,7 +28,9 @@ Prefetches& prefetches() {
     return p;
 }
 
-std::string normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+std::string normal(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
 
 }  // namespace
 
@@ -76,17 +78,18 @@ bool ImagePrefetch::take(const std::string& path, int maxSide, Image* image) {
     return true;
 }
 
-void ImagePrefetch::dropAll() {
+std::vector<std::string> ImagePrefetch::dropAll() {
     std::vector<Decode> dropped;
     {
         std::lock_guard<std::mutex> lock(prefetches().mutex);
         dropped.swap(prefetches().decodes);
     }
-    // A picture decoded for nothing is time and memory spent in vain: its name was wrong.
+    std::vector<std::string> paths;
     for (Decode& decode : dropped) {
         decode.picture.wait();
-        logWarning("ImagePrefetch: \"%s\" was decoded ahead and nobody asked for it", decode.path.c_str());
+        paths.push_back(decode.path);
     }
+    return paths;
 }
 
 int ImagePrefetch::pendingCount() {

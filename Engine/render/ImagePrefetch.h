@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "render/Image.h"
 
@@ -20,9 +21,8 @@ public:
     // still running. False, with `image` untouched, when the file was not started or did not
     // decode, or when its picture is wider or taller than maxSide.
     static bool take(const std::string& path, int maxSide, Image* image);
-    // Waits for the decodes still running and drops every picture nobody took, with one warning
-    // line for each.
-    static void dropAll();
+    // Waits for the decodes still running and drops every picture nobody took; their paths.
+    static std::vector<std::string> dropAll();
     // How many decodes are started and not taken or dropped.
     static int pendingCount();
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "render/Image.h"
@@ -72,12 +73,9 @@ TEST_F(ImagePrefetchTest, OneDecodeAFileTakenOnceUnderAnySpellingAndDroppedWhenN
     EXPECT_FALSE(ImagePrefetch::take(path, Image::kMaxSide, &image));
 
     ImagePrefetch::start(test::fixture("half_alpha.png"));
-    {
-        test::LogCapture log(LogLevel::Warning);
-        ImagePrefetch::dropAll();
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("half_alpha.png"), std::string::npos);
-    }
+    const std::vector<std::string> dropped = ImagePrefetch::dropAll();
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_NE(dropped[0].find("half_alpha.png"), std::string::npos);
     EXPECT_EQ(ImagePrefetch::pendingCount(), 0);
     EXPECT_FALSE(ImagePrefetch::take(test::fixture("half_alpha.png"), Image::kMaxSide, &image));
     EXPECT_EQ(image.width(), 6);  // a failed take leaves the image as it was

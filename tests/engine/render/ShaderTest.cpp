@@ -60,7 +60,8 @@ TEST_F(ShaderDraw, AProgramWithNothingToDrawWithDrawsNothingNotWithTheProgramBef
 
     Node* both = Node::create();
     both->addChild(redSquare());
-    Sprite* green = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 0, 255, 0, 255)));
+    Sprite* green =
+        Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 0, 255, 0, 255)));
     green->setPosition(8, 8);
     green->setScale(4);
     green->setGLProgramState(GLProgramState::create(uncompiled));
