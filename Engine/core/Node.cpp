@@ -264,24 +264,23 @@ void Node::setContentSize(const Size& size) {
 }
 
 void Node::setScale(float scale) {
-    scaleX_ = scaleY_ = scale;
-    markTransformDirty();
+    setScale(scale, scale);
 }
 
 void Node::setScale(float scaleX, float scaleY) {
-    scaleX_ = scaleX;
-    scaleY_ = scaleY;
-    markTransformDirty();
+    if (scaleX_ != scaleX || scaleY_ != scaleY) {
+        scaleX_ = scaleX;
+        scaleY_ = scaleY;
+        markTransformDirty();
+    }
 }
 
 void Node::setScaleX(float scaleX) {
-    scaleX_ = scaleX;
-    markTransformDirty();
+    setScale(scaleX, scaleY_);
 }
 
 void Node::setScaleY(float scaleY) {
-    scaleY_ = scaleY;
-    markTransformDirty();
+    setScale(scaleX_, scaleY);
 }
 
 void Node::setRotation(float degrees) {
