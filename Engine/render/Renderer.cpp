@@ -200,7 +200,13 @@ void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgram
         if (last.quads && last.requested == state && last.textured == (texture != nullptr) &&
             last.texture == (texture ? texture->getName() : 0) && last.blend == blend &&
             last.vertexCount + 4 <= kMaxBatchVertices) {
-            std::memcpy(list->vertices.append(4), quad, 4 * sizeof(RenderVertex));
+            // Four plain copies: a memcpy of the whole quad compiles to a string move here, slow
+            // to start for 80 bytes.
+            RenderVertex* corners = list->vertices.append(4);
+            corners[0] = quad[0];
+            corners[1] = quad[1];
+            corners[2] = quad[2];
+            corners[3] = quad[3];
             last.tinted = last.tinted || anyTinted(quad, 4);
             last.vertexCount += 4;
             last.indexCount += 6;
