@@ -57,6 +57,11 @@ struct Mat4 {
     bool isInvertible() const;
     // The x/y part as an affine transform.
     AffineTransform toAffine() const;
+    // Whether the entries that move a 2D point are exactly those of `t` (as toAffine() gave
+    // them): what was made with that transform still holds for this one.
+    bool sameAffine(const AffineTransform& t) const {
+        return m[0] == t.a && m[1] == t.b && m[4] == t.c && m[5] == t.d && m[12] == t.tx && m[13] == t.ty;
+    }
 
     static const Mat4 IDENTITY;
 };

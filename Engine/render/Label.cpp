@@ -121,6 +121,7 @@ void Label::setMaxLineWidth(float width) {
 
 void Label::layout() {
     glyphQuads_.clear();
+    worldQuadsValid_ = false;
     if (!atlas_) return;
     const std::vector<uint32_t> text = decodeUtf8(text_);
 
@@ -209,15 +210,19 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     const Color4B color(static_cast<uint8_t>(displayedColor_.r * opacity / 255),
                         static_cast<uint8_t>(displayedColor_.g * opacity / 255),
                         static_cast<uint8_t>(displayedColor_.b * opacity / 255), opacity);
-    GLProgramState* state = GLProgramState::getDefault(GLProgram::Builtin::Sprite);
-    RenderVertex quad[4];
-    for (std::size_t i = 0; i < glyphQuads_.size(); i += 4) {
-        for (int k = 0; k < 4; ++k) {
-            quad[k] = glyphQuads_[i + k];
-            transform.transformPoint(quad[k].x, quad[k].y, &quad[k].x, &quad[k].y);
-            quad[k].color = color;
+    if (!worldQuadsValid_ || worldColor_ != color || !transform.sameAffine(worldKey_)) {
+        worldQuads_ = glyphQuads_;
+        for (RenderVertex& corner : worldQuads_) {
+            transform.transformPoint(corner.x, corner.y, &corner.x, &corner.y);
+            corner.color = color;
         }
-        renderer->addQuad(quad, atlas_->texture(), state, blend_);
+        worldKey_ = transform.toAffine();
+        worldColor_ = color;
+        worldQuadsValid_ = true;
+    }
+    GLProgramState* state = GLProgramState::getDefault(GLProgram::Builtin::Sprite);
+    for (std::size_t i = 0; i < worldQuads_.size(); i += 4) {
+        renderer->addQuad(&worldQuads_[i], atlas_->texture(), state, blend_);
     }
 }
 

@@ -64,6 +64,14 @@ protected:
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
     detail::FontAtlas* atlas_ = nullptr;  // shared, owned by the atlas cache
     std::vector<RenderVertex> glyphQuads_;  // node space, 4 per glyph
+
+private:
+    // The glyph quads as last drawn, in world units with their colour, kept while the transform,
+    // the colour and the layout stay the same: most text on a screen stands still.
+    std::vector<RenderVertex> worldQuads_;
+    AffineTransform worldKey_;
+    Color4B worldColor_;
+    bool worldQuadsValid_ = false;
 };
 
 }  // namespace eng

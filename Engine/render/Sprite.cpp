@@ -243,16 +243,6 @@ void Sprite::updateQuad() {
     }
 }
 
-namespace {
-
-// The entries of a node-to-world transform that move a 2D point: x and y columns, translation.
-bool sameAffine(const float key[6], const float* m) {
-    return key[0] == m[0] && key[1] == m[1] && key[2] == m[4] && key[3] == m[5] && key[4] == m[12] &&
-           key[5] == m[13];
-}
-
-}  // namespace
-
 void Sprite::updateWorldQuad(const Mat4& transform) {
     const uint8_t opacity = displayedOpacity_;
     const Color4B color(static_cast<uint8_t>(displayedColor_.r * opacity / 255),
@@ -263,9 +253,7 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
         transform.transformPoint(quad_[i].x, quad_[i].y, &worldQuad_[i].x, &worldQuad_[i].y);
         worldQuad_[i].color = color;
     }
-    const float* m = transform.m;
-    const float key[6] = {m[0], m[1], m[4], m[5], m[12], m[13]};
-    std::copy(key, key + 6, worldKey_);
+    worldKey_ = transform.toAffine();
     worldColor_ = displayedColor_;
     worldOpacity_ = opacity;
     // A fully covering picture drawn as it is needs no blending: the cheapest pixels there are.
@@ -290,7 +278,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     // Drawn by its own visit without FLAGS_TRANSFORM_DIRTY, the transform is the last visit's.
     const bool fromVisit = &transform == &modelViewTransform_;
     const bool sameAsLastVisit = fromVisit && worldFromVisit_ && !(flags & FLAGS_TRANSFORM_DIRTY);
-    if (!worldQuadValid_ || (!sameAsLastVisit && !sameAffine(worldKey_, transform.m))) {
+    if (!worldQuadValid_ || (!sameAsLastVisit && !transform.sameAffine(worldKey_))) {
         updateWorldQuad(transform);
     }
     worldFromVisit_ = fromVisit;

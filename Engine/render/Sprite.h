@@ -100,7 +100,7 @@ private:
     uint8_t worldOpacity_ = 0;
     Color3B worldColor_;
     BlendFunc worldBlend_;
-    float worldKey_[6] = {};  // the transform's 2D entries the world quad was made with
+    AffineTransform worldKey_;  // the transform the world quad was made with
     RenderVertex worldQuad_[4];
 
 protected:

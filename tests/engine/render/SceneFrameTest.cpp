@@ -189,5 +189,50 @@ TEST_F(SceneFrame, AStillSpriteFollowsWhatChangesAroundItFromFrameToFrame) {
     }
 }
 
+TEST_F(SceneFrame, AStillLabelFollowsItsTextColourAndPlaceFromFrameToFrame) {
+    // A label that did not change keeps its glyphs as last drawn; each change must show on the
+    // next frame. Its ink is counted in a box around where it is expected.
+    struct Case {
+        const char* what;
+        std::function<void(Node* parent, Label* label)> change;
+        Vec2 at;
+        bool red;  // the ink is red rather than white
+        bool inked;
+    };
+    const Case cases[] = {
+        {"nothing", [](Node*, Label*) {}, {60, 60}, false, true},
+        {"the parent moves", [](Node* p, Label*) { p->setPosition(100, 200); }, {160, 260}, false, true},
+        {"the label is tinted", [](Node*, Label* l) { l->setColor(Color3B(255, 0, 0)); }, {60, 60}, true, true},
+        {"the text is emptied", [](Node*, Label* l) { l->setString(" "); }, {60, 60}, false, false},
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        Label* label = Label::create("MW", 40);
+        ASSERT_NE(label, nullptr);
+        label->setPosition(60, 60);
+        parent->addChild(label);
+        frameOf(scene);
+        c.change(parent, label);
+        director->mainLoop(1.0f / 60.0f);
+        const Image frame = backend->getLastFrame();
+        auto inkAround = [&](const Vec2& centre) {
+            int ink = 0;
+            for (int y = -20; y <= 20; ++y) {
+                for (int x = -30; x <= 30; ++x) {
+                    const Rgba p = test::rgbaAt(frame, static_cast<int>(centre.x) + x, 479 - static_cast<int>(centre.y) - y);
+                    ink += p.r > 128 && (c.red ? p.g < 64 : p.g > 128);
+                }
+            }
+            return ink;
+        };
+        EXPECT_EQ(inkAround(c.at) > 100, c.inked) << c.what;
+        if (!(c.at == Vec2(60, 60))) {
+            EXPECT_LT(inkAround(Vec2(60, 60)), 10) << c.what << ": nothing left behind";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace eng
