@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <csetjmp>
 #include <cstring>
+#include <memory>
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
@@ -14,8 +16,8 @@
 namespace eng {
 namespace {
 
-void premultiply(std::vector<uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+void premultiply(uint8_t* rgba, std::size_t size) {
+    for (std::size_t i = 0; i + 3 < size; i += 4) {
         const unsigned a = rgba[i + 3];
         if (a == 255) continue;
         for (int c = 0; c < 3; ++c) {
@@ -127,12 +129,106 @@ bool Image::decodePngData(const uint8_t* data, std::size_t size, const std::stri
         png_image_free(&image);
         return false;
     }
-    premultiply(pixels);
+    premultiply(pixels.data(), pixels.size());
     width_ = static_cast<int>(image.width);
     height_ = static_cast<int>(image.height);
     premultiplied_ = true;
     rgba_ = std::move(pixels);
     return true;
+}
+
+namespace {
+
+// Rows decoded at a time while streaming: 512 KB for the widest page.
+constexpr int kBandRows = 64;
+
+struct MemoryReader {
+    const uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (reader->size - reader->at < count) png_error(png, "the file ends early");
+    std::memcpy(out, reader->data + reader->at, count);
+    reader->at += count;
+}
+
+struct ErrorMessage {
+    char text[256] = "";
+};
+
+[[noreturn]] void keepError(png_structp png, png_const_charp message) {
+    auto* error = static_cast<ErrorMessage*>(png_get_error_ptr(png));
+    std::snprintf(error->text, sizeof error->text, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// Pixels the whole-picture decoder would hand over unchanged.
+bool needsNoConversion(png_structp png, png_infop info) {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int depth = 0;
+    int colour = 0;
+    int interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    const bool sRGB = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
+    const bool colourInfo = png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP) != 0;
+    return depth == 8 && colour == PNG_COLOR_TYPE_RGBA && interlace == PNG_INTERLACE_NONE && (sRGB || !colourInfo);
+}
+
+}  // namespace
+
+Image::Stream Image::streamPngFile(const std::string& path, int maxSide, const std::function<bool(int, int)>& begin,
+                                   const BandSink& band, std::string* why) {
+    std::vector<uint8_t> bytes;
+    if (!readPngFile(path, bytes, why)) return Stream::Failed;
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return Stream::Unsuitable;
+    ErrorMessage error;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, keepError, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Stream::Unsuitable;
+    }
+    MemoryReader reader{bytes.data(), bytes.size(), 0};
+    // Made before the jump point: nothing the decoder may jump out of owns memory of its own.
+    auto rows = std::make_unique<std::vector<uint8_t>>();
+    volatile bool begun = false;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (!begun) return Stream::Unsuitable;
+        *why = formatted("\"%s\" is damaged (%s)", path.c_str(), error.text);
+        return Stream::Failed;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (!needsNoConversion(png, info) || width > static_cast<png_uint_32>(maxSide) ||
+        height > static_cast<png_uint_32>(maxSide)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Stream::Unsuitable;
+    }
+    begun = true;
+    if (!begin(static_cast<int>(width), static_cast<int>(height))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        *why = formatted("\"%s\" has no room to be decoded into", path.c_str());
+        return Stream::Failed;
+    }
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    rows->resize(stride * kBandRows);
+    for (png_uint_32 y = 0; y < height; y += kBandRows) {
+        const png_uint_32 count = std::min<png_uint_32>(kBandRows, height - y);
+        for (png_uint_32 i = 0; i < count; ++i) png_read_row(png, rows->data() + i * stride, nullptr);
+        premultiply(rows->data(), stride * count);
+        band(rows->data(), static_cast<int>(y), static_cast<int>(count));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Stream::Done;
 }
 
 bool Image::saveToPng(const std::string& path, bool withAlpha) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ public:
     // Writes the picture as PNG; with alpha the colours are un-premultiplied
     // first, without it an opaque RGB file is written.
     bool saveToPng(const std::string& path, bool withAlpha) const;
+
+    // Decodes a PNG file a band of rows at a time, so that no whole copy of its pixels is ever
+    // held: `begin(width, height)` once (returning false stops the decode), then `band(rows,
+    // firstRow, rowCount)` with premultiplied RGBA rows, top to bottom, in one reused buffer.
+    // Only files that need no conversion are streamed (8-bit RGBA, not interlaced, sRGB or no
+    // colour information); for the others, and for a header that cannot be read or a picture
+    // wider or taller than maxSide, nothing is called and Unsuitable is returned: decode those
+    // whole, which logs what is wrong. Failed, with what is wrong in *why, when the file cannot
+    // be read or its rows are damaged after begin() was called.
+    enum class Stream { Done, Failed, Unsuitable };
+    using BandSink = std::function<void(const uint8_t* rows, int firstRow, int rowCount)>;
+    static Stream streamPngFile(const std::string& path, int maxSide, const std::function<bool(int, int)>& begin,
+                                const BandSink& band, std::string* why);
 
     // Reads only the PNG header: the texture size in the `none` backend.
     static bool readPngSize(const std::string& path, int* width, int* height, int maxSide = kMaxSide);

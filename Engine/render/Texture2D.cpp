@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "render/GLSupport.h"
 #include "render/Image.h"
+#include "render/ImagePrefetch.h"
 
 namespace eng {
 namespace {
@@ -42,9 +43,7 @@ Texture2D* Texture2D::createWithPngFile(const std::string& path) {
     auto* texture = new Texture2D();
     bool ok = false;
     if (detail::hasGLContext()) {
-        Image image;
-        ok = image.initWithPngFile(path, gpuMaxSide()) &&
-             texture->upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
+        ok = texture->loadPngFile(path);
     } else {
         int w = 0;
         int h = 0;
@@ -83,10 +82,29 @@ bool Texture2D::finishLoading() {
     }
     pending_ = false;
     lastUsedFrame_ = s_frame;
-    Image image;
-    failed_ = !image.initWithPngFile(path_, gpuMaxSide()) ||
-              !upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
+    failed_ = !loadPngFile(path_);
     return !failed_;
+}
+
+bool Texture2D::loadPngFile(const std::string& path) {
+    const int maxSide = gpuMaxSide();
+    Image image;
+    if (!ImagePrefetch::take(path, maxSide, &image)) {
+        // Band by band into the GPU's storage: a decode never holds a second copy of a page.
+        std::string why;
+        const Image::Stream streamed = Image::streamPngFile(
+            path, maxSide, [this](int w, int h) { return upload(nullptr, PixelFormat::RGBA8888, w, h); },
+            [this](const uint8_t* rows, int firstRow, int count) { updateRegion(rows, 0, firstRow, width_, count); },
+            &why);
+        if (streamed == Image::Stream::Done) return true;
+        if (streamed == Image::Stream::Failed) {
+            logError("Image: %s", why.c_str());
+            deleteName();
+            return false;
+        }
+        if (!image.initWithPngFile(path, maxSide)) return false;
+    }
+    return upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
 }
 
 Texture2D* Texture2D::createWithData(const void* pixels, PixelFormat format, int width, int height) {

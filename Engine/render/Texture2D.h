@@ -85,6 +85,8 @@ private:
     Texture2D() = default;
     bool upload(const void* pixels, PixelFormat format, int width, int height);
     void deleteName();
+    // Decodes and uploads a PNG file's pixels (a context is current).
+    bool loadPngFile(const std::string& path);
 
     int width_ = 0;
     int height_ = 0;
