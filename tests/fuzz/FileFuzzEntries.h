@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,9 +109,25 @@ inline void script(const uint8_t* data, size_t size) {
     parsed.parse(text(data, size), "fuzz.script", eng::testing::Script::Vocabulary({"scene"}), 1.0f / 60.0f);
 }
 
+// A picture decoded whole, and band by band as a texture decodes a sheet's page; every band must
+// lie inside the size the header gave.
 inline void png(const uint8_t* data, size_t size) {
     eng::Image image;
     image.initWithPngData(data, size, "fuzz.png");
+    const std::string path = scratchFile(data, size, "-picture.png");
+    int height = 0;
+    std::string why;
+    eng::Image::streamPngFile(
+        path, eng::Image::kMaxSide,
+        [&height](int, int h) {
+            height = h;
+            return true;
+        },
+        [&height](const uint8_t*, int firstRow, int count) {
+            if (firstRow < 0 || count <= 0 || firstRow + count > height) std::abort();
+        },
+        &why);
+    std::remove(path.c_str());
 }
 
 // A sound as the game plays an effect and music: from a file, through the mixer backend's checks.
