@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -109,24 +110,34 @@ inline void script(const uint8_t* data, size_t size) {
     parsed.parse(text(data, size), "fuzz.script", eng::testing::Script::Vocabulary({"scene"}), 1.0f / 60.0f);
 }
 
-// A picture decoded whole, and band by band as a texture decodes a sheet's page; every band must
-// lie inside the size the header gave.
+// A picture decoded whole, and band by band as a texture decodes a sheet's page: every band lies
+// inside the size the header gave, and when both decode they give the same pixels.
 inline void png(const uint8_t* data, size_t size) {
     eng::Image image;
-    image.initWithPngData(data, size, "fuzz.png");
+    const bool whole = image.initWithPngData(data, size, "fuzz.png");
     const std::string path = scratchFile(data, size, "-picture.png");
+    int width = 0;
     int height = 0;
+    std::vector<uint8_t> banded;
     std::string why;
-    eng::Image::streamPngFile(
+    const eng::Image::Stream streamed = eng::Image::streamPngFile(
         path, eng::Image::kMaxSide,
-        [&height](int, int h) {
+        [&](int w, int h) {
+            width = w;
             height = h;
+            banded.assign(static_cast<std::size_t>(w) * h * 4, 0);
             return true;
         },
-        [&height](const uint8_t*, int firstRow, int count) {
+        [&](const uint8_t* rows, int firstRow, int count) {
             if (firstRow < 0 || count <= 0 || firstRow + count > height) std::abort();
+            std::copy(rows, rows + static_cast<std::size_t>(count) * width * 4,
+                      banded.begin() + static_cast<std::ptrdiff_t>(firstRow) * width * 4);
         },
         &why);
+    if (whole && streamed == eng::Image::Stream::Done &&
+        (width != image.width() || height != image.height() || banded != image.data())) {
+        std::abort();
+    }
     std::remove(path.c_str());
 }
 
