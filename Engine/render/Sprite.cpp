@@ -183,6 +183,20 @@ GLProgramState* Sprite::getGLProgramState() const {
 
 void Sprite::setGLProgram(GLProgram* program) { setGLProgramState(GLProgramState::create(program)); }
 
+RenderVertex Sprite::getQuadPoint(float across, float up) const {
+    const auto mix = [this, across, up](float RenderVertex::*field) {
+        const float low = quad_[0].*field + (quad_[1].*field - quad_[0].*field) * across;
+        const float high = quad_[2].*field + (quad_[3].*field - quad_[2].*field) * across;
+        return low + (high - low) * up;
+    };
+    RenderVertex point;
+    point.x = mix(&RenderVertex::x);
+    point.y = mix(&RenderVertex::y);
+    point.u = mix(&RenderVertex::u);
+    point.v = mix(&RenderVertex::v);
+    return point;
+}
+
 void Sprite::updateQuad() {
     worldQuadValid_ = false;
     hasQuad_ = texture_ && rect_.size.width > 0 && rect_.size.height > 0;

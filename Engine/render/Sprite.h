@@ -76,6 +76,9 @@ public:
     // renderer's order (bottom-left, bottom-right, top-left, top-right). Colours
     // are filled in at draw time.
     const RenderVertex* getQuad() const { return quad_; }
+    // A point of the quad by its share of the quad's width and height from the bottom-left corner
+    // (0..1 each), in node space with its texture coordinates: for drawing a part of the picture.
+    RenderVertex getQuadPoint(float across, float up) const;
 
 protected:
     Sprite();

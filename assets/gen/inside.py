@@ -4,8 +4,9 @@
 Each view is a round close-up under a lens in the middle of the screen, with the view's own tool
 tray below it and the treatment screen's record button, progress panel and next button, so a child
 finds everything where it was. Ailment positions in the configuration are measured from the
-close-up's centre. Every close-up is opaque to within 8 units of its rim: the dim over the
-treatment screen leaves that disc out.
+close-up's centre. Every close-up is opaque to within 8 units of its rim (the dim over the
+treatment screen leaves that disc out, and it is drawn there without blending), and the lens shows
+only within 75 units of its rim (its see-through middle is not drawn).
 """
 import math
 

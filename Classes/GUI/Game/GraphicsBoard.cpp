@@ -224,7 +224,6 @@ void GraphicsBoard::markPainted(const Rect& area) {
 }
 
 void GraphicsBoard::drawPaintedTiles(Renderer* renderer, const Mat4& transform) {
-    const RenderVertex* corners = picture->getQuad();  // bottom-left, bottom-right, top-left, top-right
     const Size size = picture->getContentSize();
     const uint8_t opacity = picture->getDisplayedOpacity();
     const Color3B tint = picture->getDisplayedColor();
@@ -233,15 +232,8 @@ void GraphicsBoard::drawPaintedTiles(Renderer* renderer, const Mat4& transform) 
     // A point of the picture by its share of the width and height, placed and textured like the
     // picture's own quad.
     const auto vertex = [&](float sx, float sy) {
-        const auto mix = [&](auto field) {
-            const float low = corners[0].*field + (corners[1].*field - corners[0].*field) * sx;
-            const float high = corners[2].*field + (corners[3].*field - corners[2].*field) * sx;
-            return low + (high - low) * sy;
-        };
-        RenderVertex v;
-        transform.transformPoint(mix(&RenderVertex::x), mix(&RenderVertex::y), &v.x, &v.y);
-        v.u = mix(&RenderVertex::u);
-        v.v = mix(&RenderVertex::v);
+        RenderVertex v = picture->getQuadPoint(sx, sy);
+        transform.transformPoint(v.x, v.y, &v.x, &v.y);
         v.color = colour;
         return v;
     };

@@ -13,6 +13,7 @@
 #include "GUI/Game/BinglibenForm.h"
 #include "GUI/Game/InsideCover.h"
 #include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/RoundPicture.h"
 #include "GUI/NotifyName.h"
 #include "GUI/UIFactory.h"
 #include "Scene/AppDelegate.h"
@@ -54,6 +55,15 @@ constexpr int TAG_NOTE_PARTICLE = 220002;
 constexpr int TAG_COMPLETE_EFFECT = 100017;
 constexpr float REFRESH_INTERVAL = 0.2f;
 constexpr float TRIANGLE_LEG = 0.8f;
+// The close-up covers fully to within RIM units of its rim; the lens's picture shows only within
+// LENS_RING units of its rim, see-through in the middle (the content keeps to both).
+constexpr float RIM = 8.0f;
+constexpr float LENS_RING = 75.0f;
+constexpr int BELOW_AILMENTS = -1000;
+
+float closeUpRadius(const Node* round) {
+    return std::min(round->getContentSize().width, round->getContentSize().height) / 2;
+}
 
 // The moving germs' triangles, by the ailment's Flag: three relative legs.
 const Vec2 TRIANGLES[4][3] = {
@@ -158,9 +168,17 @@ bool InsideForm::initView(const SetUp& chosen) {
     Widget* background = seek(layout, chosen.background);
     scalePosition(background);
     addDim(background);
+    // Both are drawn in rings: the close-up covers fully to within RIM of its rim, the lens shows
+    // only within LENS_RING of its rim.
+    if (auto* closeUp = dynamic_cast<ImageView*>(background)) {
+        RoundPicture::attach(closeUp, 0.0f, closeUpRadius(closeUp) - RIM, BELOW_AILMENTS);
+    }
     if (Widget* lens = seek(layout, "Image_toushijing")) {
         scalePosition(lens);
         lens->setVisible(chosen.lensShown || lens->isVisible());
+        if (auto* picture = dynamic_cast<ImageView*>(lens)) {
+            RoundPicture::attach(picture, closeUpRadius(picture) - LENS_RING, 0.0f, 0);
+        }
     }
     tipsImage = dynamic_cast<ImageView*>(seek(layout, "Image_tips"));
     if (tipsImage != nullptr) {
@@ -188,7 +206,6 @@ bool InsideForm::initView(const SetUp& chosen) {
 // units of its rim, so the dim leaves out what it hides.
 void InsideForm::addDim(Node* view) {
     constexpr const char* DIM = "black_bg.png";
-    constexpr float RIM = 8.0f;
     const Size win = Director::getInstance()->getWinSize();
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(DIM);
     const Size size = frame != nullptr ? frame->getOriginalSize() : Size(640, 960);
@@ -199,7 +216,7 @@ void InsideForm::addDim(Node* view) {
     if (view != nullptr) {
         const Size shown = view->getContentSize();
         centre = layout->convertToNodeSpace(view->convertToWorldSpace(Vec2(shown.width / 2, shown.height / 2)));
-        radius = std::min(shown.width, shown.height) / 2 - RIM;
+        radius = closeUpRadius(view) - RIM;
     }
     if (InsideCover* dim = InsideCover::create(DIM, area, centre, radius)) {
         layout->addChild(dim, -2);
