@@ -1,7 +1,9 @@
 // Cold start of the real game, headless through the gl backend: the wall time from launch to the
 // first frame drawn (the loading screen) and to the home screen, with every frame stepped at a
-// fixed 1/60 s and nothing waited for, so what remains is the work. Budget: the first frame within
+// fixed 1/60 s and nothing waited for, so what remains is the work. A frame counts as shown when
+// the GPU has drawn it: the clock is read after glFinish. Budget: the first frame within
 // 60 ms; the home screen no later than before the loading screen was made light.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,11 +41,13 @@ void BM_ColdStart(benchmark::State& state) {
             return;
         }
         app->step(kFrame);
+        glFinish();
         firstFrame = millisecondsSince(start);
         for (frames = 1; Pomerle::getInstance()->getCurrentSceneID() != SCENE_HOME && frames < 600; ++frames) {
             app->step(kFrame);
         }
         app->step(kFrame);  // the home screen's first frame
+        glFinish();
         home = millisecondsSince(start);
         // The loading screen waits 2 s of game time after its last sheet; the rest is work.
         loadingWork = home - firstFrame;
