@@ -46,6 +46,22 @@ protected:
         texture->setAntiAlias(false);
         return texture;
     }
+    // A red square in the middle of `root`, and a sprite (not added yet) over its centre whose
+    // frame says it covers fully or not while its pixels are half transparent: what lands on the
+    // red tells whether blending was on.
+    static Sprite* halfClearFrameOverRed(Node* root, bool opaque) {
+        SpriteFrame* frame = SpriteFrame::create(Texture2D::createWithImage(test::solidImage(4, 4, 128, 128, 128, 128)),
+                                                 Rect(0, 0, 4, 4));
+        frame->setOpaque(opaque);
+        Sprite* red = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
+        red->setPosition(32, 32);
+        red->setScale(16);
+        root->addChild(red);
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(32, 32);
+        sprite->setScale(4);
+        return sprite;
+    }
 };
 
 TEST_F(SpriteRender, LandsWhereAnchorRotationScaleFlipsAndParentsSay) {
@@ -121,8 +137,6 @@ TEST_F(SpriteRender, OpacityAndColourCascadePremultiplied) {
 }
 
 TEST_F(SpriteRender, AnOpaqueFrameDrawnAsItIsReplacesWhatIsBehindWithoutBlending) {
-    // The frame says it covers fully, but its pixels are half transparent: what lands on the red
-    // behind it tells whether blending was on.
     const Rgba replaced{128, 128, 128, 128};
     const Rgba blended{255, 128, 128, 255};
     struct Case {
@@ -139,17 +153,8 @@ TEST_F(SpriteRender, AnOpaqueFrameDrawnAsItIsReplacesWhatIsBehindWithoutBlending
         {"an opaque frame with a blend of its own", true, 255, true, {191, 64, 64, 191}},
     };
     for (const Case& c : cases) {
-        SpriteFrame* frame = SpriteFrame::create(Texture2D::createWithImage(test::solidImage(4, 4, 128, 128, 128, 128)),
-                                                 Rect(0, 0, 4, 4));
-        frame->setOpaque(c.opaque);
         Node* root = Node::create();
-        Sprite* red = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
-        red->setPosition(32, 32);
-        red->setScale(16);
-        root->addChild(red);
-        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
-        sprite->setPosition(32, 32);
-        sprite->setScale(4);
+        Sprite* sprite = halfClearFrameOverRed(root, c.opaque);
         sprite->setOpacity(c.opacity);
         if (c.customBlend) sprite->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
         root->addChild(sprite);
@@ -193,8 +198,7 @@ TEST_F(SpriteRender, ATintedSpriteInABatchOfPlainOnesKeepsItsTint) {
 
 TEST_F(SpriteRender, AStillSpriteDrawnAgainShowsWhatChangedInBetween) {
     // A sprite that stands still keeps what it drew last frame; a change of blend, program,
-    // opacity or picture must still show on the next one. The frame says it covers fully but its
-    // pixels are half transparent, so blending on or off shows on the red behind it.
+    // opacity or picture must still show on the next one.
     const Rgba replaced{128, 128, 128, 128};
     const Rgba blended{255, 128, 128, 255};
     struct Case {
@@ -215,17 +219,8 @@ TEST_F(SpriteRender, AStillSpriteDrawnAgainShowsWhatChangedInBetween) {
          kGreen},
     };
     for (const Case& c : cases) {
-        SpriteFrame* frame = SpriteFrame::create(Texture2D::createWithImage(test::solidImage(4, 4, 128, 128, 128, 128)),
-                                                 Rect(0, 0, 4, 4));
-        frame->setOpaque(true);
         Node* root = Node::create();
-        Sprite* red = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
-        red->setPosition(32, 32);
-        red->setScale(16);
-        root->addChild(red);
-        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
-        sprite->setPosition(32, 32);
-        sprite->setScale(4);
+        Sprite* sprite = halfClearFrameOverRed(root, true);
         root->addChild(sprite);
         EXPECT_TRUE(near(at(renderToImage(root, kSide, kSide), 32, 32), replaced, 3)) << c.what << ", before";
         c.change(sprite);
