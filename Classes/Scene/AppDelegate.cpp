@@ -20,6 +20,11 @@ namespace {
 // twice within a screen (docs/rendering.md, "Texture residency").
 constexpr std::size_t kTextureBudgetBytes = 64u * 1024u * 1024u;
 
+// The window a launch opens when the host made none: a phone of 540 x 960. Not DESIGN_W/H, which
+// become the design resolution once launched: a second launch in the same process (the benchmarks
+// play one game per screen) would open its window at that size.
+const eng::Rect kWindow(0, 0, 540, 960);
+
 }  // namespace
 
 float DESIGN_W = 540;
@@ -67,7 +72,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         // Opening the window and its GL context takes the main thread a while, and a worker can
         // decode the loading screen's picture meanwhile. Only the gl backend decodes pictures.
         if (getBackend() == Backend::GL) LogoForm::prefetchPictures();
-        view = createView("Pomerle", eng::Rect(0, 0, DESIGN_W, DESIGN_H), 1.0f);
+        view = createView("Pomerle", kWindow, 1.0f);
         if (view == nullptr) {
             eng::ImagePrefetch::dropAll();
             eng::logError("AppDelegate: no view could be made; the game cannot start");

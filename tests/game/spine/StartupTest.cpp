@@ -1,5 +1,7 @@
 #include "SpineTestEnv.h"
 
+#include <memory>
+
 #include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/GameScene.h"
@@ -56,6 +58,22 @@ TEST_F(StartupTest, LaunchFixesTheDesignSpaceAndRunsTheLogoScene) {
     ASSERT_GE(paths.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(paths.end() - 3, paths.end()),
               (std::vector<std::string>{"UI", "Ani", "Config"}));
+}
+
+// Without a view of the host's, each launch opens a phone's window, the second in a process too
+// (after the first has turned DESIGN_W and DESIGN_H into its design resolution).
+TEST_F(StartupTest, ALaunchWithoutAViewOpensAPhonesWindowEveryTime) {
+    for (int launch = 1; launch <= 2; ++launch) {
+        eng::Director::reset();
+        auto app = std::make_unique<AppDelegate>();
+        app->setBackend(eng::Application::Backend::None);
+        ASSERT_TRUE(app->launch()) << "launch " << launch;
+        const eng::Size frame = eng::Director::getInstance()->getOpenGLView()->getFrameSize();
+        EXPECT_EQ(frame.width, 540) << "launch " << launch;
+        EXPECT_EQ(frame.height, 960) << "launch " << launch;
+        EXPECT_FLOAT_EQ(DESIGN_H, 1137.7778f) << "launch " << launch;
+        AppDelegate::shutdown(app);
+    }
 }
 
 TEST_F(StartupTest, BackgroundStopsAndForegroundRestartsTheLoop) {
