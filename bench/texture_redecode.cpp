@@ -1,7 +1,7 @@
 // What a sheet whose storage the texture budget gave back costs when a screen draws it again: the
 // PNG read, decoded, premultiplied and uploaded, in the game's own GL context (gl backend on SDL's
 // offscreen driver). The largest pages of the game, one benchmark each; the figure is the hitch of
-// the first frame of a screen that needs one of them back.
+// the first frame of a screen that needs one of them back (the MB counter is the page decoded).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "GameRun.h"
+#include "core/FileUtils.h"
+#include "render/Image.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 
@@ -41,10 +43,25 @@ void BM_RedecodeSheet(benchmark::State& state, const char* file) {
     shutdown(app);
     std::filesystem::remove_all(data);
 }
-BENCHMARK_CAPTURE(BM_RedecodeSheet, roles_card_2048x2048, "Ani/roles_card.png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RedecodeSheet, puzzles_2048x2048, "Ani/puzzles.png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RedecodeSheet, popups_2048x2048, "Ani/popups.png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RedecodeSheet, inside_2048x1024, "Ani/inside.png")->Unit(benchmark::kMillisecond);
+// The same page decoded band by band with nothing uploaded: the part of the hitch that is the PNG.
+void BM_DecodeSheetOnly(benchmark::State& state, const char* file) {
+    eng::FileUtils::getInstance()->setResourceRoot(POMERLE_BINARY_DIR "/Resources");
+    const std::string path = eng::FileUtils::getInstance()->fullPathForFilename(file);
+    for (auto _ : state) {
+        std::string why;
+        const auto result = eng::Image::streamPngFile(
+            path, eng::Image::kMaxSide, [](int, int) { return true; },
+            [](const uint8_t* rows, int, int) { benchmark::DoNotOptimize(rows); }, &why);
+        if (result != eng::Image::Stream::Done) state.SkipWithError("the page does not decode band by band");
+    }
+}
+
+BENCHMARK_CAPTURE(BM_RedecodeSheet, roles_card, "Ani/roles_card.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RedecodeSheet, puzzles, "Ani/puzzles.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RedecodeSheet, popups, "Ani/popups.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RedecodeSheet, inside, "Ani/inside.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeSheetOnly, roles_card, "Ani/roles_card.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeSheetOnly, inside, "Ani/inside.png")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
