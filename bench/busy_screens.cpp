@@ -129,11 +129,7 @@ void BM_BusyScreen(benchmark::State& state) {
     Samples samples;
     for (auto _ : state) {
         auto app = makeGame(data);
-        if (!app->launch()) {
-            state.SkipWithError("the game does not start headless (no GL context?)");
-            shutdown(app);
-            return;
-        }
+        if (!launchOrSkip(app, state)) return;
         auto* backend = static_cast<eng::GLRenderBackend*>(eng::Director::getInstance()->getRenderBackend());
         eng::Renderer* renderer = backend->getRenderer();
         const double screenPixels = 540.0 * 960.0;

@@ -35,11 +35,7 @@ void BM_ColdStart(benchmark::State& state) {
     for (auto _ : state) {
         auto app = makeGame(data);
         const Clock::time_point start = Clock::now();
-        if (!app->launch()) {
-            state.SkipWithError("the game does not start headless (no GL context?)");
-            shutdown(app);
-            return;
-        }
+        if (!launchOrSkip(app, state)) return;
         app->step(kFrame);
         glFinish();
         firstFrame = millisecondsSince(start);

@@ -56,11 +56,7 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
         // for the journey's checks.
         eng::AudioEngine::getInstance()->setBackend(
             std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
-        if (!app->launch()) {
-            state.SkipWithError("the game does not start headless (no GL context?)");
-            shutdown(app);
-            return;
-        }
+        if (!launchOrSkip(app, state)) return;
         eng::testing::Driver driver;
         driver.setFrameFunction([&app](float dt) { return app->step(dt); });
         addScriptCommands(driver);

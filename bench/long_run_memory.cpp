@@ -20,11 +20,7 @@ void BM_HeadlessRunResidentMemory(benchmark::State& state) {
     double late = 0.0;
     for (auto _ : state) {
         auto app = makeGame(data);
-        if (!app->launch()) {
-            state.SkipWithError("the game does not start headless (no GL context?)");
-            shutdown(app);
-            return;
-        }
+        if (!launchOrSkip(app, state)) return;
         int frame = 0;
         for (; frame < 1000; ++frame) app->step(kFrame);
         early = residentMegabytes();

@@ -22,11 +22,7 @@ void BM_RedecodeSheet(benchmark::State& state, const char* file) {
     const std::string data = std::filesystem::temp_directory_path() / ("pomerle-bench-redecode-" +
                                                                        std::to_string(getpid()));
     auto app = makeGame(data);
-    if (!app->launch()) {
-        state.SkipWithError("the game does not start headless (no GL context?)");
-        shutdown(app);
-        return;
-    }
+    if (!launchOrSkip(app, state)) return;
     eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(file);
     if (!texture) {
         state.SkipWithError("the sheet's picture does not load");
