@@ -109,10 +109,8 @@ Mix_Chunk* SdlMixerAudioBackend::decode(const std::string& path) {
 
 Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     const EffectKey key(path, kOriginalPitch);
-    auto it = effects_.find(key);
-    if (it != effects_.end()) {
-        it->second.lastUse = ++uses_;
-        return it->second.chunk;
+    if (Mix_Chunk* kept = cached(key)) {
+        return kept;
     }
     Mix_Chunk* loaded = decode(path);
     if (loaded == nullptr) {
@@ -121,6 +119,15 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     Effect effect;
     effect.chunk = loaded;
     return keep(key, std::move(effect));
+}
+
+Mix_Chunk* SdlMixerAudioBackend::cached(const EffectKey& key) {
+    auto it = effects_.find(key);
+    if (it == effects_.end()) {
+        return nullptr;
+    }
+    it->second.lastUse = ++uses_;
+    return it->second.chunk;
 }
 
 Mix_Chunk* SdlMixerAudioBackend::keep(const EffectKey& key, Effect effect) {
@@ -178,10 +185,8 @@ Mix_Chunk* SdlMixerAudioBackend::pitchedChunk(const std::string& path, Mix_Chunk
         return original;
     }
     const EffectKey key(path, hundredths);
-    auto it = effects_.find(key);
-    if (it != effects_.end()) {
-        it->second.lastUse = ++uses_;
-        return it->second.chunk;
+    if (Mix_Chunk* kept = cached(key)) {
+        return kept;
     }
     int frequency = 0;
     int channels = 0;

@@ -67,6 +67,8 @@ private:
     Mix_Chunk* decode(const std::string& path);
     Mix_Chunk* chunk(const std::string& path);
     Mix_Chunk* pitchedChunk(const std::string& path, Mix_Chunk* original, float pitch);
+    // The kept chunk of a key, marked as just used; nullptr when none is kept.
+    Mix_Chunk* cached(const EffectKey& key);
     Mix_Chunk* keep(const EffectKey& key, Effect effect);
     bool isPlaying(const Mix_Chunk* chunk) const;
     void trimEffects(const Mix_Chunk* spare);
