@@ -66,4 +66,11 @@ void Application::enterBackground() { applicationDidEnterBackground(); }
 
 void Application::enterForeground() { applicationWillEnterForeground(); }
 
+void Application::resize(int width, int height) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (view == nullptr || width <= 0 || height <= 0) return;
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    applicationScreenSizeChanged(width, height);
+}
+
 }  // namespace eng

@@ -42,6 +42,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The frame (window or canvas) now measures `width` x `height` pixels; the view's frame size
+    // is already set. The delegate applies its design-resolution rule again and lays out anew.
+    virtual void applicationScreenSizeChanged(int /*width*/, int /*height*/) {}
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static const GLContextAttrs& getGLContextAttrs();
@@ -62,6 +65,9 @@ public:
     bool step(float dt);
     void enterBackground();
     void enterForeground();
+    // The host's one entry when its surface changes size (a window resized, a page's canvas resized
+    // or rotated): sets the director's view frame, then calls applicationScreenSizeChanged.
+    void resize(int width, int height);
 
 private:
     Backend backend_ = Backend::GL;
