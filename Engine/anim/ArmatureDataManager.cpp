@@ -13,26 +13,12 @@ ArmatureDataManager* instance = nullptr;
 // once here rather than every time an armature is made.
 void reportMissingFrames(const ArmatureData& armature, const std::string& file, std::vector<ArmatureIssue>* issues) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    auto check = [&](const std::string& frame, const std::string& where) {
-        if (!frame.empty() && !frames->findSpriteFrame(frame)) {
-            logWarning("%s: armature \"%s\", %s: no sprite frame \"%s\" in its sheets", file.c_str(),
-                       armature.name.c_str(), where.c_str(), frame.c_str());
-            if (issues) {
-                issues->push_back({ArmatureError::MissingFrame, armature.name + ", " + where,
-                                   "no sprite frame \"" + frame + "\""});
-            }
-        }
-    };
-    for (const BoneData& bone : armature.bones) {
-        check(bone.display, "bone \"" + bone.name + "\"");
-    }
-    for (const MovementData& movement : armature.movements) {
-        for (const BoneTimeline& timeline : movement.timelines) {
-            for (const KeyFrame& key : timeline.keys) {
-                if (key.hasDisplay) {
-                    check(key.display, "movement \"" + movement.name + "\" frame " + std::to_string(key.frame));
-                }
-            }
+    const auto missing =
+        findMissingFrames(armature, [&](const std::string& frame) { return frames->findSpriteFrame(frame) != nullptr; });
+    for (const ArmatureIssue& issue : missing) {
+        logWarning("%s: %s: %s", file.c_str(), issue.path.c_str(), issue.message.c_str());
+        if (issues) {
+            issues->push_back(issue);
         }
     }
 }

@@ -355,4 +355,29 @@ bool ArmatureDataReader::parse(const std::string& json, const std::string& fileN
     return true;
 }
 
+std::vector<ArmatureIssue> findMissingFrames(const ArmatureData& armature,
+                                             const std::function<bool(const std::string&)>& hasFrame) {
+    std::vector<ArmatureIssue> missing;
+    const std::string prefix = "armature \"" + armature.name + "\", ";
+    auto check = [&](const std::string& frame, const std::string& where) {
+        if (!frame.empty() && !hasFrame(frame)) {
+            missing.push_back({ArmatureError::MissingFrame, prefix + where,
+                               "no sprite frame \"" + frame + "\" in its sheets"});
+        }
+    };
+    for (const BoneData& bone : armature.bones) {
+        check(bone.display, "bone \"" + bone.name + "\"");
+    }
+    for (const MovementData& movement : armature.movements) {
+        for (const BoneTimeline& timeline : movement.timelines) {
+            for (const KeyFrame& key : timeline.keys) {
+                if (key.hasDisplay) {
+                    check(key.display, "movement \"" + movement.name + "\" frame " + std::to_string(key.frame));
+                }
+            }
+        }
+    }
+    return missing;
+}
+
 }  // namespace eng

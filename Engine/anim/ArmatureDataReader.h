@@ -2,6 +2,7 @@
 
 #include "anim/ArmatureData.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,10 @@ public:
     static bool parse(const std::string& json, const std::string& fileName, ArmatureFileData& out,
                       std::vector<ArmatureIssue>* issues = nullptr);
 };
+
+// The displays of an armature (its bones' and its keyframes') that name a frame hasFrame does not
+// know, as MissingFrame issues with paths such as `armature "Hero", movement "wave" frame 3`.
+std::vector<ArmatureIssue> findMissingFrames(const ArmatureData& armature,
+                                             const std::function<bool(const std::string&)>& hasFrame);
 
 }  // namespace eng

@@ -90,24 +90,26 @@ const char* sheetErrorName(SheetError error) {
 
 SpriteSheet parseSpriteSheet(const std::string& xml, const std::string& sheetName) {
     SpriteSheet sheet;
+    auto refuse = [&](SheetError error, const std::string& what) {
+        sheet.error = error;
+        sheet.problems.push_back(what);
+        logError("SpriteSheet \"%s\": %s", sheetName.c_str(), what.c_str());
+    };
     tinyxml2::XMLDocument doc;
     if (xml.empty() || doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        sheet.error = SheetError::NotXml;
-        logError("SpriteSheet \"%s\": not well-formed XML (%s)", sheetName.c_str(),
-                 xml.empty() ? "empty file" : doc.ErrorStr());
+        refuse(SheetError::NotXml,
+               std::string("not well-formed XML (") + (xml.empty() ? "empty file" : doc.ErrorStr()) + ")");
         return sheet;
     }
     XMLElement* plist = doc.FirstChildElement("plist");
     XMLElement* root = plist ? plist->FirstChildElement("dict") : nullptr;
     if (!root) {
-        sheet.error = SheetError::NotPlist;
-        logError("SpriteSheet \"%s\": no <plist><dict> root", sheetName.c_str());
+        refuse(SheetError::NotPlist, "no <plist><dict> root");
         return sheet;
     }
     XMLElement* frames = dictValue(root, "frames");
     if (!isDict(frames)) {
-        sheet.error = SheetError::NoFrames;
-        logError("SpriteSheet \"%s\": no \"frames\" dictionary", sheetName.c_str());
+        refuse(SheetError::NoFrames, "no \"frames\" dictionary");
         return sheet;
     }
     XMLElement* metadata = dictValue(root, "metadata");
@@ -120,9 +122,8 @@ SpriteSheet parseSpriteSheet(const std::string& xml, const std::string& sheetNam
         SheetFrame frame;
         frame.name = key->GetText() ? key->GetText() : "";
         if (frame.name.empty() || !isDict(value) || !readFrame(value, &frame)) {
-            sheet.error = SheetError::BadFrame;
-            logError("SpriteSheet \"%s\": frame \"%s\" (line %d) is unreadable and skipped", sheetName.c_str(),
-                     frame.name.c_str(), key->GetLineNum());
+            refuse(SheetError::BadFrame, "frame \"" + frame.name + "\" (line " + std::to_string(key->GetLineNum()) +
+                                             ") is unreadable and skipped");
             continue;
         }
         sheet.frames.push_back(frame);

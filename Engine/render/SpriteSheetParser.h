@@ -36,6 +36,9 @@ struct SpriteSheet {
     // name with ".png".
     std::string textureFileName;
     std::vector<SheetFrame> frames;  // in file order
+    // What was refused, one line each as logged but without the sheet's name, so that tools can
+    // report it in their own frame.
+    std::vector<std::string> problems;
 };
 
 // Parses a sheet's XML text. Damaged entries are logged (one line each, naming

@@ -264,6 +264,12 @@ private:
 
 }  // namespace
 
+const char* widgetTypeName(WidgetType type) {
+    const auto* found =
+        std::find_if(std::begin(kTypes), std::end(kTypes), [&](const TypeName& t) { return t.type == type; });
+    return found == std::end(kTypes) ? "?" : found->name;
+}
+
 LayoutDesc LayoutReader::parse(const std::string& json, const std::string& fileName,
                                std::vector<LayoutIssue>* issues) {
     Parser parser(fileName, issues);

@@ -18,6 +18,8 @@ struct LayoutIssue {
 };
 
 enum class WidgetType { Widget, Layout, ImageView, Button, Text, LoadingBar };
+// The name a layout file gives the type ("ImageView").
+const char* widgetTypeName(WidgetType type);
 enum class TextAlign { Left, Center, Right };
 enum class BarDirection { Left, Right };
 

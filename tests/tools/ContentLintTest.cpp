@@ -5,6 +5,11 @@
 
 #include "ContentLint.h"
 #include "ToolTestSupport.h"
+#include "anim/ArmatureDataReader.h"
+#include "core/Log.h"
+#include "particles/EmitterConfig.h"
+#include "render/SpriteSheetParser.h"
+#include "ui/LayoutReader.h"
 
 using namespace tools;
 using namespace tooltest;
@@ -46,10 +51,10 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         {"UI/UI_Test.json", "\"Text\"", "\"Label\"",
          "UI/UI_Test.json: root.children[2]: unknown widget type \"Label\""},
         {"Ani/Hero.json", "\"display\": \"pic.png\"", "\"display\": \"nope.png\"",
-         "Ani/Hero.json: armatures[0].movements[0].bones.arm[1].display: sprite frame \"nope.png\" not "
-         "found"},
+         "Ani/Hero.json: armature \"Hero\", movement \"Ani_wave\" frame 15: no sprite frame \"nope.png\" in its "
+         "sheets"},
         {"Ani/Hero.json", "\"parent\": \"body\"", "\"parent\": \"leg\"",
-         "Ani/Hero.json: armatures[0].bones[1].parent: bone \"leg\" is not defined before it"},
+         "Ani/Hero.json: armatures[0].bones[1].parent: parent \"leg\" is not a bone defined before this one"},
         {"Ani/Hero.json", "\"name\": \"w_stop\"", "\"name\": \"w_go\"",
          "Ani/Hero.json: animation 1: movement \"Ani_wave\" has no frame event \"w_stop\" (needed by "
          "test.json)"},
@@ -100,18 +105,20 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         {"Ani/ui.plist", "{{35,1},{16,16}}", "{{50,1},{16,16}}",
          "Ani/ui.plist: frame \"pic.png\" {{50,1},{16,16}} lies outside its 64x64 page"},
         {"Ani/Hero.json", "{\"frame\": 15, \"bone\": \"arm\"", "{\"frame\": 31, \"bone\": \"arm\"",
-         "Ani/Hero.json: armatures[0].movements[0].events[0].frame: missing or outside 0..30"},
+         "Ani/Hero.json: armatures[0].movements[0].events[0].frame: out of range: \"frame\" must be an integer "
+         "from 0 to 30"},
         {"Ani/Hero.json", "{\"frame\": 30}", "{\"frame\": 40}",
-         "Ani/Hero.json: armatures[0].movements[0].bones.arm[2].frame: missing or outside 0..30"},
+         "Ani/Hero.json: armatures[0].movements[0].bones.arm[2].frame: out of range: \"frame\" must be an integer "
+         "from 0 to 30"},
         {"Particles/star.plist", "<integer>20</integer>",
          "<integer>20</integer><key>blendFuncSource</key><integer>7</integer>",
-         "Particles/star.plist: blendFuncSource: 7 is not a blend factor"},
+         "Particles/star.plist: key \"blendFuncSource\" is not a blend factor"},
         {"UI/UI_Test.json", "", "", "UI_Test.json: file not found (needed by test.json)"},
         // Hostile values: reported like any other fault, never a crash.
         {"Ani/ui.plist", "{{35,1},{16,16}}", "{{2147483647,1},{16,16}}",
-         "Ani/ui.plist: frame \"pic.png\" {{2147483647,1},{16,16}} lies outside its 64x64 page"},
+         "Ani/ui.plist: frame \"pic.png\" {{2147483648,1},{16,16}} lies outside its 64x64 page"},
         {"Ani/ui.plist", "{{35,1},{16,16}}", "{{99999999999999999999,1},{16,16}}",
-         "Ani/ui.plist: frame \"pic.png\" has no \"frame\" rectangle"},
+         "Ani/ui.plist: frame \"pic.png\" {{1e+20,1},{16,16}} lies outside its 64x64 page"},
         {"UI/UI_Test.json", "\"image\": \"pic.png\", \"position\": [100, 100]", "\"image\": \"btn.png\"",
          "UI_Test.json: \"Image_pic\" is 16x16, but \"Panel_targets/Image_slot\" is 20x20: they must "
          "be the same size (needed by test.json)"},
@@ -166,6 +173,54 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
     }
 }
 
+// A file each engine reader refuses: the lint reports the reader's own first line for it, word for
+// word, so the two cannot drift apart.
+TEST(ContentLint, ReportsWhatTheEngineReadersRefuseInTheirWords) {
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string (*engineSays)(const std::string& text, const std::string& file);
+    };
+    const std::string plist = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+    const Case cases[] = {
+        {"UI/UI_Test.json", R"({"root": {"type": "Layout", "children": [{"type": "Button", "opacity": 300}]}})",
+         [](const std::string& text, const std::string& file) {
+             std::vector<eng::LayoutIssue> issues;
+             eng::LayoutReader::parse(text, file, &issues);
+             return issues.at(0).path + ": " + issues.at(0).message;
+         }},
+        {"Ani/Hero.json", R"({"armatures": [{"name": "Hero", "movements": [{"name": "Ani_wave"}]}]})",
+         [](const std::string& text, const std::string& file) {
+             std::vector<eng::ArmatureIssue> issues;
+             eng::ArmatureFileData data;
+             eng::ArmatureDataReader::parse(text, file, data, &issues);
+             return issues.at(0).path + ": " + issues.at(0).message;
+         }},
+        {"Ani/ui.plist", plist + "<key>frames</key><dict><key>pic.png</key><dict/></dict></dict></plist>",
+         [](const std::string& text, const std::string& file) {
+             return eng::parseSpriteSheet(text, file).problems.at(0);
+         }},
+        {"Particles/star.plist", plist + "<key>emitterType</key><integer>5</integer></dict></plist>",
+         [](const std::string& text, const std::string& file) {
+             return eng::parseEmitterConfig(text, file).message.substr(file.size() + 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScratchDir dir;
+        const fs::path res = dir.path() / "Resources";
+        fs::copy(fixtures() / "lint-good", res, fs::copy_options::recursive);
+        spit(res / c.file, c.text);
+        const eng::LogLevel level = eng::getLogLevel();
+        eng::setLogLevel(eng::LogLevel::Silent);
+        const std::string expected = std::string(c.file) + ": " + c.engineSays(c.text, c.file);
+        const LintReport report = lintResources(res.string(), kRules.string());
+        eng::setLogLevel(level);
+        EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), expected), report.problems.end())
+            << expected << "\n" << joined(report.problems);
+    }
+}
+
 TEST(ContentLint, ASoundThatIsNotOggIsAProblem) {
     ScratchDir dir;
     const fs::path res = dir.path() / "Resources";
@@ -194,7 +249,7 @@ TEST(ContentLint, ANameTooLongAndATreeTooDeepAreProblemsNotCrashes) {
     const std::string all = joined(report.problems);
     EXPECT_NE(all.find("Ani/ui.plist: page picture \"" + longName + ".png\" not found"), std::string::npos);
     EXPECT_NE(all.find("UI/UI_Deep.json: root.children[0]"), std::string::npos);
-    EXPECT_NE(all.find("widgets nested deeper than 32 levels"), std::string::npos);
+    EXPECT_NE(all.find("widgets nest more than 32 deep"), std::string::npos);
 }
 
 TEST(ContentLint, DuplicateFrameAcrossSheetsAndDamagedFiles) {

@@ -1,5 +1,5 @@
 #pragma once
-// content-lint: checks every cross reference of a built Resources folder.
+// content-lint: reads a built Resources folder as the engine does and checks every cross reference.
 //
 // The general checks (sheets, layouts, armatures, particles, configuration) run on whatever is
 // there. What each screen needs on top of that (widget names and types it looks up, the animation

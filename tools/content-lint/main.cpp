@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ContentLint.h"
+#include "core/Log.h"
 
 #ifndef CONTENT_LINT_RULES_DIR
 #define CONTENT_LINT_RULES_DIR ""
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: content-lint RESOURCES_DIR [--rules DIR] [-v]\n";
         return 2;
     }
+    // The engine's readers log what they refuse; the report says it once, in the same words.
+    eng::setLogLevel(eng::LogLevel::Silent);
     const tools::LintReport report = tools::lintResources(dir, rules);
     // Pending screens are work in progress: their gaps are listed when something is wrong, or on asking.
     if (verbose || !report.clean()) {
