@@ -82,14 +82,6 @@ std::string numberText(double value) {
     return text;
 }
 
-// Design coordinates (y up) to the frame pixels (y down) the host reports touches in.
-Vec2 toFramePixels(const GLView* view, const Vec2& point) {
-    const Rect& viewport = view->getViewportRect();
-    const Size& frame = view->getFrameSize();
-    return Vec2(viewport.origin.x + point.x * view->getScaleX(),
-                frame.height - (viewport.origin.y + point.y * view->getScaleY()));
-}
-
 // The first `kListedCalls` of `names`, joined for a message.
 std::string listed(const std::vector<std::string>& names) {
     std::string text;
@@ -135,6 +127,7 @@ Driver::Driver()
       }),
       frameInterval_(Director::getInstance()->getAnimationInterval()),
       posts_(std::make_shared<PostRecord>()) {
+    addBuiltIns();
     listenToPosts();
 }
 
@@ -151,24 +144,58 @@ void Driver::setFrameInterval(float seconds) {
     }
 }
 
+void Driver::addBuiltIns() {
+    const std::pair<const char*, BuiltIn> commands[] = {
+        {"wait", &Driver::wait},      {"tap", &Driver::tap},       {"press", &Driver::press},
+        {"move", &Driver::moveFinger}, {"release", &Driver::release}, {"drag", &Driver::drag},
+        {"follow", &Driver::follow},  {"back", &Driver::back},     {"expect", &Driver::expect},
+        {"shot", &Driver::takeShot},
+    };
+    for (const auto& [verb, run] : commands) commands_[verb].builtIn = run;
+    const std::pair<const char*, BuiltIn> expectations[] = {
+        {"visible", &Driver::expectShown},   {"hidden", &Driver::expectShown},
+        {"gone", &Driver::expectGone},       {"setting", &Driver::expectSetting},
+        {"sound", &Driver::expectSound},     {"music", &Driver::expectMusic},
+        {"host", &Driver::expectHost},       {"ended", &Driver::expectEnded},
+        {"text", &Driver::expectText},       {"percent", &Driver::expectPercent},
+        {"enabled", &Driver::expectEnabled}, {"disabled", &Driver::expectEnabled},
+        {"frame", &Driver::expectFrame},     {"pixel", &Driver::expectPixel},
+        {"file", &Driver::expectFile},       {"notification", &Driver::expectNotification},
+    };
+    for (const auto& [name, check] : expectations) expectations_[name].builtIn = check;
+}
+
+void Driver::addOwn(std::map<std::string, Step>& table, const std::string& name, Step step) {
+    Step& entry = table[name];
+    if (entry.builtIn) {
+        logWarning("driver: '%s' is built in and keeps its meaning", name.c_str());
+        return;
+    }
+    entry = std::move(step);
+}
+
 void Driver::addExpectation(const std::string& name, Expectation check, Usage usage) {
-    expectations_[name] = std::move(check);
-    expectationUsage_[name] = std::move(usage);
+    addOwn(expectations_, name, {nullptr, std::move(check), std::move(usage)});
 }
 
 void Driver::addCommand(const std::string& name, Command run, Usage usage) {
-    commands_[name] = std::move(run);
-    commandUsage_[name] = std::move(usage);
+    addOwn(commands_, name, {nullptr, std::move(run), std::move(usage)});
 }
 
 Script::Vocabulary Driver::vocabulary() const {
+    // The script knows the built-in words itself.
     Script::Vocabulary words;
-    for (const auto& entry : expectations_) words.expectations.insert(entry.first);
-    for (const auto& entry : expectationUsage_) {
-        if (entry.second)
-            words.expectationUsage.insert(entry);
+    for (const auto& [name, step] : expectations_) {
+        if (step.builtIn)
+            continue;
+        words.expectations.insert(name);
+        if (step.usage)
+            words.expectationUsage[name] = step.usage;
     }
-    words.commands = commandUsage_;
+    for (const auto& [verb, step] : commands_) {
+        if (!step.builtIn)
+            words.commands[verb] = step.usage;
+    }
     return words;
 }
 
@@ -316,7 +343,7 @@ bool Driver::sendTouch(int phase, const Vec2& point) {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view == nullptr)
         return fail("no view to touch: the game has not made its window");
-    const Vec2 pixel = toFramePixels(view, point);
+    const Vec2 pixel = view->designToFrame(point);
     const Size& frame = view->getFrameSize();
     if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x > frame.width || pixel.y > frame.height) {
         return fail("the point " + pointText(point) + " is off the screen");
@@ -398,258 +425,296 @@ bool Driver::follow(const Script::Command& command) {
 }
 
 bool Driver::runCommand(const Script::Command& command) {
-    using Kind = Script::Command::Kind;
-    Vec2 from;
-    Vec2 to;
-    switch (command.kind) {
-        case Kind::WaitFrames:
-            step(command.frames);
-            return true;
-        case Kind::WaitUntil:
-            return waitUntil(command);
-        case Kind::WaitPosted:
-            return waitPosted(command);
-        case Kind::Follow:
-            return follow(command);
-        case Kind::Custom: {
-            markInput();
-            const std::string problem = commands_.at(command.what)(command.args);
-            return problem.empty() || fail(problem);
-        }
-        case Kind::Tap:
-            if (fingerDown_)
-                return fail("tap while a finger is down (release it first)");
-            if (!resolve(command.target, from))
-                return false;
-            markInput();
-            if (!sendTouch(Begin, from))
-                return false;
-            step(1);
-            if (!sendTouch(End, from))
-                return false;
-            step(1);
-            return true;
-        case Kind::Press:
-            if (fingerDown_)
-                return fail("press while a finger is down (release it first)");
-            if (!resolve(command.target, from))
-                return false;
-            markInput();
-            if (!sendTouch(Begin, from))
-                return false;
-            fingerDown_ = true;
-            finger_ = from;
-            step(1);
-            return true;
-        case Kind::Move:
-            if (!fingerDown_)
-                return fail("move without a finger down (press first)");
-            if (!resolve(command.target, to) || !sendTouch(Move, to))
-                return false;
-            finger_ = to;
-            step(1);
-            return true;
-        case Kind::Release:
-            if (!fingerDown_)
-                return fail("release without a finger down (press first)");
-            to = finger_;
-            if (command.hasTarget && !resolve(command.target, to))
-                return false;
-            if (!sendTouch(End, to))
-                return false;
-            fingerDown_ = false;
-            step(1);
-            return true;
-        case Kind::Drag: {
-            if (fingerDown_)
-                return fail("drag while a finger is down (release it first)");
-            if (!resolve(command.target, from) || !resolve(command.to, to))
-                return false;
-            markInput();
-            if (!sendTouch(Begin, from))
-                return false;
-            step(1);
-            for (int i = 1; i <= command.frames; ++i) {
-                const float t = static_cast<float>(i) / static_cast<float>(command.frames);
-                if (!sendTouch(Move, from + (to - from) * t))
-                    return false;
-                step(1);
-            }
-            if (!sendTouch(End, to))
-                return false;
-            step(1);
-            return true;
-        }
-        case Kind::Back: {
-            GLView* view = Director::getInstance()->getOpenGLView();
-            if (view == nullptr)
-                return fail("no view to press the back key on");
-            markInput();
-            view->handleKey(KeyCode::Back, true);
-            step(1);
-            view->handleKey(KeyCode::Back, false);
-            step(1);
-            return true;
-        }
-        case Kind::Expect:
-            return expect(command);
-        case Kind::Shot:
-            return shot(command.what);
-    }
-    return true;
-}
-
-bool Driver::expect(const Script::Command& command) {
-    const std::string& what = command.what;
-    const std::vector<std::string>& args = command.args;
-    const std::string since = this->since();
-
-    if (what == "visible" || what == "hidden" || what == "gone") {
-        Node* node = find(args[0]);
-        if (what == "gone") {
-            return node == nullptr || fail("'" + args[0] + "' is still in the running scene");
-        }
-        if (node == nullptr)
-            return fail("no node '" + args[0] + "' in the running scene");
-        const std::string why = whyHidden(node);
-        if (what == "visible" && !why.empty())
-            return fail("'" + args[0] + "' should be visible, but " + why);
-        if (what == "hidden" && why.empty())
-            return fail("'" + args[0] + "' should be hidden, but it is visible");
-        return true;
-    }
-    if (what == "setting") {
-        Settings* settings = Settings::getInstance();
-        const std::string& key = args[0];
-        const std::string& want = args[1];
-        // What is stored counts, not what the game holds in memory.
-        if (!settings->flush()) {
-            return fail("the settings cannot be written to " + settings->getFilePath() +
-                        " (see the log), so '" + key + "' is not stored");
-        }
-        if (!settings->hasKey(key))
-            return fail("setting '" + key + "' is not set (expected " + want + ")");
-        std::string have;
-        bool same = false;
-        double number = 0.0;
-        if (want == "true" || want == "false") {
-            const bool value = settings->getBoolForKey(key);
-            have = value ? "true" : "false";
-            same = have == want;
-        } else if (isNumber(want, number)) {
-            const float value = settings->getFloatForKey(key);
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", value);
-            have = text;
-            same = std::fabs(value - number) <= 1e-4 * std::max(1.0, std::fabs(number));
-        } else {
-            have = settings->getStringForKey(key);
-            same = have == want;
-        }
-        return same || fail("setting '" + key + "' is " + have + ", expected " + want);
-    }
-    if (what == "sound" || what == "music") {
-        RecordingAudioBackend* recorder = soundRecorder();
-        if (recorder == nullptr) {
-            return fail(
-                "sounds are not recorded: install a RecordingAudioBackend or an AudioTap in the AudioEngine");
-        }
-        if (what == "music") {
-            if (recorder->isMusicPlaying() && namesSound(recorder->currentMusic(), args[0]))
-                return true;
-            return fail("the music should be " + args[0] + ", but " +
-                        (recorder->isMusicPlaying() ? "it is " + recorder->currentMusic()
-                                                    : std::string("none plays")));
-        }
-        const auto& calls = recorder->calls();
-        std::string played;
-        std::size_t listed = 0;
-        for (std::size_t i = std::min(soundMark_, calls.size()); i < calls.size(); ++i) {
-            if (calls[i].op != "playEffect" && calls[i].op != "playMusic")
-                continue;
-            if (namesSound(calls[i].path, args[0])) {
-                return !command.negated ||
-                       fail(calls[i].path + " played " + since + ", and it should not have");
-            }
-            if (listed++ < kListedCalls)
-                played += (played.empty() ? "" : ", ") + calls[i].path;
-        }
-        return command.negated || fail("no sound " + args[0] + " played " + since +
-                                       (played.empty() ? " (none played)" : "; played: " + played));
-    }
-    if (what == "host") {
-        const auto& calls = HostCallLog::calls();
-        const std::vector<std::string> wantArgs(args.begin() + 1, args.end());
-        std::string made;
-        std::size_t listed = 0;
-        for (std::size_t i = HostCallLog::indexAfter(hostMark_); i < calls.size(); ++i) {
-            if (calls[i].method == args[0] && (wantArgs.empty() || calls[i].arguments == wantArgs)) {
-                return !command.negated || fail("the host was asked for " + args[0] + " " + since +
-                                                ", and it should not have been");
-            }
-            if (listed++ < kListedCalls)
-                made += (made.empty() ? "" : ", ") + calls[i].method;
-        }
-        return command.negated || fail("the host was not asked for " + args[0] +
-                                       (wantArgs.empty() ? "" : " with these arguments") + " " + since +
-                                       (made.empty() ? " (no host calls)" : "; calls: " + made));
-    }
-    if (what == "ended") {
-        return ended_ || fail("the game is still running");
-    }
-    if (what == "text" || what == "percent" || what == "enabled" || what == "disabled" || what == "frame")
-        return expectOfNode(command);
-    if (what == "pixel")
-        return expectPixel(command);
-    if (what == "file")
-        return expectFile(command);
-    if (what == "notification")
-        return expectNotification(command);
-    const std::string problem = expectations_.at(what)(args);
+    const Step& step = commands_.at(command.verb);
+    if (step.builtIn)
+        return (this->*step.builtIn)(command);
+    markInput();
+    const std::string problem = step.own(command.args);
     return problem.empty() || fail(problem);
 }
 
-bool Driver::expectOfNode(const Script::Command& command) {
-    const std::string& what = command.what;
-    const std::string& path = command.args[0];
+bool Driver::wait(const Script::Command& command) {
+    switch (command.kind) {
+        case Script::Command::Kind::WaitUntil:
+            return waitUntil(command);
+        case Script::Command::Kind::WaitPosted:
+            return waitPosted(command);
+        default:
+            step(command.frames);
+            return true;
+    }
+}
+
+bool Driver::tap(const Script::Command& command) {
+    Vec2 point;
+    if (fingerDown_)
+        return fail("tap while a finger is down (release it first)");
+    if (!resolve(command.target, point))
+        return false;
+    markInput();
+    if (!sendTouch(Begin, point))
+        return false;
+    step(1);
+    if (!sendTouch(End, point))
+        return false;
+    step(1);
+    return true;
+}
+
+bool Driver::press(const Script::Command& command) {
+    Vec2 point;
+    if (fingerDown_)
+        return fail("press while a finger is down (release it first)");
+    if (!resolve(command.target, point))
+        return false;
+    markInput();
+    if (!sendTouch(Begin, point))
+        return false;
+    fingerDown_ = true;
+    finger_ = point;
+    step(1);
+    return true;
+}
+
+bool Driver::moveFinger(const Script::Command& command) {
+    Vec2 point;
+    if (!fingerDown_)
+        return fail("move without a finger down (press first)");
+    if (!resolve(command.target, point) || !sendTouch(Move, point))
+        return false;
+    finger_ = point;
+    step(1);
+    return true;
+}
+
+bool Driver::release(const Script::Command& command) {
+    if (!fingerDown_)
+        return fail("release without a finger down (press first)");
+    Vec2 point = finger_;
+    if (command.hasTarget && !resolve(command.target, point))
+        return false;
+    if (!sendTouch(End, point))
+        return false;
+    fingerDown_ = false;
+    step(1);
+    return true;
+}
+
+bool Driver::drag(const Script::Command& command) {
+    Vec2 from;
+    Vec2 to;
+    if (fingerDown_)
+        return fail("drag while a finger is down (release it first)");
+    if (!resolve(command.target, from) || !resolve(command.to, to))
+        return false;
+    markInput();
+    if (!sendTouch(Begin, from))
+        return false;
+    step(1);
+    for (int i = 1; i <= command.frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(command.frames);
+        if (!sendTouch(Move, from + (to - from) * t))
+            return false;
+        step(1);
+    }
+    if (!sendTouch(End, to))
+        return false;
+    step(1);
+    return true;
+}
+
+bool Driver::back(const Script::Command&) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (view == nullptr)
+        return fail("no view to press the back key on");
+    markInput();
+    view->handleKey(KeyCode::Back, true);
+    step(1);
+    view->handleKey(KeyCode::Back, false);
+    step(1);
+    return true;
+}
+
+bool Driver::takeShot(const Script::Command& command) {
+    return shot(command.what);
+}
+
+bool Driver::expect(const Script::Command& command) {
+    const Step& step = expectations_.at(command.what);
+    if (step.builtIn)
+        return (this->*step.builtIn)(command);
+    const std::string problem = step.own(command.args);
+    return problem.empty() || fail(problem);
+}
+
+Node* Driver::nodeOf(const std::string& path) {
     Node* node = find(path);
     if (node == nullptr)
-        return fail("no node '" + path + "' in the running scene");
-    if (what == "text") {
-        const std::string& want = command.args[1];
-        const std::string* have = nullptr;
-        if (auto* text = dynamic_cast<Text*>(node)) {
-            have = &text->getString();
-        } else if (auto* label = dynamic_cast<Label*>(node)) {
-            have = &label->getString();
-        } else if (auto* button = dynamic_cast<Button*>(node)) {
-            have = &button->getTitleText();
-        } else {
-            return fail("'" + path + "' holds no text (it is no Text, Label or Button)");
-        }
-        return *have == want || fail("'" + path + "' reads \"" + *have + "\", expected \"" + want + "\"");
-    }
-    if (what == "percent") {
-        auto* bar = dynamic_cast<LoadingBar*>(node);
-        if (bar == nullptr)
-            return fail("'" + path + "' is no loading bar");
-        const double want = std::strtod(command.args[1].c_str(), nullptr);
-        return std::fabs(bar->getPercent() - want) <= 0.01 ||
-               fail("'" + path + "' is at " + numberText(bar->getPercent()) + "%, expected " + command.args[1] + "%");
-    }
-    if (what == "enabled" || what == "disabled") {
-        auto* widget = dynamic_cast<Widget*>(node);
-        if (widget == nullptr)
-            return fail("'" + path + "' is no widget: it takes no touches of its own");
-        const bool enabled = widget->isEnabled() && widget->isTouchEnabled();
-        if (what == "enabled" && !enabled) {
-            return fail("'" + path + "' should be enabled, but " +
-                        (widget->isEnabled() ? "it does not take touches (touch is off)" : "it is disabled"));
-        }
-        return what == "enabled" || !enabled || fail("'" + path + "' should be disabled, but it takes touches");
-    }
-    // frame: the picture an image view or a sprite shows.
+        fail("no node '" + path + "' in the running scene");
+    return node;
+}
+
+bool Driver::expectShown(const Script::Command& command) {
+    const std::string& path = command.args[0];
+    Node* node = nodeOf(path);
+    if (node == nullptr)
+        return false;
+    const std::string why = whyHidden(node);
+    if (command.what == "visible" && !why.empty())
+        return fail("'" + path + "' should be visible, but " + why);
+    if (command.what == "hidden" && why.empty())
+        return fail("'" + path + "' should be hidden, but it is visible");
+    return true;
+}
+
+bool Driver::expectGone(const Script::Command& command) {
+    return find(command.args[0]) == nullptr || fail("'" + command.args[0] + "' is still in the running scene");
+}
+
+bool Driver::expectSetting(const Script::Command& command) {
+    Settings* settings = Settings::getInstance();
+    const std::string& key = command.args[0];
     const std::string& want = command.args[1];
+    // What is stored counts, not what the game holds in memory.
+    if (!settings->flush()) {
+        return fail("the settings cannot be written to " + settings->getFilePath() + " (see the log), so '" + key +
+                    "' is not stored");
+    }
+    if (!settings->hasKey(key))
+        return fail("setting '" + key + "' is not set (expected " + want + ")");
+    std::string have;
+    bool same = false;
+    double number = 0.0;
+    if (want == "true" || want == "false") {
+        have = settings->getBoolForKey(key) ? "true" : "false";
+        same = have == want;
+    } else if (isNumber(want, number)) {
+        const float value = settings->getFloatForKey(key);
+        have = numberText(value);
+        same = std::fabs(value - number) <= 1e-4 * std::max(1.0, std::fabs(number));
+    } else {
+        have = settings->getStringForKey(key);
+        same = have == want;
+    }
+    return same || fail("setting '" + key + "' is " + have + ", expected " + want);
+}
+
+RecordingAudioBackend* Driver::recorderOrFail() {
+    RecordingAudioBackend* recorder = soundRecorder();
+    if (recorder == nullptr)
+        fail("sounds are not recorded: install a RecordingAudioBackend or an AudioTap in the AudioEngine");
+    return recorder;
+}
+
+bool Driver::expectMusic(const Script::Command& command) {
+    const RecordingAudioBackend* recorder = recorderOrFail();
+    if (recorder == nullptr)
+        return false;
+    const std::string& music = command.args[0];
+    if (recorder->isMusicPlaying() && namesSound(recorder->currentMusic(), music))
+        return true;
+    return fail("the music should be " + music + ", but " +
+                (recorder->isMusicPlaying() ? "it is " + recorder->currentMusic() : std::string("none plays")));
+}
+
+bool Driver::expectSound(const Script::Command& command) {
+    const RecordingAudioBackend* recorder = recorderOrFail();
+    if (recorder == nullptr)
+        return false;
+    const std::string& sound = command.args[0];
+    const auto& calls = recorder->calls();
+    std::string played;
+    std::size_t listed = 0;
+    for (std::size_t i = std::min(soundMark_, calls.size()); i < calls.size(); ++i) {
+        if (calls[i].op != "playEffect" && calls[i].op != "playMusic")
+            continue;
+        if (namesSound(calls[i].path, sound))
+            return !command.negated || fail(calls[i].path + " played " + since() + ", and it should not have");
+        if (listed++ < kListedCalls)
+            played += (played.empty() ? "" : ", ") + calls[i].path;
+    }
+    return command.negated ||
+           fail("no sound " + sound + " played " + since() + (played.empty() ? " (none played)" : "; played: " + played));
+}
+
+bool Driver::expectHost(const Script::Command& command) {
+    const std::string& method = command.args[0];
+    const auto& calls = HostCallLog::calls();
+    const std::vector<std::string> wantArgs(command.args.begin() + 1, command.args.end());
+    std::string made;
+    std::size_t listed = 0;
+    for (std::size_t i = HostCallLog::indexAfter(hostMark_); i < calls.size(); ++i) {
+        if (calls[i].method == method && (wantArgs.empty() || calls[i].arguments == wantArgs)) {
+            return !command.negated ||
+                   fail("the host was asked for " + method + " " + since() + ", and it should not have been");
+        }
+        if (listed++ < kListedCalls)
+            made += (made.empty() ? "" : ", ") + calls[i].method;
+    }
+    return command.negated || fail("the host was not asked for " + method +
+                                   (wantArgs.empty() ? "" : " with these arguments") + " " + since() +
+                                   (made.empty() ? " (no host calls)" : "; calls: " + made));
+}
+
+bool Driver::expectEnded(const Script::Command&) {
+    return ended_ || fail("the game is still running");
+}
+
+bool Driver::expectText(const Script::Command& command) {
+    const std::string& path = command.args[0];
+    const std::string& want = command.args[1];
+    Node* node = nodeOf(path);
+    if (node == nullptr)
+        return false;
+    const std::string* have = nullptr;
+    if (auto* text = dynamic_cast<Text*>(node)) {
+        have = &text->getString();
+    } else if (auto* label = dynamic_cast<Label*>(node)) {
+        have = &label->getString();
+    } else if (auto* button = dynamic_cast<Button*>(node)) {
+        have = &button->getTitleText();
+    } else {
+        return fail("'" + path + "' holds no text (it is no Text, Label or Button)");
+    }
+    return *have == want || fail("'" + path + "' reads \"" + *have + "\", expected \"" + want + "\"");
+}
+
+bool Driver::expectPercent(const Script::Command& command) {
+    const std::string& path = command.args[0];
+    Node* node = nodeOf(path);
+    if (node == nullptr)
+        return false;
+    auto* bar = dynamic_cast<LoadingBar*>(node);
+    if (bar == nullptr)
+        return fail("'" + path + "' is no loading bar");
+    const double want = std::strtod(command.args[1].c_str(), nullptr);
+    return std::fabs(bar->getPercent() - want) <= 0.01 ||
+           fail("'" + path + "' is at " + numberText(bar->getPercent()) + "%, expected " + command.args[1] + "%");
+}
+
+bool Driver::expectEnabled(const Script::Command& command) {
+    const std::string& path = command.args[0];
+    Node* node = nodeOf(path);
+    if (node == nullptr)
+        return false;
+    auto* widget = dynamic_cast<Widget*>(node);
+    if (widget == nullptr)
+        return fail("'" + path + "' is no widget: it takes no touches of its own");
+    const bool enabled = widget->isEnabled() && widget->isTouchEnabled();
+    if (command.what == "enabled" && !enabled) {
+        return fail("'" + path + "' should be enabled, but " +
+                    (widget->isEnabled() ? "it does not take touches (touch is off)" : "it is disabled"));
+    }
+    return command.what == "enabled" || !enabled || fail("'" + path + "' should be disabled, but it takes touches");
+}
+
+// The picture an image view or a sprite shows.
+bool Driver::expectFrame(const Script::Command& command) {
+    const std::string& path = command.args[0];
+    const std::string& want = command.args[1];
+    Node* node = nodeOf(path);
+    if (node == nullptr)
+        return false;
     Sprite* sprite = dynamic_cast<Sprite*>(node);
     if (auto* image = dynamic_cast<ImageView*>(node))
         sprite = image->getPictureSprite();
@@ -682,7 +747,7 @@ bool Driver::expectPixel(const Script::Command& command) {
         return false;
     const GLView* view = Director::getInstance()->getOpenGLView();
     // The kept frame is the window's picture: frame pixels times the window's zoom.
-    const Vec2 pixel = toFramePixels(view, point) * view->getFrameZoomFactor();
+    const Vec2 pixel = view->designToFrame(point) * view->getFrameZoomFactor();
     const int x = static_cast<int>(std::floor(pixel.x));
     const int y = static_cast<int>(std::floor(pixel.y));
     if (x < 0 || y < 0 || x >= frame->width() || y >= frame->height())

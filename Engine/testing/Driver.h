@@ -14,6 +14,7 @@ namespace eng {
 
 class Image;
 class Node;
+class RecordingAudioBackend;
 
 namespace testing {
 
@@ -89,6 +90,18 @@ public:
     static std::string whyHidden(const Node* node);
 
 private:
+    // A command or an expectation: a built-in one is a member of the driver, a caller's its
+    // function with the words after its name.
+    using BuiltIn = bool (Driver::*)(const Script::Command& command);
+    struct Step {
+        BuiltIn builtIn = nullptr;
+        std::function<std::string(const std::vector<std::string>& args)> own;
+        Usage usage;
+    };
+
+    void addBuiltIns();
+    // A built-in name keeps its meaning.
+    void addOwn(std::map<std::string, Step>& table, const std::string& name, Step step);
     bool run(const Script& script);
     bool runCommand(const Script::Command& command);
     // False once the game has ended.
@@ -97,15 +110,41 @@ private:
     // Where a target is now, "" when it can be touched there, else why not.
     std::string locate(const Script::Target& target, Vec2& point) const;
     bool sendTouch(int phase, const Vec2& point);
+
+    // The built-in commands.
+    bool wait(const Script::Command& command);
     bool waitUntil(const Script::Command& command);
     bool waitPosted(const Script::Command& command);
+    bool tap(const Script::Command& command);
+    bool press(const Script::Command& command);
+    bool moveFinger(const Script::Command& command);
+    bool release(const Script::Command& command);
+    bool drag(const Script::Command& command);
     bool follow(const Script::Command& command);
+    bool back(const Script::Command& command);
     bool expect(const Script::Command& command);
-    // The expectations about one node: text, percent, enabled, disabled, frame.
-    bool expectOfNode(const Script::Command& command);
+    bool takeShot(const Script::Command& command);
+
+    // The built-in expectations.
+    bool expectShown(const Script::Command& command);  // visible, hidden
+    bool expectGone(const Script::Command& command);
+    bool expectSetting(const Script::Command& command);
+    bool expectSound(const Script::Command& command);
+    bool expectMusic(const Script::Command& command);
+    bool expectHost(const Script::Command& command);
+    bool expectEnded(const Script::Command& command);
+    bool expectText(const Script::Command& command);
+    bool expectPercent(const Script::Command& command);
+    bool expectEnabled(const Script::Command& command);  // enabled, disabled
+    bool expectFrame(const Script::Command& command);
     bool expectPixel(const Script::Command& command);
     bool expectFile(const Script::Command& command);
     bool expectNotification(const Script::Command& command);
+    // The node at path, or nullptr with the error set.
+    Node* nodeOf(const std::string& path);
+    // The sound recorder, or nullptr with the error set.
+    RecordingAudioBackend* recorderOrFail();
+
     bool shot(const std::string& name);
     // The scene drawn once more as the last frame left it (taking a picture moves no time); null
     // with the error set when nothing can be drawn.
@@ -128,10 +167,8 @@ private:
     FrameFunction frame_;
     float frameInterval_;
     std::string shotsDirectory_ = ".";
-    std::map<std::string, Expectation> expectations_;
-    std::map<std::string, Usage> expectationUsage_;
-    std::map<std::string, Command> commands_;
-    std::map<std::string, Usage> commandUsage_;
+    std::map<std::string, Step> commands_;      // by first word: the built-in ones and the caller's
+    std::map<std::string, Step> expectations_;  // by name after "expect"
     std::shared_ptr<PostRecord> posts_;
     std::string error_;
     std::string fileName_;

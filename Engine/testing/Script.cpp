@@ -126,12 +126,258 @@ bool isCountIn(const std::string& word, int lowest, int highest) {
     return toCount(word, value) && value >= lowest && value <= highest;
 }
 
+
+using Words = std::vector<std::string>;
+using Command = Script::Command;
+
+// "wait until ..." ends with an optional limit in seconds at words[limitAt].
+std::string readLimit(const Words& words, std::size_t limitAt, Command& command, float frameInterval) {
+    command.seconds = kDefaultWaitLimit;
+    if (words.size() == limitAt + 1) {
+        float limit = 0.0f;
+        const std::string problem = readSeconds(words[limitAt], true, limit);
+        if (!problem.empty())
+            return "the limit of wait until: " + problem;
+        command.seconds = limit;
+    }
+    command.frames = std::max(1, framesFor(command.seconds, frameInterval));
+    return "";
+}
+
+std::string readWaitPosted(const Words& words, Command& command, float frameInterval) {
+    if (words.size() < 4 || words.size() > 5)
+        return "wait until posted takes a notification name and an optional limit in seconds";
+    command.kind = Command::Kind::WaitPosted;
+    command.what = words[3];
+    return readLimit(words, 4, command, frameInterval);
+}
+
+std::string readWaitUntil(const Words& words, Command& command, float frameInterval) {
+    const std::size_t count = words.size();
+    // "ended" needs no node: the limit, when given, follows it directly.
+    const bool ended = count >= 3 && words[2] == "ended";
+    if ((!ended && (count < 4 || count > 5 || (words[2] != "visible" && words[2] != "hidden" && words[2] != "gone"))) ||
+        (ended && count > 4)) {
+        return "wait until takes visible, hidden or gone and a node, or ended, or posted and a notification, then an "
+               "optional limit in seconds";
+    }
+    command.kind = Command::Kind::WaitUntil;
+    command.what = words[2];
+    if (!ended)
+        command.target.path = words[3];
+    return readLimit(words, ended ? 3 : 4, command, frameInterval);
+}
+
+std::string readWait(const Words& words, Command& command, float frameInterval) {
+    const std::size_t count = words.size();
+    if (count >= 3 && words[1] == "until" && words[2] == "posted")
+        return readWaitPosted(words, command, frameInterval);
+    if (count >= 2 && words[1] == "until")
+        return readWaitUntil(words, command, frameInterval);
+    command.kind = Command::Kind::WaitFrames;
+    if (count == 3 && words[2] == "frames") {
+        if (!toCount(words[1], command.frames))
+            return "'" + words[1] + "' is not a number of frames";
+        if (command.frames > kLongestWaitFrames)
+            return "'" + words[1] + "' frames is longer than a script should wait";
+        return "";
+    }
+    if (count != 2)
+        return "wait takes seconds, or a count followed by 'frames', or 'until'";
+    const std::string problem = readSeconds(words[1], false, command.seconds);
+    if (!problem.empty())
+        return problem;
+    command.frames = framesFor(command.seconds, frameInterval);
+    return "";
+}
+
+// tap, press, move and release: one target; release also none (where the finger is).
+std::string readTouch(const Words& words, Command& command, Command::Kind kind) {
+    const std::string& verb = words[0];
+    command.kind = kind;
+    if (kind == Command::Kind::Release && words.size() == 1)
+        return "";
+    std::size_t used = 0;
+    const std::string problem = words.size() < 2 ? "no target" : readTarget(words, 1, command.target, used);
+    if (!problem.empty() || 1 + used != words.size()) {
+        return verb + " takes a node path or a point 'x y'" +
+               (problem.empty() || problem == "no target" ? "" : ": " + problem);
+    }
+    command.hasTarget = true;
+    return "";
+}
+
+std::string readFollow(const Words& words, Command& command, float frameInterval) {
+    command.kind = Command::Kind::Follow;
+    command.hasTarget = true;
+    std::size_t used = 0;
+    const std::string problem = words.size() < 2 ? "no target" : readTarget(words, 1, command.target, used);
+    if (!problem.empty() || command.target.isPoint() || 2 + used != words.size()) {
+        return "follow takes a node path (a point does not move) and seconds" +
+               (problem.empty() || problem == "no target" ? "" : ": " + problem);
+    }
+    const std::string seconds = readSeconds(words[1 + used], true, command.seconds);
+    if (!seconds.empty())
+        return seconds;
+    command.frames = std::max(1, framesFor(command.seconds, frameInterval));
+    return "";
+}
+
+std::string readDrag(const Words& words, Command& command, float frameInterval) {
+    command.kind = Command::Kind::Drag;
+    command.hasTarget = true;
+    command.seconds = kDefaultDragSeconds;
+    const std::size_t count = words.size();
+    std::size_t used = 0, toUsed = 0;
+    std::string problem = readTarget(words, 1, command.target, used);
+    if (problem.empty() && (1 + used >= count || words[1 + used] != "to"))
+        problem = "no 'to'";
+    if (problem.empty())
+        problem = readTarget(words, 2 + used, command.to, toUsed);
+    const std::size_t end = 2 + used + toUsed;
+    if (problem.empty() && end + 1 < count)
+        problem = "too many words";
+    if (!problem.empty()) {
+        const bool plain = problem == "no target" || problem == "no 'to'" || problem == "too many words";
+        return "drag takes FROM to TO [seconds], each a node path or a point 'x y'" + (plain ? "" : ": " + problem);
+    }
+    if (end + 1 == count) {
+        const std::string seconds = readSeconds(words[end], false, command.seconds);
+        if (!seconds.empty())
+            return seconds;
+    }
+    command.frames = std::max(1, framesFor(command.seconds, frameInterval));
+    return "";
+}
+
+std::string readBack(const Words& words, Command& command) {
+    command.kind = Command::Kind::Back;
+    return words.size() == 1 ? "" : "back takes nothing";
+}
+
+std::string readShot(const Words& words, Command& command) {
+    if (words.size() != 2)
+        return "shot takes one picture name";
+    if (!isShotName(words[1]))
+        return "'" + words[1] + "' is no picture name: it must not be empty, start with /, or go up with ..";
+    command.kind = Command::Kind::Shot;
+    command.what = words[1];
+    return "";
+}
+
+// A caller's command: its words as they are, checked by its usage when it has one.
+std::string readCustom(const Words& words, Command& command, const Script::Usage& usage) {
+    command.kind = Command::Kind::Custom;
+    command.what = words[0];
+    command.args.assign(words.begin() + 1, words.end());
+    return usage ? usage(command.args) : "";
+}
+
+// How the words after a built-in expectation must look: nullptr when they fit, else how it is used.
+using ExpectationUsage = const char* (*)(const Words& args, bool negated);
+
+const char* oneName(const Words& args, bool) {
+    return args.size() == 1 ? nullptr : "takes one name";
+}
+
+struct BuiltInExpectation {
+    const char* name;
+    bool negatable;  // "expect no ...": only what may or may not happen
+    ExpectationUsage usage;
+};
+
+const BuiltInExpectation kBuiltInExpectations[] = {
+    {"visible", false, oneName},
+    {"hidden", false, oneName},
+    {"gone", false, oneName},
+    {"setting", false, [](const Words& args, bool) { return args.size() == 2 ? nullptr : "takes a key and a value"; }},
+    {"sound", true, oneName},
+    {"music", false, oneName},
+    {"host", true,
+     [](const Words& args, bool) { return !args.empty() ? nullptr : "takes a method name and optional arguments"; }},
+    {"ended", false, [](const Words& args, bool) { return args.empty() ? nullptr : "takes nothing"; }},
+    {"text", false,
+     [](const Words& args, bool) {
+         return args.size() == 2 ? nullptr : "takes a node and the text (in quotes when it has blanks; \"\" for none)";
+     }},
+    {"percent", false,
+     [](const Words& args, bool) {
+         return args.size() == 2 && isNumberWord(args[1]) ? nullptr : "takes a loading bar and a percentage";
+     }},
+    {"enabled", false, oneName},
+    {"disabled", false, oneName},
+    {"frame", false,
+     [](const Words& args, bool) { return args.size() == 2 ? nullptr : "takes a node and the name of a picture"; }},
+    {"pixel", false,
+     [](const Words& args, bool) {
+         bool fits = args.size() == 5 || args.size() == 6;
+         for (std::size_t i = 0; fits && i < args.size(); ++i)
+             fits = i < 2 ? isNumberWord(args[i]) : isCountIn(args[i], 0, 255);
+         return fits ? nullptr : "takes a point 'x y' and a colour 'r g b' (0 to 255), then an optional tolerance";
+     }},
+    {"notification", true, oneName},
+    {"file", true,
+     [](const Words& args, bool negated) {
+         const std::size_t n = args.size();
+         const bool fits = n == 1 || (n == 2 && !negated && isCountIn(args[1], 0, kLongestWaitFrames));
+         return fits ? nullptr : "takes a file name (* and ? match any letters) and an optional count of files";
+     }},
+};
+
+// An expectation a script may name: whether "expect no" fits it, and what checks its words ("" when
+// they fit, else what is wrong).
+struct ExpectationRule {
+    bool negatable = false;
+    std::function<std::string(const Words& args, bool negated)> check;
+};
+using ExpectationRules = std::map<std::string, ExpectationRule>;
+
+// The built-in expectations, then the caller's (a built-in name keeps its meaning).
+ExpectationRules expectationRules(const Script::Vocabulary& vocabulary) {
+    ExpectationRules rules;
+    for (const BuiltInExpectation& e : kBuiltInExpectations) {
+        rules[e.name] = {e.negatable, [e](const Words& args, bool negated) {
+                             const char* problem = e.usage(args, negated);
+                             return problem ? std::string("expect ") + e.name + " " + problem : std::string();
+                         }};
+    }
+    for (const std::string& name : vocabulary.expectations) {
+        auto usage = vocabulary.expectationUsage.find(name);
+        ExpectationRule rule;
+        if (usage != vocabulary.expectationUsage.end() && usage->second)
+            rule.check = [check = usage->second](const Words& args, bool) { return check(args); };
+        rules.emplace(name, rule);
+    }
+    return rules;
+}
+
+std::string readExpect(const Words& words, Command& command, const ExpectationRules& rules) {
+    const std::size_t count = words.size();
+    if (count < 2)
+        return "expect what?";
+    command.kind = Command::Kind::Expect;
+    command.negated = words[1] == "no";
+    const std::size_t first = command.negated ? 2 : 1;
+    if (first >= count)
+        return "expect no what?";
+    command.what = words[first];
+    command.args.assign(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end());
+    const auto rule = rules.find(command.what);
+    if (rule == rules.end())
+        return "no expectation called '" + command.what + "'";
+    if (command.negated && !rule->second.negatable)
+        return "only a sound, a host call, a notification or a file can be expected not to happen";
+    return rule->second.check ? rule->second.check(command.args, command.negated) : "";
+}
+
 }  // namespace
 
 const std::set<std::string>& Script::builtInExpectations() {
-    static const std::set<std::string> names{"visible", "hidden",  "gone",  "setting",      "sound", "music",
-                                             "host",    "ended",   "text",  "percent",      "enabled",
-                                             "disabled", "frame",  "pixel", "notification", "file"};
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all;
+        for (const BuiltInExpectation& e : kBuiltInExpectations) all.insert(e.name);
+        return all;
+    }();
     return names;
 }
 
@@ -203,11 +449,36 @@ bool Script::load(const std::string& path, const Vocabulary& words, float frameI
     return parse(text.str(), path, words, frameInterval);
 }
 
+Script::Readers Script::readers(const Vocabulary& vocabulary, float frameInterval) {
+    using Kind = Command::Kind;
+    auto touch = [](Kind kind) { return [kind](const Words& w, Command& c) { return readTouch(w, c, kind); }; };
+    auto timed = [frameInterval](std::string (*read)(const Words&, Command&, float)) {
+        return [read, frameInterval](const Words& w, Command& c) { return read(w, c, frameInterval); };
+    };
+    Readers all{
+        {"wait", timed(readWait)},
+        {"tap", touch(Kind::Tap)},
+        {"press", touch(Kind::Press)},
+        {"move", touch(Kind::Move)},
+        {"release", touch(Kind::Release)},
+        {"follow", timed(readFollow)},
+        {"drag", timed(readDrag)},
+        {"back", readBack},
+        {"shot", readShot},
+        {"expect", [rules = expectationRules(vocabulary)](const Words& w, Command& c) { return readExpect(w, c, rules); }},
+    };
+    // A caller's command never takes the place of a built-in one.
+    for (const auto& [verb, usage] : vocabulary.commands)
+        all.emplace(verb, [usage = usage](const Words& w, Command& c) { return readCustom(w, c, usage); });
+    return all;
+}
+
 bool Script::parse(const std::string& text, const std::string& fileName, const Vocabulary& words,
                    float frameInterval) {
     fileName_ = fileName;
     error_.clear();
     commands_.clear();
+    const Readers table = readers(words, frameInterval);
     std::istringstream lines(text);
     std::string lineText;
     std::vector<std::string> lineWords;
@@ -216,214 +487,22 @@ bool Script::parse(const std::string& text, const std::string& fileName, const V
             return fail(line, "a quote is not closed");
         if (lineWords.empty())
             continue;
-        if (!parseLine(lineWords, line, words, frameInterval))
+        if (!parseLine(lineWords, line, table))
             return false;
     }
     return true;
 }
 
-bool Script::parseWait(const std::vector<std::string>& words, Command& command, float frameInterval) {
-    const std::size_t count = words.size();
-    const int line = command.line;
-    if (count >= 3 && words[1] == "until" && words[2] == "posted") {
-        if (count < 4 || count > 5)
-            return fail(line, "wait until posted takes a notification name and an optional limit in seconds");
-        command.kind = Command::Kind::WaitPosted;
-        command.what = words[3];
-    } else if (count >= 2 && words[1] == "until") {
-        // "ended" needs no node: the limit, when given, follows it directly.
-        const bool ended = count >= 3 && words[2] == "ended";
-        if ((!ended && (count < 4 || count > 5 ||
-                        (words[2] != "visible" && words[2] != "hidden" && words[2] != "gone"))) ||
-            (ended && count > 4)) {
-            return fail(line,
-                        "wait until takes visible, hidden or gone and a node, or ended, or posted and a "
-                        "notification, then an optional limit in seconds");
-        }
-        command.kind = Command::Kind::WaitUntil;
-        command.what = words[2];
-        if (!ended)
-            command.target.path = words[3];
-    } else if (count == 3 && words[2] == "frames") {
-        if (!toCount(words[1], command.frames))
-            return fail(line, "'" + words[1] + "' is not a number of frames");
-        if (command.frames > kLongestWaitFrames)
-            return fail(line, "'" + words[1] + "' frames is longer than a script should wait");
-        return true;
-    } else if (count == 2) {
-        const std::string problem = readSeconds(words[1], false, command.seconds);
-        if (!problem.empty())
-            return fail(line, problem);
-        command.frames = framesFor(command.seconds, frameInterval);
-        return true;
-    } else {
-        return fail(line, "wait takes seconds, or a count followed by 'frames', or 'until'");
-    }
-    // A wait until: the limit, when given, is the last word.
-    const std::size_t limitAt = command.what == "ended" ? 3 : 4;
-    command.seconds = kDefaultWaitLimit;
-    if (count == limitAt + 1) {
-        float limit = 0.0f;
-        const std::string problem = readSeconds(words[limitAt], true, limit);
-        if (!problem.empty())
-            return fail(line, "the limit of wait until: " + problem);
-        command.seconds = limit;
-    }
-    command.frames = std::max(1, framesFor(command.seconds, frameInterval));
-    return true;
-}
-
-bool Script::parseExpect(const std::vector<std::string>& words, Command& command, const Vocabulary& vocabulary) {
-    const std::size_t count = words.size();
-    const int line = command.line;
-    if (count < 2)
-        return fail(line, "expect what?");
-    command.kind = Command::Kind::Expect;
-    command.negated = words[1] == "no";
-    const std::size_t first = command.negated ? 2 : 1;
-    if (first >= count)
-        return fail(line, "expect no what?");
-    command.what = words[first];
-    command.args.assign(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end());
-    const std::vector<std::string>& args = command.args;
-    const std::size_t n = args.size();
-    const std::string& what = command.what;
-    const bool builtIn = builtInExpectations().count(what) != 0;
-    if (!builtIn && vocabulary.expectations.count(what) == 0)
-        return fail(line, "no expectation called '" + what + "'");
-    if (command.negated && what != "sound" && what != "host" && what != "notification" && what != "file") {
-        return fail(line, "only a sound, a host call, a notification or a file can be expected not to happen");
-    }
-    if (!builtIn) {
-        const auto usage = vocabulary.expectationUsage.find(what);
-        const std::string problem = usage == vocabulary.expectationUsage.end() ? "" : usage->second(args);
-        return problem.empty() || fail(line, problem);
-    }
-    const char* problem = nullptr;
-    if (what == "visible" || what == "hidden" || what == "gone" || what == "sound" || what == "music" ||
-        what == "enabled" || what == "disabled" || what == "notification") {
-        if (n != 1)
-            problem = "takes one name";
-    } else if (what == "setting") {
-        if (n != 2)
-            problem = "takes a key and a value";
-    } else if (what == "host") {
-        if (n < 1)
-            problem = "takes a method name and optional arguments";
-    } else if (what == "ended") {
-        if (n != 0)
-            problem = "takes nothing";
-    } else if (what == "text") {
-        if (n != 2)
-            problem = "takes a node and the text (in quotes when it has blanks; \"\" for none)";
-    } else if (what == "percent") {
-        if (n != 2 || !isNumberWord(args[1]))
-            problem = "takes a loading bar and a percentage";
-    } else if (what == "frame") {
-        if (n != 2)
-            problem = "takes a node and the name of a picture";
-    } else if (what == "pixel") {
-        bool fits = n == 5 || n == 6;
-        for (std::size_t i = 0; fits && i < n; ++i)
-            fits = i < 2 ? isNumberWord(args[i]) : isCountIn(args[i], 0, 255);
-        if (!fits)
-            problem = "takes a point 'x y' and a colour 'r g b' (0 to 255), then an optional tolerance";
-    } else if (what == "file") {
-        if (n < 1 || n > 2 || (n == 2 && (command.negated || !isCountIn(args[1], 0, kLongestWaitFrames))))
-            problem = "takes a file name (* and ? match any letters) and an optional count of files";
-    }
-    return problem == nullptr || fail(line, "expect " + what + " " + problem);
-}
-
-bool Script::parseLine(const std::vector<std::string>& words, int line, const Vocabulary& vocabulary,
-                       float frameInterval) {
+bool Script::parseLine(const std::vector<std::string>& words, int line, const Readers& table) {
+    const auto reader = table.find(words[0]);
+    if (reader == table.end())
+        return fail(line, "unknown command '" + words[0] + "'");
     Command command;
     command.line = line;
-    const std::string& verb = words[0];
-    const std::size_t count = words.size();
-    std::size_t used = 0;
-
-    if (verb == "wait") {
-        if (!parseWait(words, command, frameInterval))
-            return false;
-    } else if (verb == "tap" || verb == "press" || verb == "move" || verb == "release") {
-        command.kind = verb == "tap"     ? Command::Kind::Tap
-                       : verb == "press" ? Command::Kind::Press
-                       : verb == "move"  ? Command::Kind::Move
-                                         : Command::Kind::Release;
-        if (verb == "release" && count == 1) {
-            command.hasTarget = false;
-        } else {
-            const std::string problem = count < 2 ? "no target" : readTarget(words, 1, command.target, used);
-            if (!problem.empty() || 1 + used != count) {
-                return fail(line, verb + " takes a node path or a point 'x y'" +
-                                      (problem.empty() || problem == "no target" ? "" : ": " + problem));
-            }
-            command.hasTarget = true;
-        }
-    } else if (verb == "follow") {
-        command.kind = Command::Kind::Follow;
-        command.hasTarget = true;
-        const std::string problem = count < 2 ? "no target" : readTarget(words, 1, command.target, used);
-        if (!problem.empty() || command.target.isPoint() || 2 + used != count) {
-            return fail(line, "follow takes a node path (a point does not move) and seconds" +
-                                  (problem.empty() || problem == "no target" ? "" : ": " + problem));
-        }
-        const std::string seconds = readSeconds(words[1 + used], true, command.seconds);
-        if (!seconds.empty())
-            return fail(line, seconds);
-        command.frames = std::max(1, framesFor(command.seconds, frameInterval));
-    } else if (verb == "drag") {
-        command.kind = Command::Kind::Drag;
-        command.hasTarget = true;
-        command.seconds = kDefaultDragSeconds;
-        std::size_t toUsed = 0;
-        std::string problem = readTarget(words, 1, command.target, used);
-        if (problem.empty() && (1 + used >= count || words[1 + used] != "to"))
-            problem = "no 'to'";
-        if (problem.empty())
-            problem = readTarget(words, 2 + used, command.to, toUsed);
-        const std::size_t end = 2 + used + toUsed;
-        if (problem.empty() && end + 1 < count)
-            problem = "too many words";
-        if (!problem.empty()) {
-            const bool plain = problem == "no target" || problem == "no 'to'" || problem == "too many words";
-            return fail(line, "drag takes FROM to TO [seconds], each a node path or a point 'x y'" +
-                                  (plain ? "" : ": " + problem));
-        }
-        if (end + 1 == count) {
-            const std::string seconds = readSeconds(words[end], false, command.seconds);
-            if (!seconds.empty())
-                return fail(line, seconds);
-        }
-        command.frames = std::max(1, framesFor(command.seconds, frameInterval));
-    } else if (verb == "back") {
-        if (count != 1)
-            return fail(line, "back takes nothing");
-        command.kind = Command::Kind::Back;
-    } else if (verb == "shot") {
-        if (count != 2)
-            return fail(line, "shot takes one picture name");
-        if (!isShotName(words[1])) {
-            return fail(line, "'" + words[1] +
-                                  "' is no picture name: it must not be empty, start with /, or go up with ..");
-        }
-        command.kind = Command::Kind::Shot;
-        command.what = words[1];
-    } else if (verb == "expect") {
-        if (!parseExpect(words, command, vocabulary))
-            return false;
-    } else if (vocabulary.commands.count(verb) != 0) {
-        command.kind = Command::Kind::Custom;
-        command.what = verb;
-        command.args.assign(words.begin() + 1, words.end());
-        const Usage& usage = vocabulary.commands.at(verb);
-        const std::string problem = usage ? usage(command.args) : "";
-        if (!problem.empty())
-            return fail(line, problem);
-    } else {
-        return fail(line, "unknown command '" + verb + "'");
-    }
+    command.verb = words[0];
+    const std::string problem = reader->second(words, command);
+    if (!problem.empty())
+        return fail(line, problem);
     commands_.push_back(std::move(command));
     return true;
 }

@@ -61,6 +61,7 @@ public:
             Custom,     // what (a caller's command), args
         };
         Kind kind = Kind::WaitFrames;
+        std::string verb;  // the line's first word: "tap", "wait", a caller's command
         int line = 0;
         int frames = 0;
         float seconds = 0.0f;
@@ -92,10 +93,13 @@ public:
     static bool tokenize(const std::string& line, std::vector<std::string>& words);
 
 private:
-    bool parseLine(const std::vector<std::string>& words, int line, const Vocabulary& vocabulary,
-                   float frameInterval);
-    bool parseWait(const std::vector<std::string>& words, Command& command, float frameInterval);
-    bool parseExpect(const std::vector<std::string>& words, Command& command, const Vocabulary& vocabulary);
+    // Reads a line's words into the command: "" when they fit, else what is wrong.
+    using Reader = std::function<std::string(const std::vector<std::string>& words, Command& command)>;
+    // One reader per command a script may use, the built-in ones and the caller's, by first word.
+    using Readers = std::map<std::string, Reader>;
+
+    static Readers readers(const Vocabulary& vocabulary, float frameInterval);
+    bool parseLine(const std::vector<std::string>& words, int line, const Readers& table);
     bool fail(int line, const std::string& message);
 
     std::vector<Command> commands_;

@@ -485,6 +485,17 @@ TEST_F(DriverTest, AddedCommandsAreInputAndReportTheirOwnMessage) {
     EXPECT_FALSE(driver.execute("wait 1 frames\nspawn", "t"));
     EXPECT_EQ(driver.getError(), "t:2: spawn takes a count");
     EXPECT_EQ(driver.getFramesRun(), 1) << "a bad script does not start";
+
+    // Built-in words share the table with the caller's but keep their meaning.
+    auto mine = [&ran](const std::vector<std::string>&) {
+        ran.push_back("mine");
+        return std::string();
+    };
+    driver.addCommand("back", mine);
+    driver.addExpectation("ended", mine);
+    EXPECT_TRUE(driver.execute("back")) << driver.getError();
+    EXPECT_FALSE(driver.execute("expect ended"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"2"}));
 }
 
 }  // namespace
