@@ -3,15 +3,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "FileFuzzEntries.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/pomerle-fuzz-XXXXXX";
-    if (mkdtemp(folder)) {
-        eng::FileUtils::getInstance()->setWritablePath(std::string(folder) + "/");
-    }
+    // Kept for the whole run; removed when the fuzzer exits.
+    static const testsupport::TempFolder folder("fuzz");
+    if (!folder.path().empty())
+        eng::FileUtils::getInstance()->setWritablePath(folder.withSlash());
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Broken input logs on every run; the fuzzer's output is what matters.
     eng::setLogLevel(static_cast<eng::LogLevel>(static_cast<int>(eng::LogLevel::Error) + 1));

@@ -1,12 +1,11 @@
 #pragma once
 // Scratch folders for the tool tests: a fresh one per test, removed afterwards.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "../support/TempFolder.h"
 
 namespace tooltest {
 
@@ -16,26 +15,10 @@ inline fs::path fixtures() {
     return fs::path(POMERLE_FIXTURES_DIR) / "tools";
 }
 
-class ScratchDir {
+// A fresh scratch folder per test, removed afterwards.
+class ScratchDir : public testsupport::TempFolder {
 public:
-    ScratchDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        path_ = fs::temp_directory_path() / ("pomerle_tools_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    ScratchDir() : TempFolder("tools") {}
 };
 
 inline std::string slurp(const fs::path& p) {

@@ -1,8 +1,8 @@
+#include "../../support/TempFolder.h"
 #include "core/FileUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -17,9 +17,8 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pomerle-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = std::string(pattern) + "/";
+        ASSERT_FALSE(folder.path().empty());
+        root = folder.withSlash();
         ASSERT_TRUE(FileUtils::createDirectories(root + "Config"));
         ASSERT_TRUE(FileUtils::createDirectories(root + "UI"));
         write("text.json", "root");
@@ -28,15 +27,13 @@ protected:
         write("UI/blob.bin", std::string("a\0b\xff", 4));
         files().setResourceRoot(root);
     }
-    void TearDown() override {
-        FileUtils::destroyInstance();
-        std::system(("rm -rf '" + root + "'").c_str());
-    }
+    void TearDown() override { FileUtils::destroyInstance(); }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(root + name, std::ios::binary) << bytes;
     }
     static FileUtils& files() { return *FileUtils::getInstance(); }
 
+    testsupport::TempFolder folder{"files"};
     std::string root;
 };
 

@@ -1,9 +1,9 @@
+#include "../../support/TempFolder.h"
 #include "core/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
@@ -22,9 +22,8 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pomerle-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        folder = temp.path().string();
         path = folder + "/settings.json";
         setLogSink([this](LogLevel level, const std::string& line) {
             if (level >= LogLevel::Warning) {
@@ -32,10 +31,7 @@ protected:
             }
         });
     }
-    void TearDown() override {
-        setLogSink(nullptr);
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
+    void TearDown() override { setLogSink(nullptr); }
     static void write(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
     static std::string read(const std::string& file) {
         std::ifstream in(file);
@@ -44,6 +40,7 @@ protected:
         return s.str();
     }
 
+    testsupport::TempFolder temp{"settings"};
     std::string folder;
     std::string path;
     std::vector<std::string> logged;

@@ -2,10 +2,10 @@
 // file again when next drawn.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 
+#include "../../support/TempFolder.h"
 #include "RenderTestSupport.h"
 #include "core/Director.h"
 #include "core/Scene.h"
@@ -24,14 +24,12 @@ constexpr std::size_t kBytes = kSide * kSide * 4;  // one of the solid textures 
 class TextureResidency : public test::GLTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pomerle-residency-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
+        ASSERT_FALSE(folder.path().empty());
+        dir = folder.withSlash();
     }
     void TearDown() override {
         Director::getInstance()->getScheduler()->unscheduleAll();
         TextureCache::destroyInstance();
-        std::system(("rm -rf '" + dir + "'").c_str());
         test::GLTest::TearDown();
     }
     static TextureCache* cache() { return TextureCache::getInstance(); }
@@ -62,6 +60,7 @@ protected:
         return test::rgbaAt(renderToImage(sprite, kSide, kSide), kSide / 2, kSide / 2);
     }
 
+    testsupport::TempFolder folder{"residency"};
     std::string dir;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/TempFolder.h"
 #include "Common/ConfigDataCenter.h"
 #include "Common/JsonReader.h"
 #include "Common/SaveManage.h"
@@ -25,9 +26,8 @@ class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         destroySingletons();
-        char pattern[] = "/tmp/pomerle-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        tempDir = pattern;
+        ASSERT_FALSE(folder.path().empty());
+        tempDir = folder.path().string();
         eng::FileUtils* files = eng::FileUtils::getInstance();
         files->setResourceRoot(fixtureRoot());
         files->setSearchPaths({""});
@@ -38,7 +38,6 @@ protected:
     void TearDown() override {
         destroySingletons();
         eng::setLogSink(nullptr);
-        std::filesystem::remove_all(tempDir);
     }
 
     virtual std::string fixtureRoot() const { return POMERLE_FIXTURES_DIR "/config"; }
@@ -73,6 +72,7 @@ protected:
         return n;
     }
 
+    testsupport::TempFolder folder{"data"};
     std::string tempDir;
     std::vector<std::string> logs;
 };

@@ -1,4 +1,5 @@
 #include "DrawTestEnv.h"
+#include "../../support/Finger.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "GUI/DrawForm.h"
@@ -13,6 +14,8 @@
 #include "render/SpriteFrame.h"
 
 namespace {
+
+using testsupport::Touch;
 
 class DrawFormTest : public DrawTest {
 protected:
@@ -36,16 +39,13 @@ protected:
 
     // A finger down at `from`, through every point of `path`, then up, one frame each.
     static void stroke(const eng::Vec2& from, const std::vector<eng::Vec2>& path) {
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        const float h = view->getFrameSize().height;
-        view->handleTouchBegin(0, from.x, h - from.y);
+        testsupport::touch(Touch::Down, from);
         step();
         for (const eng::Vec2& p : path) {
-            view->handleTouchMove(0, p.x, h - p.y);
+            testsupport::touch(Touch::Move, p);
             step();
         }
-        const eng::Vec2 end = path.empty() ? from : path.back();
-        view->handleTouchEnd(0, end.x, h - end.y);
+        testsupport::touch(Touch::Up, path.empty() ? from : path.back());
         step();
     }
 
@@ -128,17 +128,15 @@ TEST_F(DrawFormTest, AStrokeGoesOnOnlyFromAMoveElevenToThreeHundredUnitsAway) {
         {{411.5f, 702}, {411.5f, 400}},  // 302: too far, the point stays
         {{411.5f, 100}, {411.5f, 100}},  // 300 from the kept point: drawn
     };
-    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-    const float h = view->getFrameSize().height;
-    view->handleTouchBegin(0, start.x, h - start.y);
+    testsupport::touch(Touch::Down, start);
     step();
     EXPECT_EQ(draw->getLastPoint(), start);
     for (const Move& m : moves) {
-        view->handleTouchMove(0, m.to.x, h - m.to.y);
+        testsupport::touch(Touch::Move, m.to);
         step();
         EXPECT_EQ(draw->getLastPoint(), m.last) << "after a move to " << m.to.x << "," << m.to.y;
     }
-    view->handleTouchEnd(0, 411.5f, h - 100);
+    testsupport::touch(Touch::Up, {411.5f, 100});
     step();
 }
 
@@ -254,14 +252,11 @@ TEST_F(DrawFormTest, ThePhotoPictureLeavesTheMainButtonsOutAndTheDepartmentButto
 
     EntityMgr::getInstance()->getPlayer()->setIsFromSelectRole(true);
     eng::Widget* keshi = widget("Button_keshi");
-    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-    const eng::Vec2 at = keshi->convertToWorldSpace(
-        eng::Vec2(keshi->getContentSize().width / 2, keshi->getContentSize().height / 2));
-    const float h = view->getFrameSize().height;
-    view->handleTouchBegin(0, at.x, h - at.y);
-    view->handleTouchEnd(0, at.x, h - at.y);
-    view->handleTouchBegin(1, at.x, h - at.y);
-    view->handleTouchEnd(1, at.x, h - at.y);
+    const eng::Vec2 at = eng::testing::Driver::touchPoint(keshi);
+    testsupport::touch(Touch::Down, at, 0);
+    testsupport::touch(Touch::Up, at, 0);
+    testsupport::touch(Touch::Down, at, 1);
+    testsupport::touch(Touch::Up, at, 1);
     step();
     EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_SELECT_KESHI);
     EXPECT_FALSE(EntityMgr::getInstance()->getPlayer()->getIsFromSelectRole());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../../support/TempFolder.h"
 #include "ScriptCommands.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
@@ -30,9 +31,8 @@ protected:
         struct stat info {};
         ASSERT_EQ(stat((resources() + "/Config/gather.json").c_str(), &info), 0)
             << resources() << " is not built: build the `resources` target first";
-        char pattern[] = "/tmp/pomerle-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataDir = pattern;
+        ASSERT_FALSE(folder.path().empty());
+        dataDir = folder.path().string();
         eng::Director::reset();
         eng::Settings::destroyInstance();
         eng::FileUtils* files = eng::FileUtils::getInstance();
@@ -54,7 +54,6 @@ protected:
         AppDelegate::shutdown(app);
         eng::FileUtils::getInstance()->setSearchPaths({""});
         eng::HostCallLog::clear();
-        std::filesystem::remove_all(dataDir);
     }
 
     // Saved progress from an earlier session, in the settings file's own format.
@@ -65,5 +64,6 @@ protected:
     std::unique_ptr<AppDelegate> app;
     eng::testing::Driver driver;
     eng::RecordingAudioBackend* recorder = nullptr;
+    testsupport::TempFolder folder{"e2e"};
     std::string dataDir;
 };

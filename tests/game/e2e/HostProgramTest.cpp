@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "../../support/TempFolder.h"
 #include "render/Image.h"
 
 namespace {
@@ -64,12 +65,11 @@ protected:
         struct stat info {};
         ASSERT_EQ(stat(kProgram.c_str(), &info), 0)
             << kProgram << " is not built: build the `pomerle` target first";
-        char pattern[] = "/tmp/pomerle-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(folder.path().empty());
+        dir = folder.path().string();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
+    testsupport::TempFolder folder{"host"};
     std::string dir;
 };
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../SeededRandom.h"
+#include "../../support/TempFolder.h"
 #include "Common/SaveMapping.h"
 #include "Entity/GameTypes.h"
 
@@ -95,9 +96,9 @@ pid_t spawnGame(const std::string& script, const std::string& data) {
 }
 
 TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
-    char pattern[] = "/tmp/pomerle-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    const testsupport::TempFolder folder("kill");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path& dir = folder.path();
     const std::string script = (dir / "journey.script").string();
     const fs::path data = dir / "data";
     const fs::path settings = data / "settings.json";
@@ -160,7 +161,6 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     std::printf("kills: %d over a journey of %lld ms, %d of them after new progress, %d journeys; every department "
                 "completed at the end\n",
                 kills, static_cast<long long>(whole.count()), killedWithProgress, rounds);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ScreensTestEnv.h"
 
+#include "../../support/Finger.h"
 #include "Common/SoundMapping.h"
 #include "GUI/Game/PinjieForm.h"
 #include "GUI/NotifyName.h"
@@ -45,18 +46,14 @@ protected:
         return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     }
 
-    // Finger `id` at a world point (the view's frame is the 640 x 960 design space, y down).
-    static void touch(int phase, const Vec2& p, int id = 0) {
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        const float y = view->getFrameSize().height - p.y;
-        if (phase == 0) view->handleTouchBegin(id, p.x, y);
-        if (phase == 1) view->handleTouchMove(id, p.x, y);
-        if (phase == 2) view->handleTouchEnd(id, p.x, y);
+    // Finger `id` at a world point, then a frame.
+    static void touch(testsupport::Touch phase, const Vec2& p, int id) {
+        testsupport::touch(phase, p, id);
         step();
     }
-    static void down(const Vec2& p, int id = 0) { touch(0, p, id); }
-    static void moveTo(const Vec2& p, int id = 0) { touch(1, p, id); }
-    static void up(const Vec2& p, int id = 0) { touch(2, p, id); }
+    static void down(const Vec2& p, int id = 0) { touch(testsupport::Touch::Down, p, id); }
+    static void moveTo(const Vec2& p, int id = 0) { touch(testsupport::Touch::Move, p, id); }
+    static void up(const Vec2& p, int id = 0) { touch(testsupport::Touch::Up, p, id); }
 
     // Holds piece n (from 1) and moves it so that its lower-left corner lands at the target's
     // corner + `fromCorner`, the finger still down.

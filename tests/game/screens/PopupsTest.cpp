@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "../../support/Finger.h"
 #include "Entity/Role.h"
 #include "GUI/AdornForm.h"
 #include "GUI/BandAidForm.h"
@@ -66,26 +67,19 @@ protected:
 
     // A finger down and up at a point of the design space, whatever the frame's size.
     static void tapAt(const eng::Vec2& world, int finger = 0) {
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        const eng::Size frame = view->getFrameSize();
-        const eng::Size design = view->getDesignResolutionSize();
-        const float x = world.x * frame.width / design.width;
-        const float y = frame.height - world.y * frame.height / design.height;
-        view->handleTouchBegin(finger, x, y);
-        view->handleTouchEnd(finger, x, y);
+        testsupport::touch(testsupport::Touch::Down, world, finger);
+        testsupport::touch(testsupport::Touch::Up, world, finger);
         step();
     }
 
     // Two fingers land on the widget before either lifts: the quickest double tap there is.
     static void doubleTap(eng::Node* node) {
-        const eng::Size size = node->getContentSize();
-        const eng::Vec2 p = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        const float y = view->getFrameSize().height - p.y;
-        view->handleTouchBegin(0, p.x, y);
-        view->handleTouchBegin(1, p.x, y);
-        view->handleTouchEnd(0, p.x, y);
-        view->handleTouchEnd(1, p.x, y);
+        using testsupport::Touch;
+        const eng::Vec2 p = eng::testing::Driver::touchPoint(node);
+        testsupport::touch(Touch::Down, p, 0);
+        testsupport::touch(Touch::Down, p, 1);
+        testsupport::touch(Touch::Up, p, 0);
+        testsupport::touch(Touch::Up, p, 1);
         step();
     }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../../support/Finger.h"
 #include "../spine/SpineTestEnv.h"
 
 #include "Entity/Player.h"
@@ -10,6 +11,7 @@
 #include "core/Scene.h"
 #include "jni/HostCallLog.h"
 #include "render/SpriteFrameCache.h"
+#include "testing/Driver.h"
 #include "ui/Widget.h"
 
 // The spine fixture on the screens' small layouts and texts, with a running scene of 640 × 960,
@@ -35,12 +37,9 @@ protected:
 
     // A finger down and up on the middle of the widget, through the real touch dispatch.
     static void tap(eng::Node* widget) {
-        const eng::Size size = widget->getContentSize();
-        const eng::Vec2 world = widget->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        const float frameY = view->getFrameSize().height - world.y;
-        view->handleTouchBegin(0, world.x, frameY);
-        view->handleTouchEnd(0, world.x, frameY);
+        const eng::Vec2 world = eng::testing::Driver::touchPoint(widget);
+        testsupport::touch(testsupport::Touch::Down, world);
+        testsupport::touch(testsupport::Touch::Up, world);
         step();
     }
 

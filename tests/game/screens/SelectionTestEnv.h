@@ -2,6 +2,7 @@
 
 #include "ScreensTestEnv.h"
 
+#include "../../support/Finger.h"
 #include "Common/SaveMapping.h"
 #include "Common/SoundMapping.h"
 #include "Entity/Role.h"
@@ -39,10 +40,9 @@ protected:
         return seekPath(eng::Director::getInstance()->getRunningScene(), path);
     }
 
-    // The point of the view (frame pixels, y down) over a design point.
-    static void touch(void (eng::GLView::*phase)(int, float, float), const eng::Vec2& design) {
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        (view->*phase)(0, design.x, view->getFrameSize().height - design.y);
+    // One finger at a design point, then a frame.
+    static void touch(testsupport::Touch phase, const eng::Vec2& design) {
+        testsupport::touch(phase, design);
         step();
     }
 
@@ -53,14 +53,14 @@ protected:
 
     // A finger down at `from`, moving by `by` once a frame `moves` times, held, then lifted.
     static void swipe(const eng::Vec2& from, const eng::Vec2& by, int moves, float hold = 0.0f) {
-        touch(&eng::GLView::handleTouchBegin, from);
+        touch(testsupport::Touch::Down, from);
         eng::Vec2 at = from;
         for (int i = 0; i < moves; ++i) {
             at = at + by;
-            touch(&eng::GLView::handleTouchMove, at);
+            touch(testsupport::Touch::Move, at);
         }
         advance(hold);
-        touch(&eng::GLView::handleTouchEnd, at);
+        touch(testsupport::Touch::Up, at);
     }
 
     // Effects played since the screen opened (or the last reset of the mark).

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "../../support/Finger.h"
 #include "Entity/Role.h"
 #include "GUI/DrawForm.h"
 #include "GUI/Game/GameForm.h"
@@ -38,21 +39,20 @@ protected:
 
     eng::Widget* widget(const std::string& path) const { return seekPath(form, path); }
 
-    // A finger through the real touch dispatch (design = frame units on the 640 x 960 view).
+    // A finger through the real touch dispatch.
     static eng::Vec2 centre(eng::Node* node) {
         const eng::Size size = node->getContentSize();
         return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
     }
-    static void touch(void (eng::GLView::*phase)(int, float, float), const eng::Vec2& at) {
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        (view->*phase)(0, at.x, view->getFrameSize().height - at.y);
+    static void touch(testsupport::Touch phase, const eng::Vec2& at) {
+        testsupport::touch(phase, at);
         step();
     }
-    static void press(eng::Node* node) { touch(&eng::GLView::handleTouchBegin, centre(node)); }
+    static void press(eng::Node* node) { touch(testsupport::Touch::Down, centre(node)); }
     static void moveBy(eng::Node* node, const eng::Vec2& from, const eng::Vec2& by) {
-        touch(&eng::GLView::handleTouchMove, from + by);
+        touch(testsupport::Touch::Move, from + by);
     }
-    static void release(const eng::Vec2& at) { touch(&eng::GLView::handleTouchEnd, at); }
+    static void release(const eng::Vec2& at) { touch(testsupport::Touch::Up, at); }
 
     // The sprite frame a picture shows.
     static std::string shows(eng::ImageView* image) {

@@ -1,5 +1,6 @@
 #include "ContentTestEnv.h"
 
+#include "../../support/Finger.h"
 #include "Entity/MonsterList.h"
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MonsterWidget.h"
@@ -188,27 +189,24 @@ TEST_F(InsideFormTest, ASecondFingerOnAnotherToolWaitsUntilTheFirstLetsGo) {
     eng::Node* spray = form->getItem(9).getImage();
     eng::Node* pump = form->getItem(12).getImage();
     const Vec2 pumpHome = pump->getPosition();
-    auto finger = [](int phase, int id, const Vec2& p) {
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        const float y = view->getFrameSize().height - p.y;
-        if (phase == 0) view->handleTouchBegin(id, p.x, y);
-        if (phase == 1) view->handleTouchMove(id, p.x, y);
-        if (phase == 2) view->handleTouchEnd(id, p.x, y);
+    using testsupport::Touch;
+    auto finger = [](Touch phase, int id, const Vec2& p) {
+        testsupport::touch(phase, p, id);
         step();
     };
     const Vec2 sprayAt = eng::testing::Driver::touchPoint(spray), pumpAt = eng::testing::Driver::touchPoint(pump);
-    finger(0, 0, sprayAt);
-    finger(0, 1, pumpAt);
-    finger(1, 1, pumpAt + Vec2(0, 200));
+    finger(Touch::Down, 0, sprayAt);
+    finger(Touch::Down, 1, pumpAt);
+    finger(Touch::Move, 1, pumpAt + Vec2(0, 200));
     EXPECT_EQ(form->getItem(12).getState(), ITEM_STATE_REST);
     EXPECT_EQ(pump->getPosition(), pumpHome);
-    finger(2, 1, pumpAt + Vec2(0, 200));
-    finger(1, 0, sprayAt + Vec2(0, 150));
+    finger(Touch::Up, 1, pumpAt + Vec2(0, 200));
+    finger(Touch::Move, 0, sprayAt + Vec2(0, 150));
     EXPECT_EQ(form->getItem(9).getState(), ITEM_STATE_HELD);
-    finger(2, 0, sprayAt + Vec2(0, 150));
-    finger(0, 1, pumpAt);  // free again
+    finger(Touch::Up, 0, sprayAt + Vec2(0, 150));
+    finger(Touch::Down, 1, pumpAt);  // free again
     EXPECT_EQ(form->getItem(12).getState(), ITEM_STATE_HELD);
-    finger(2, 1, pumpAt);
+    finger(Touch::Up, 1, pumpAt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Finger.h"
 #include "../treatment/ContentTestEnv.h"
 #include "Common/SoundMapping.h"
 #include "Entity/Item.h"
@@ -216,20 +217,19 @@ protected:
     static Item* itemRecord(int id) { return player()->getItemList()->getItemByID(id); }
 
     // --- the finger, through the view's touch entry points (one frame each) ---
-    static void touch(void (eng::GLView::*phase)(int, float, float), const eng::Vec2& world) {
-        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        (view->*phase)(0, world.x, view->getFrameSize().height - world.y);
+    static void touch(testsupport::Touch phase, const eng::Vec2& world) {
+        testsupport::touch(phase, world);
         step();
     }
     void press(const eng::Vec2& at) {
         finger = at;
-        touch(&eng::GLView::handleTouchBegin, at);
+        touch(testsupport::Touch::Down, at);
     }
     void moveFinger(const eng::Vec2& to) {
         finger = to;
-        touch(&eng::GLView::handleTouchMove, to);
+        touch(testsupport::Touch::Move, to);
     }
-    void lift() { touch(&eng::GLView::handleTouchEnd, finger); }
+    void lift() { touch(testsupport::Touch::Up, finger); }
 
     static eng::Vec2 worldCentre(const eng::Node* node) {
         const eng::Size size = node->getContentSize();
