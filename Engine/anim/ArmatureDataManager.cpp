@@ -13,8 +13,8 @@ ArmatureDataManager* instance = nullptr;
 // once here rather than every time an armature is made.
 void reportMissingFrames(const ArmatureData& armature, const std::string& file, std::vector<ArmatureIssue>* issues) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    const auto missing =
-        findMissingFrames(armature, [&](const std::string& frame) { return frames->findSpriteFrame(frame) != nullptr; });
+    const auto missing = findMissingFrames(
+        armature, [&](const std::string& frame) { return frames->findSpriteFrame(frame) != nullptr; });
     for (const ArmatureIssue& issue : missing) {
         logWarning("%s: %s: %s", file.c_str(), issue.path.c_str(), issue.message.c_str());
         if (issues) {

@@ -372,7 +372,8 @@ std::vector<ArmatureIssue> findMissingFrames(const ArmatureData& armature,
         for (const BoneTimeline& timeline : movement.timelines) {
             for (const KeyFrame& key : timeline.keys) {
                 if (key.hasDisplay) {
-                    check(key.display, "movement \"" + movement.name + "\" frame " + std::to_string(key.frame));
+                    check(key.display,
+                          "movement \"" + movement.name + "\" frame " + std::to_string(key.frame));
                 }
             }
         }

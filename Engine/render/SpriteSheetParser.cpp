@@ -122,7 +122,8 @@ SpriteSheet parseSpriteSheet(const std::string& xml, const std::string& sheetNam
         SheetFrame frame;
         frame.name = key->GetText() ? key->GetText() : "";
         if (frame.name.empty() || !isDict(value) || !readFrame(value, &frame)) {
-            refuse(SheetError::BadFrame, "frame \"" + frame.name + "\" (line " + std::to_string(key->GetLineNum()) +
+            refuse(SheetError::BadFrame, "frame \"" + frame.name + "\" (line " +
+                                             std::to_string(key->GetLineNum()) +
                                              ") is unreadable and skipped");
             continue;
         }

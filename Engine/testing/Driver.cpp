@@ -146,9 +146,9 @@ void Driver::setFrameInterval(float seconds) {
 
 void Driver::addBuiltIns() {
     const std::pair<const char*, BuiltIn> commands[] = {
-        {"wait", &Driver::wait},      {"tap", &Driver::tap},       {"press", &Driver::press},
+        {"wait", &Driver::wait},       {"tap", &Driver::tap},         {"press", &Driver::press},
         {"move", &Driver::moveFinger}, {"release", &Driver::release}, {"drag", &Driver::drag},
-        {"follow", &Driver::follow},  {"back", &Driver::back},     {"expect", &Driver::expect},
+        {"follow", &Driver::follow},   {"back", &Driver::back},       {"expect", &Driver::expect},
         {"shot", &Driver::takeShot},
     };
     for (const auto& [verb, run] : commands) commands_[verb].builtIn = run;
@@ -568,7 +568,8 @@ bool Driver::expectShown(const Script::Command& command) {
 }
 
 bool Driver::expectGone(const Script::Command& command) {
-    return find(command.args[0]) == nullptr || fail("'" + command.args[0] + "' is still in the running scene");
+    return find(command.args[0]) == nullptr ||
+           fail("'" + command.args[0] + "' is still in the running scene");
 }
 
 bool Driver::expectSetting(const Script::Command& command) {
@@ -577,8 +578,8 @@ bool Driver::expectSetting(const Script::Command& command) {
     const std::string& want = command.args[1];
     // What is stored counts, not what the game holds in memory.
     if (!settings->flush()) {
-        return fail("the settings cannot be written to " + settings->getFilePath() + " (see the log), so '" + key +
-                    "' is not stored");
+        return fail("the settings cannot be written to " + settings->getFilePath() + " (see the log), so '" +
+                    key + "' is not stored");
     }
     if (!settings->hasKey(key))
         return fail("setting '" + key + "' is not set (expected " + want + ")");
@@ -613,8 +614,9 @@ bool Driver::expectMusic(const Script::Command& command) {
     const std::string& music = command.args[0];
     if (recorder->isMusicPlaying() && namesSound(recorder->currentMusic(), music))
         return true;
-    return fail("the music should be " + music + ", but " +
-                (recorder->isMusicPlaying() ? "it is " + recorder->currentMusic() : std::string("none plays")));
+    return fail(
+        "the music should be " + music + ", but " +
+        (recorder->isMusicPlaying() ? "it is " + recorder->currentMusic() : std::string("none plays")));
 }
 
 bool Driver::expectSound(const Script::Command& command) {
@@ -629,12 +631,13 @@ bool Driver::expectSound(const Script::Command& command) {
         if (calls[i].op != "playEffect" && calls[i].op != "playMusic")
             continue;
         if (namesSound(calls[i].path, sound))
-            return !command.negated || fail(calls[i].path + " played " + since() + ", and it should not have");
+            return !command.negated ||
+                   fail(calls[i].path + " played " + since() + ", and it should not have");
         if (listed++ < kListedCalls)
             played += (played.empty() ? "" : ", ") + calls[i].path;
     }
-    return command.negated ||
-           fail("no sound " + sound + " played " + since() + (played.empty() ? " (none played)" : "; played: " + played));
+    return command.negated || fail("no sound " + sound + " played " + since() +
+                                   (played.empty() ? " (none played)" : "; played: " + played));
 }
 
 bool Driver::expectHost(const Script::Command& command) {
@@ -651,9 +654,9 @@ bool Driver::expectHost(const Script::Command& command) {
         if (listed++ < kListedCalls)
             made += (made.empty() ? "" : ", ") + calls[i].method;
     }
-    return command.negated || fail("the host was not asked for " + method +
-                                   (wantArgs.empty() ? "" : " with these arguments") + " " + since() +
-                                   (made.empty() ? " (no host calls)" : "; calls: " + made));
+    return command.negated ||
+           fail("the host was not asked for " + method + (wantArgs.empty() ? "" : " with these arguments") +
+                " " + since() + (made.empty() ? " (no host calls)" : "; calls: " + made));
 }
 
 bool Driver::expectEnded(const Script::Command&) {
@@ -689,7 +692,8 @@ bool Driver::expectPercent(const Script::Command& command) {
         return fail("'" + path + "' is no loading bar");
     const double want = std::strtod(command.args[1].c_str(), nullptr);
     return std::fabs(bar->getPercent() - want) <= 0.01 ||
-           fail("'" + path + "' is at " + numberText(bar->getPercent()) + "%, expected " + command.args[1] + "%");
+           fail("'" + path + "' is at " + numberText(bar->getPercent()) + "%, expected " + command.args[1] +
+                "%");
 }
 
 bool Driver::expectEnabled(const Script::Command& command) {
@@ -705,7 +709,8 @@ bool Driver::expectEnabled(const Script::Command& command) {
         return fail("'" + path + "' should be enabled, but " +
                     (widget->isEnabled() ? "it does not take touches (touch is off)" : "it is disabled"));
     }
-    return command.what == "enabled" || !enabled || fail("'" + path + "' should be disabled, but it takes touches");
+    return command.what == "enabled" || !enabled ||
+           fail("'" + path + "' should be disabled, but it takes touches");
 }
 
 // The picture an image view or a sprite shows.

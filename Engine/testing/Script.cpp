@@ -126,7 +126,6 @@ bool isCountIn(const std::string& word, int lowest, int highest) {
     return toCount(word, value) && value >= lowest && value <= highest;
 }
 
-
 using Words = std::vector<std::string>;
 using Command = Script::Command;
 
@@ -156,9 +155,11 @@ std::string readWaitUntil(const Words& words, Command& command, float frameInter
     const std::size_t count = words.size();
     // "ended" needs no node: the limit, when given, follows it directly.
     const bool ended = count >= 3 && words[2] == "ended";
-    if ((!ended && (count < 4 || count > 5 || (words[2] != "visible" && words[2] != "hidden" && words[2] != "gone"))) ||
+    if ((!ended &&
+         (count < 4 || count > 5 || (words[2] != "visible" && words[2] != "hidden" && words[2] != "gone"))) ||
         (ended && count > 4)) {
-        return "wait until takes visible, hidden or gone and a node, or ended, or posted and a notification, then an "
+        return "wait until takes visible, hidden or gone and a node, or ended, or posted and a notification, "
+               "then an "
                "optional limit in seconds";
     }
     command.kind = Command::Kind::WaitUntil;
@@ -239,7 +240,8 @@ std::string readDrag(const Words& words, Command& command, float frameInterval) 
         problem = "too many words";
     if (!problem.empty()) {
         const bool plain = problem == "no target" || problem == "no 'to'" || problem == "too many words";
-        return "drag takes FROM to TO [seconds], each a node path or a point 'x y'" + (plain ? "" : ": " + problem);
+        return "drag takes FROM to TO [seconds], each a node path or a point 'x y'" +
+               (plain ? "" : ": " + problem);
     }
     if (end + 1 == count) {
         const std::string seconds = readSeconds(words[end], false, command.seconds);
@@ -290,15 +292,19 @@ const BuiltInExpectation kBuiltInExpectations[] = {
     {"visible", false, oneName},
     {"hidden", false, oneName},
     {"gone", false, oneName},
-    {"setting", false, [](const Words& args, bool) { return args.size() == 2 ? nullptr : "takes a key and a value"; }},
+    {"setting", false,
+     [](const Words& args, bool) { return args.size() == 2 ? nullptr : "takes a key and a value"; }},
     {"sound", true, oneName},
     {"music", false, oneName},
     {"host", true,
-     [](const Words& args, bool) { return !args.empty() ? nullptr : "takes a method name and optional arguments"; }},
+     [](const Words& args, bool) {
+         return !args.empty() ? nullptr : "takes a method name and optional arguments";
+     }},
     {"ended", false, [](const Words& args, bool) { return args.empty() ? nullptr : "takes nothing"; }},
     {"text", false,
      [](const Words& args, bool) {
-         return args.size() == 2 ? nullptr : "takes a node and the text (in quotes when it has blanks; \"\" for none)";
+         return args.size() == 2 ? nullptr
+                                 : "takes a node and the text (in quotes when it has blanks; \"\" for none)";
      }},
     {"percent", false,
      [](const Words& args, bool) {
@@ -307,20 +313,24 @@ const BuiltInExpectation kBuiltInExpectations[] = {
     {"enabled", false, oneName},
     {"disabled", false, oneName},
     {"frame", false,
-     [](const Words& args, bool) { return args.size() == 2 ? nullptr : "takes a node and the name of a picture"; }},
+     [](const Words& args, bool) {
+         return args.size() == 2 ? nullptr : "takes a node and the name of a picture";
+     }},
     {"pixel", false,
      [](const Words& args, bool) {
          bool fits = args.size() == 5 || args.size() == 6;
          for (std::size_t i = 0; fits && i < args.size(); ++i)
              fits = i < 2 ? isNumberWord(args[i]) : isCountIn(args[i], 0, 255);
-         return fits ? nullptr : "takes a point 'x y' and a colour 'r g b' (0 to 255), then an optional tolerance";
+         return fits ? nullptr
+                     : "takes a point 'x y' and a colour 'r g b' (0 to 255), then an optional tolerance";
      }},
     {"notification", true, oneName},
     {"file", true,
      [](const Words& args, bool negated) {
          const std::size_t n = args.size();
          const bool fits = n == 1 || (n == 2 && !negated && isCountIn(args[1], 0, kLongestWaitFrames));
-         return fits ? nullptr : "takes a file name (* and ? match any letters) and an optional count of files";
+         return fits ? nullptr
+                     : "takes a file name (* and ? match any letters) and an optional count of files";
      }},
 };
 
@@ -451,7 +461,9 @@ bool Script::load(const std::string& path, const Vocabulary& words, float frameI
 
 Script::Readers Script::readers(const Vocabulary& vocabulary, float frameInterval) {
     using Kind = Command::Kind;
-    auto touch = [](Kind kind) { return [kind](const Words& w, Command& c) { return readTouch(w, c, kind); }; };
+    auto touch = [](Kind kind) {
+        return [kind](const Words& w, Command& c) { return readTouch(w, c, kind); };
+    };
     auto timed = [frameInterval](std::string (*read)(const Words&, Command&, float)) {
         return [read, frameInterval](const Words& w, Command& c) { return read(w, c, frameInterval); };
     };
@@ -465,7 +477,8 @@ Script::Readers Script::readers(const Vocabulary& vocabulary, float frameInterva
         {"drag", timed(readDrag)},
         {"back", readBack},
         {"shot", readShot},
-        {"expect", [rules = expectationRules(vocabulary)](const Words& w, Command& c) { return readExpect(w, c, rules); }},
+        {"expect", [rules = expectationRules(vocabulary)](const Words& w,
+                                                          Command& c) { return readExpect(w, c, rules); }},
     };
     // A caller's command never takes the place of a built-in one.
     for (const auto& [verb, usage] : vocabulary.commands)

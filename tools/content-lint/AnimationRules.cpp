@@ -7,7 +7,8 @@ namespace tools {
 namespace {
 
 bool hasEvent(const eng::MovementData& m, const std::string& name) {
-    return std::any_of(m.events.begin(), m.events.end(), [&](const eng::FrameEventData& e) { return e.name == name; });
+    return std::any_of(m.events.begin(), m.events.end(),
+                       [&](const eng::FrameEventData& e) { return e.name == name; });
 }
 
 // "animations": ids of Config/Ani.json the code plays, with the movement's name, whether it loops
@@ -24,8 +25,8 @@ void applyAnimation(Content& content, const Json& a) {
     const std::string where = "animation " + std::to_string(id);
     const AniRecord& r = rec->second;
     if (a.HasMember("movement") && a["movement"].IsString() && r.aniName != a["movement"].GetString())
-        content.need("Config/Ani.json",
-                     where + ": movement is " + quote(r.aniName) + ", must be " + quote(a["movement"].GetString()));
+        content.need("Config/Ani.json", where + ": movement is " + quote(r.aniName) + ", must be " +
+                                            quote(a["movement"].GetString()));
     if (a.HasMember("movementPrefix") && a["movementPrefix"].IsString() &&
         !startsWith(r.aniName, a["movementPrefix"].GetString()))
         content.need("Config/Ani.json", where + ": movement " + quote(r.aniName) + " must start with " +
@@ -35,11 +36,12 @@ void applyAnimation(Content& content, const Json& a) {
     if (!mv)
         return;  // reported by the configuration checks
     if (a.HasMember("loop") && a["loop"].IsBool() && mv->loop != a["loop"].GetBool())
-        content.need(r.filePath,
-                     where + ": movement " + quote(r.aniName) + (a["loop"].GetBool() ? " must loop" : " must end, not loop"));
+        content.need(r.filePath, where + ": movement " + quote(r.aniName) +
+                                     (a["loop"].GetBool() ? " must loop" : " must end, not loop"));
     for (const std::string& e : stringsOf(a, "events"))
         if (!hasEvent(*mv, e))
-            content.need(r.filePath, where + ": movement " + quote(r.aniName) + " has no frame event " + quote(e));
+            content.need(r.filePath,
+                         where + ": movement " + quote(r.aniName) + " has no frame event " + quote(e));
 }
 
 // "armatures": armatures the code creates by name, with the movements and events it asks for.

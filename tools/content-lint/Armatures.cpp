@@ -6,8 +6,7 @@ namespace tools {
 namespace {
 
 void report(Content& content, const std::string& rel, const std::vector<eng::ArmatureIssue>& issues) {
-    for (const eng::ArmatureIssue& issue : issues)
-        content.problem(rel, issue.path + ": " + issue.message);
+    for (const eng::ArmatureIssue& issue : issues) content.problem(rel, issue.path + ": " + issue.message);
 }
 
 // What an armature file asks of the others: its sheets, the frames it shows, names no other file

@@ -22,7 +22,8 @@ std::vector<int> toolsInPlay(const Content& content, const Json& r, int role, st
     auto lists = content.roleTools.find(role);
     if (lists != content.roleTools.end() && lists->second.count(list)) {
         const auto& tray = lists->second.at(list);
-        tools.insert(tools.end(), tray.begin(), tray.begin() + static_cast<long>(std::min(count, tray.size())));
+        tools.insert(tools.end(), tray.begin(),
+                     tray.begin() + static_cast<long>(std::min(count, tray.size())));
     }
     return tools;
 }
@@ -37,8 +38,9 @@ void applyReach(Content& content, const Json& reach) {
         std::string list;
         const std::vector<int> tools = toolsInPlay(content, rule->value, a.role, list);
         if (std::find(tools.begin(), tools.end(), a.type) == tools.end())
-            content.need(a.file, a.at + ".Type: tool " + std::to_string(a.type) + " is not in play in scene " +
-                                     std::to_string(a.scene) + " for role " + std::to_string(a.role) +
+            content.need(a.file, a.at + ".Type: tool " + std::to_string(a.type) +
+                                     " is not in play in scene " + std::to_string(a.scene) + " for role " +
+                                     std::to_string(a.role) +
                                      (list.empty() ? "" : " (" + list + " and the screen's own tools)"));
     }
 }
@@ -46,7 +48,8 @@ void applyReach(Content& content, const Json& reach) {
 // An id range [lo, hi] of which every id must be in ids.
 template <typename Ids>
 void applyRange(Content& content, const Json& c, const char* key, const std::string& file, const Ids& ids) {
-    if (!c.HasMember(key) || !c[key].IsArray() || c[key].Size() != 2 || !c[key][0].IsInt() || !c[key][1].IsInt())
+    if (!c.HasMember(key) || !c[key].IsArray() || c[key].Size() != 2 || !c[key][0].IsInt() ||
+        !c[key][1].IsInt())
         return;
     for (int id = c[key][0].GetInt(); id <= c[key][1].GetInt(); ++id)
         if (!ids.count(id))

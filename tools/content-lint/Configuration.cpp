@@ -182,7 +182,8 @@ void checkRoles(Content& content) {
                 continue;
             for (int item : list)
                 if (!content.items.count(item))
-                    roles.problem(at + "." + key + ": tool " + std::to_string(item) + " not in Config/Item.json");
+                    roles.problem(at + "." + key + ": tool " + std::to_string(item) +
+                                  " not in Config/Item.json");
         }
     });
 }

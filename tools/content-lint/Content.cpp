@@ -44,8 +44,7 @@ bool pngSize(const fs::path& path, int& width, int& height) {
         return false;
     auto be32 = [&](size_t at) {
         uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i)
-            v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
         return v;
     };
     // PNG sizes are at most 2^31 - 1; anything else is no PNG.

@@ -54,7 +54,9 @@ public:
     void problem(const std::string& file, const std::string& what);
     // Problems of a rule table name it, so that a missing widget reads as what the screen needs,
     // not as a damaged layout. Tables marked pending report to the warnings instead.
-    void need(const std::string& file, const std::string& what) { problem(file, what + " (needed by " + table_ + ")"); }
+    void need(const std::string& file, const std::string& what) {
+        problem(file, what + " (needed by " + table_ + ")");
+    }
     void beginTable(const std::string& table, bool pending);
     void endTable();
 
@@ -69,14 +71,14 @@ public:
     bool loadJson(const std::string& rel, rapidjson::Document& doc);
 
     // Filled by the checks in the order ContentLint.cpp runs them.
-    std::map<std::string, Frame> frames;                 // frame name -> where it is
-    std::set<std::string> sheets;                        // readable sprite sheets
-    std::map<std::string, eng::WidgetDesc> layouts;     // layout file name -> root widget
+    std::map<std::string, Frame> frames;                     // frame name -> where it is
+    std::set<std::string> sheets;                            // readable sprite sheets
+    std::map<std::string, eng::WidgetDesc> layouts;          // layout file name -> root widget
     std::map<std::string, eng::ArmatureFileData> armatures;  // armature file -> its data
-    std::map<int, AniRecord> animations;                 // Config/Ani.json by id
-    std::map<int, std::pair<int, int>> items;            // tool id -> (scene, monster type)
+    std::map<int, AniRecord> animations;                     // Config/Ani.json by id
+    std::map<int, std::pair<int, int>> items;                // tool id -> (scene, monster type)
     std::set<int> roleIds;
-    std::set<std::string> messages;                      // text ids of Config/messageBox.json
+    std::set<std::string> messages;                                    // text ids of Config/messageBox.json
     std::map<int, std::map<std::string, std::vector<int>>> roleTools;  // role -> list key -> tools
     std::vector<Ailment> ailments;
 

@@ -5,8 +5,6 @@
 // there. What each screen needs on top of that (widget names and types it looks up, the animation
 // ids, movements and frame events its code relies on, files it opens by name) is declared in rule
 // tables, one JSON file per screen in tools/content-lint/rules/.
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 

@@ -66,7 +66,8 @@ bool widgetSize(const Content& content, const WidgetDesc& w, int& width, int& he
 }
 
 // The rectangle a widget covers in its parent (no rotation); false without a size.
-bool placedRect(const Content& content, const WidgetDesc& w, double& x, double& y, double& width, double& height) {
+bool placedRect(const Content& content, const WidgetDesc& w, double& x, double& y, double& width,
+                double& height) {
     int pw = 0, ph = 0;
     if (!widgetSize(content, w, pw, ph))
         return false;
@@ -124,8 +125,8 @@ void applyWidgetNames(Content& content, const Json& table) {
             if (found == nullptr)
                 content.need(layout, "widget " + quote(name) + " not found");
             else if (type != "*" && type != eng::widgetTypeName(found->type))
-                content.need(layout, "widget " + quote(name) + " has type " + eng::widgetTypeName(found->type) +
-                                         ", not " + type);
+                content.need(layout, "widget " + quote(name) + " has type " +
+                                         eng::widgetTypeName(found->type) + ", not " + type);
         }
     }
 }
@@ -148,9 +149,9 @@ void applySameSize(Content& content, const std::string& layout, const WidgetDesc
             continue;
         }
         if (aw != bw || ah != bh)
-            content.need(layout, quote(a) + " is " + std::to_string(aw) + "x" + std::to_string(ah) + ", but " +
-                                     quote(b) + " is " + std::to_string(bw) + "x" + std::to_string(bh) +
-                                     ": they must be the same size");
+            content.need(layout, quote(a) + " is " + std::to_string(aw) + "x" + std::to_string(ah) +
+                                     ", but " + quote(b) + " is " + std::to_string(bw) + "x" +
+                                     std::to_string(bh) + ": they must be the same size");
     }
 }
 
@@ -162,8 +163,8 @@ void applySwitches(Content& content, const std::string& layout, const WidgetDesc
     if (!rules.IsArray())
         return;
     for (const auto& rule : rules.GetArray()) {
-        if (!rule.IsObject() || !rule.HasMember("knob") || !rule.HasMember("end") || !rule["knob"].IsString() ||
-            !rule["end"].IsString())
+        if (!rule.IsObject() || !rule.HasMember("knob") || !rule.HasMember("end") ||
+            !rule["knob"].IsString() || !rule["end"].IsString())
             continue;
         const std::string knobPath = rule["knob"].GetString(), endPath = rule["end"].GetString();
         const WidgetDesc *knob = nullptr, *end = nullptr;
@@ -183,8 +184,9 @@ void applySwitches(Content& content, const std::string& layout, const WidgetDesc
         const double cornerX = end->x - (knob->x - kx), cornerY = ky;
         const bool meets = cornerX <= ex + ew && cornerX + 5 >= ex && cornerY <= ey + eh && cornerY + 5 >= ey;
         if (!meets)
-            content.need(layout, quote(knobPath) + " slid to " + quote(endPath) +
-                                     " does not reach it: the knob's lower-left corner must lie on the end mark");
+            content.need(layout,
+                         quote(knobPath) + " slid to " + quote(endPath) +
+                             " does not reach it: the knob's lower-left corner must lie on the end mark");
     }
 }
 
@@ -246,24 +248,29 @@ void checkTouchTargets(Content& content, const std::string& layout, const Widget
             const std::string name = quote(w.name);
             if (width < least || height < least)
                 content.need(layout, name + " is " + std::to_string(static_cast<int>(width)) + "x" +
-                                         std::to_string(static_cast<int>(height)) + ": a button must be at least " +
+                                         std::to_string(static_cast<int>(height)) +
+                                         ": a button must be at least " +
                                          std::to_string(static_cast<int>(least)) + " units each way");
             const double x0 = left + x, y0 = bottom + y;
-            if (x0 < margin || y0 < margin || x0 + width > kScreenW - margin || y0 + height > kScreenH - margin)
+            if (x0 < margin || y0 < margin || x0 + width > kScreenW - margin ||
+                y0 + height > kScreenH - margin)
                 content.need(layout, name + " comes within " + std::to_string(static_cast<int>(margin)) +
                                          " units of the screen's edge");
         }
-        checkTouchTargets(content, layout, w, left + (sized ? x : w.x), bottom + (sized ? y : w.y), least, margin);
+        checkTouchTargets(content, layout, w, left + (sized ? x : w.x), bottom + (sized ? y : w.y), least,
+                          margin);
     }
 }
 
 // "touchTargets": {"min": M, "margin": E}: every shown button is at least M x M design units
 // (small fingers) and keeps E units from the edges of the design screen.
-void applyTouchTargets(Content& content, const std::string& layout, const WidgetDesc& root, const Json& rule) {
+void applyTouchTargets(Content& content, const std::string& layout, const WidgetDesc& root,
+                       const Json& rule) {
     if (!rule.IsObject())
         return;
     const double least = rule.HasMember("min") && rule["min"].IsNumber() ? rule["min"].GetDouble() : 0;
-    const double margin = rule.HasMember("margin") && rule["margin"].IsNumber() ? rule["margin"].GetDouble() : 0;
+    const double margin =
+        rule.HasMember("margin") && rule["margin"].IsNumber() ? rule["margin"].GetDouble() : 0;
     checkTouchTargets(content, layout, root, 0, 0, least, margin);
 }
 

@@ -11,8 +11,7 @@ void checkPictures(Content& content, const std::string& rel, const eng::WidgetDe
     for (const auto& [key, name] : pictures)
         if (!name->empty() && !content.pictureExists(*name))
             content.problem(rel, w.path + "." + key + ": picture " + quote(*name) + " not found");
-    for (const eng::WidgetDesc& child : w.children)
-        checkPictures(content, rel, child);
+    for (const eng::WidgetDesc& child : w.children) checkPictures(content, rel, child);
 }
 
 // The layouts the game opens: everything in UI/, and UI_*.json at the root.
@@ -34,8 +33,7 @@ void checkLayouts(Content& content) {
             continue;
         std::vector<eng::LayoutIssue> issues;
         eng::LayoutDesc layout = eng::LayoutReader::parse(text, rel, &issues);
-        for (const eng::LayoutIssue& issue : issues)
-            content.problem(rel, issue.path + ": " + issue.message);
+        for (const eng::LayoutIssue& issue : issues) content.problem(rel, issue.path + ": " + issue.message);
         if (!layout.root)
             continue;
         checkPictures(content, rel, *layout.root);

@@ -19,8 +19,8 @@ std::string numberText(float v) {
 
 // A frame's rectangle as sheets write it: "{{x,y},{w,h}}".
 std::string rectText(const eng::Rect& r) {
-    return "{{" + numberText(r.origin.x) + "," + numberText(r.origin.y) + "},{" + numberText(r.size.width) + "," +
-           numberText(r.size.height) + "}}";
+    return "{{" + numberText(r.origin.x) + "," + numberText(r.origin.y) + "},{" + numberText(r.size.width) +
+           "," + numberText(r.size.height) + "}}";
 }
 
 // The page picture: the sheet's textureFileName (else its own name with .png), beside the sheet
@@ -30,14 +30,16 @@ std::string findPage(const Content& content, const std::string& rel, const std::
     return isFile(content.root() / beside) ? beside : content.resolve(pageName);
 }
 
-void checkFrames(Content& content, const std::string& rel, const eng::SpriteSheet& sheet, int pageW, int pageH) {
+void checkFrames(Content& content, const std::string& rel, const eng::SpriteSheet& sheet, int pageW,
+                 int pageH) {
     for (const eng::SheetFrame& frame : sheet.frames) {
         // The page holds a rotated frame on its side.
         const float w = frame.rotated ? frame.rect.size.height : frame.rect.size.width;
         const float h = frame.rotated ? frame.rect.size.width : frame.rect.size.height;
         if (pageW > 0 && (frame.rect.origin.x + w > pageW || frame.rect.origin.y + h > pageH))
-            content.problem(rel, "frame " + quote(frame.name) + " " + rectText(frame.rect) + " lies outside its " +
-                                     std::to_string(pageW) + "x" + std::to_string(pageH) + " page");
+            content.problem(rel, "frame " + quote(frame.name) + " " + rectText(frame.rect) +
+                                     " lies outside its " + std::to_string(pageW) + "x" +
+                                     std::to_string(pageH) + " page");
         auto [it, fresh] = content.frames.emplace(frame.name, Frame{rel, frame.sourceSize});
         if (!fresh)
             content.problem(rel, "frame " + quote(frame.name) + " is also in " + it->second.sheet);
@@ -54,8 +56,7 @@ void checkSheets(Content& content) {
         if (!content.readText(rel, text))
             continue;
         const eng::SpriteSheet sheet = eng::parseSpriteSheet(text, rel);
-        for (const std::string& refused : sheet.problems)
-            content.problem(rel, refused);
+        for (const std::string& refused : sheet.problems) content.problem(rel, refused);
         if (sheet.error != eng::SheetError::None && sheet.error != eng::SheetError::BadFrame)
             continue;
         content.sheets.insert(rel);
