@@ -9,7 +9,6 @@ namespace tools {
 namespace {
 
 constexpr int kSoundCount = 57;
-constexpr int kRoleCount = 6;
 
 // Integer list written as "{a,b,c}", split on commas as the game does.
 bool parseIntList(const std::string& text, std::vector<int>& out) {
@@ -188,9 +187,21 @@ void checkRoles(Content& content) {
     });
 }
 
+// The role of "Config/Monster<role>.json", or -1 for any other file.
+int ailmentFileRole(const std::string& file) {
+    const std::string stem = fs::path(file).stem().string(), head = "Monster";
+    const std::string digits = stem.substr(std::min(stem.size(), head.size()));
+    if (!startsWith(stem, head) || digits.empty() || digits.size() > 3 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(digits);
+}
+
 void checkAilments(Content& content) {
-    for (int role = 0; role < kRoleCount; ++role) {
-        const std::string file = "Config/Monster" + std::to_string(role) + ".json";
+    for (const std::string& file : content.filesIn("Config", ".json")) {
+        const int role = ailmentFileRole(file);
+        if (role < 0)
+            continue;
         Records ailments(content, file);
         std::set<std::tuple<int, int, int>> seen;
         ailments.forEach([&](const Json& o, const std::string& at) {
