@@ -1,5 +1,7 @@
 #include "GUI/Game/PinjieForm.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Common/SoundManage.h"
@@ -84,10 +86,12 @@ void scalePosition(Node* node) {
     }
 }
 
-// A node's rectangle in world space: its world origin with its own size (or `size` when given).
+// The rectangle of `size` at a node's local origin, in world space: both corners are converted,
+// so a scaled parent scales the rectangle too.
 Rect worldRect(const Node* node, Size size) {
-    const Vec2 origin = node->convertToWorldSpace(Vec2::ZERO);
-    return Rect(origin.x, origin.y, size.width, size.height);
+    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 Vec2 worldCentre(const Node* node) {
@@ -296,9 +300,14 @@ bool PinjieForm::CheckTrigger() {
     const Widget* piece = currentPieceWidget();
     const Widget* target = targets[currentPiece];
     // The bone must be set precisely: its corner within a small square at the target's corner.
-    const Size area =
-        puzzleKind == KIND_BONE ? Size(BONE_SNAP_SIZE, BONE_SNAP_SIZE) : target->getContentSize();
-    return worldRect(target, area).containsPoint(piece->convertToWorldSpace(Vec2::ZERO));
+    if (puzzleKind == KIND_BONE) {
+        return worldRect(target, Size(BONE_SNAP_SIZE, BONE_SNAP_SIZE))
+            .containsPoint(piece->convertToWorldSpace(Vec2::ZERO));
+    }
+    // A brain piece counts as placed once its middle is over its slot: a drop that looks placed
+    // is placed, a piece that only grazes the slot's edge is not, and a piece laid exactly on its
+    // slot never misses by a rounding error on its edge.
+    return worldRect(target, target->getContentSize()).containsPoint(worldCentre(piece));
 }
 
 void PinjieForm::onHitComplete() {

@@ -167,19 +167,36 @@ TEST_F(PinjieFormTest, ABonePieceSnapsOnlyWithItsCornerInTheSmallSquareAndOtherw
     EXPECT_FALSE(widget(backgroundPrefix + "Panel_dise/Image_wanzheng")->isVisible());
 }
 
-TEST_F(PinjieFormTest, ABrainPiecePlacesAnywhereOnItsOwnTargetButNotOnAnother) {
+// A brain piece is placed when its middle is over its own slot, on every screen shape: laid exactly
+// on its slot (on a tall phone the corners then differ by a rounding error), a little below-left
+// of it, but not when it only grazes the slot's far corner or lies on another piece's slot.
+TEST_F(PinjieFormTest, ABrainPiecePlacesWhenItsMiddleIsOverItsOwnTarget) {
     backgroundPrefix = "";
-    PinjieForm* form = open(0, 2, 23);
-    ASSERT_NE(form, nullptr);
-    const eng::Size target = widget(targetName(1))->getContentSize();
-
-    const Vec2 otherCorner = widget(targetName(4))->convertToWorldSpace(Vec2::ZERO) -
-                             widget(targetName(1))->convertToWorldSpace(Vec2::ZERO);
-    dropPieceAt(1, otherCorner + Vec2(30, 30));
-    EXPECT_FALSE(form->isPlaced(0));  // on piece 4's target
-    advance(0.6f);
-    dropPieceAt(1, Vec2(target.width - 30, target.height - 30));
-    EXPECT_TRUE(form->isPlaced(0));
+    struct Drop {
+        const char* what;
+        int slot;        // the target whose corner the drop is measured from
+        float dx, dy;    // the piece's lower-left corner from that corner
+        bool farCorner;  // measured from the target's upper-right corner instead of its lower-left
+        bool placed;
+    };
+    const Drop drops[] = {{"exactly on its slot", 1, 0, 0, false, true},
+                          {"6 units below-left", 1, -6, -6, false, true},
+                          {"grazing the far corner", 1, -4, -4, true, false},
+                          {"on piece 4's slot", 4, 0, 0, false, false}};
+    for (const auto& [w, h] : {std::pair{540.0f, 960.0f}, {1080.0f, 2400.0f}, {1536.0f, 2048.0f}}) {
+        for (const Drop& drop : drops) {
+            emulateScreen(w, h);
+            PinjieForm* form = open(0, 2, 23);
+            ASSERT_NE(form, nullptr);
+            const eng::Widget* slot = widget(targetName(drop.slot));
+            const eng::Size size = slot->getContentSize();
+            const Vec2 from = slot->convertToWorldSpace(drop.farCorner ? Vec2(size.width, size.height) : Vec2::ZERO);
+            dropPieceAt(1, from - widget(targetName(1))->convertToWorldSpace(Vec2::ZERO) + Vec2(drop.dx, drop.dy));
+            EXPECT_EQ(form->isPlaced(0), drop.placed) << drop.what << " at " << w << "x" << h;
+            form->removeFromParentAndCleanup(true);
+            step();
+        }
+    }
 }
 
 TEST_F(PinjieFormTest, TheBoneOfRoleFiveIsSolvedWithFourPiecesAndCompletesOnceASecondLater) {
