@@ -40,7 +40,7 @@ constexpr int ROLE_COUNT = EGameRoleType_Count;
 constexpr int STAR_TAG = 10000;  // + 1, 2, 3
 constexpr int SELECT_PARTICLE_TAG = 100015;
 constexpr int ANI_ROLE_UNLOCK = 320;
-constexpr float PANEL_SWIPE = 50.0f;   // units in one move event
+constexpr float PANEL_SWIPE = 50.0f;   // units since the finger went down or the last turn
 constexpr float ROLE_DRAG = 100.0f;    // units from where the finger went down
 constexpr float SIDE_SCALE = 0.7f;
 const Color3B GREY(128, 128, 128);
@@ -194,8 +194,11 @@ void SelectRoleForm::RefreshData() {
 
     currentRoleIndex = SaveManage::getInstance()->getIntSave(CURR_ROLE, 0);
     Player* current = player();
-    if (static_cast<unsigned>(currentRoleIndex) >= static_cast<unsigned>(ROLE_COUNT)) {
-        currentRoleIndex = current ? current->getCurrRoleID() : 0;
+    // A saved role the records do not hold (a damaged or older save) shows the first patient,
+    // who is always open, rather than whichever role the player happens to hold.
+    if (static_cast<unsigned>(currentRoleIndex) >= static_cast<unsigned>(ROLE_COUNT) ||
+        roleRecord(currentRoleIndex) == nullptr) {
+        currentRoleIndex = 0;
     }
     if (current != nullptr) {
         current->setCurrKeshi(EGameKeshiType_Xray);
@@ -318,17 +321,25 @@ void SelectRoleForm::WidgetTurnEffect(int slot, bool towardsLeft, bool becomesCe
         CallFunc::create([this] { RefreshRoles(); })));
 }
 
-bool SelectRoleForm::onTouchBeginListener(Touch*, Event*) { return true; }
+bool SelectRoleForm::onTouchBeginListener(Touch* touch, Event*) {
+    touchBeganPos = touch->getLocation();
+    return true;
+}
 
+// A swipe is judged by its travel, not by single move events: a screen reports a swipe as many
+// small moves. Travel made while the carousel turns does not count towards the next turn.
 void SelectRoleForm::onTouchMoveListener(Touch* touch, Event*) {
+    const float dx = touch->getLocation().x - touchBeganPos.x;
     if (isBlocked()) {
+        touchBeganPos = touch->getLocation();
         return;
     }
-    const float dx = touch->getDelta().x;
     if (dx < -PANEL_SWIPE) {
         HandleArrowLeft();
     } else if (dx > PANEL_SWIPE) {
         HandleArrowRight();
+    } else {
+        return;
     }
     touchBeganPos = touch->getLocation();
 }

@@ -723,10 +723,15 @@ void GameForm::finishTreatment() {
 
 void GameForm::onItemTouchListener(Ref* sender, TouchEventType type) {
     const int t = static_cast<Node*>(sender)->getTag();
-    if (!validItem(t)) {
+    if (!validItem(t) || !heldTool.admit(t, type)) {
         return;
     }
     const bool ended = type == TouchEventType::Ended || type == TouchEventType::Canceled;
+    if (ended && targetPhase == TARGET_NONE && isTouching && currentItem == &items[t]) {
+        // Where the finger lifts counts as the tool's last move: it may still reach an ailment
+        // there, and then the end goes where the phase it enters routes it.
+        currentItem->ReleaseMove();
+    }
     if (targetPhase == TARGET_TRIGGER) {
         if (currentItem == nullptr || t != currentItem->getItemType()) {
             return;

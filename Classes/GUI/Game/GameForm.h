@@ -6,6 +6,7 @@
 
 #include "Entity/GameTypes.h"
 #include "GUI/Form.h"
+#include "GUI/Game/HeldTool.h"
 #include "GUI/Game/ItemHost.h"
 #include "GUI/Game/ItemWidget.h"
 #include "core/Vec2.h"
@@ -178,6 +179,7 @@ private:
     ItemWidget* currentItem = nullptr;
     ETargetPhase targetPhase = TARGET_NONE;
     bool isTouching = false;
+    HeldTool heldTool;
     int page = 0;
     bool autoNoteShown = false;
 

@@ -323,18 +323,12 @@ void InsideForm::onItemTouchListener(Ref* sender, TouchEventType type) {
     if (!validItem(t) || items[t].getImage() == nullptr) {
         return;
     }
-    // One tool at a time: a second finger on another tool would leave one of them held in mid-air.
-    if (type == TouchEventType::Began) {
-        if (heldTool >= 0) {
-            return;
-        }
-        heldTool = t;
-    } else if (t != heldTool) {
+    if (!heldTool.admit(t, type)) {
         return;
     }
     const bool ended = type == TouchEventType::Ended || type == TouchEventType::Canceled;
-    if (ended) {
-        heldTool = -1;
+    if (ended && targetPhase == TARGET_NONE && currentItem == &items[t]) {
+        currentItem->ReleaseMove();  // the release point counts as the last move
     }
     if (targetPhase == TARGET_TRIGGER) {
         if (currentItem == nullptr || t != currentItem->getItemType()) {

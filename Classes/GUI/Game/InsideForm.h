@@ -2,6 +2,7 @@
 
 #include "Entity/GameTypes.h"
 #include "GUI/Form.h"
+#include "GUI/Game/HeldTool.h"
 #include "GUI/Game/ItemWidget.h"
 #include "ui/Widget.h"
 
@@ -83,6 +84,5 @@ private:
     int progressItem = 0;
     bool autoNoteShown = false;
     int noteTarget = -1;
-    // The tool a finger holds; touches on any other tool wait until it lets go.
-    int heldTool = -1;
+    HeldTool heldTool;
 };

@@ -339,15 +339,30 @@ void ItemWidget::TouchBegin() {
 }
 
 void ItemWidget::TouchMove() {
+    if (item != nullptr) {
+        followFinger(image->getTouchMovePosition());
+    }
+}
+
+void ItemWidget::ReleaseMove() {
+    if (item != nullptr && state == ITEM_STATE_HELD) {
+        followFinger(image->getTouchEndPosition());
+    }
+}
+
+void ItemWidget::followFinger(const Vec2& finger) {
     if (item == nullptr || blocked || state == ITEM_STATE_REST || state == ITEM_STATE_ANCHORED) {
         return;
     }
-    Vec2 p = fingerPosition();
+    Vec2 p = fingerPosition(finger);
     CheckItemMoveRange(p);
-    // A tool that has just come to rest on an ailment (band-aid, machines) is flying there: moving
-    // it to the finger as well would shift its landing by this move.
+    // Reach is tested where the tool stood and again where the finger takes it, so a tool brought
+    // dead onto its ailment reaches it without one more move. A tool that has just come to rest on
+    // an ailment (band-aid, machines) is flying there: moving it to the finger as well would shift
+    // its landing by this move.
     if (CheckTrigger() && state != ITEM_STATE_REST) {
         placeAt(p);
+        CheckTrigger();
     }
 }
 
@@ -402,7 +417,7 @@ void ItemWidget::TargetMove() {
     if (item == nullptr || !isTrayTool(itemType) || state != ITEM_STATE_REST) {
         return;
     }
-    Vec2 p = fingerPosition();
+    Vec2 p = fingerPosition(image->getTouchMovePosition());
     CheckItemMoveRange(p);
     placeAt(p);
     if (CheckXiaotuopanTrigger()) {
@@ -495,9 +510,8 @@ void ItemWidget::runTipAnimation(int which, bool on) {
 
 // --- the tool's area and its reach ---
 
-Vec2 ItemWidget::fingerPosition() const {
-    const Vec2 travel = image->getTouchMovePosition() - image->getTouchBeganPosition();
-    return grabPos + travel;
+Vec2 ItemWidget::fingerPosition(const Vec2& finger) const {
+    return grabPos + (finger - image->getTouchBeganPosition());
 }
 
 // The picture is shown again in place of the armature.

@@ -52,6 +52,9 @@ public:
     // Touches on the picture while no tool is anchored.
     void TouchBegin();
     void TouchMove();
+    // The finger lifts from a held tool: where it lifts counts as one more move, so a tool let go
+    // on its ailment reaches it. Called before the end is routed, which the reach may change.
+    void ReleaseMove();
     void TouchEnd();
     // Touches on the anchored tool's own picture.
     void TargetBegin();
@@ -109,8 +112,10 @@ private:
     eng::Rect workingRect() const;
     // The ailment's point lies in the working rectangle and it still takes hits.
     bool inReach(const MonsterWidget* m) const;
-    // The finger's position for the picture: where it was taken plus the finger's travel.
-    eng::Vec2 fingerPosition() const;
+    // The picture's position for a finger at `finger`: where it was taken plus the finger's travel.
+    eng::Vec2 fingerPosition(const eng::Vec2& finger) const;
+    // The held tool follows the finger within its area, reaching any ailment on its way.
+    void followFinger(const eng::Vec2& finger);
     void placeAt(const eng::Vec2& p);
     void showPicture();
     void setAside();

@@ -28,13 +28,14 @@ protected:
     }
 };
 
-TEST_F(SelectRoleFormTest, OpensOnTheSavedRoleAndFallsBackToThePlayersRoleOutsideTheSix) {
+TEST_F(SelectRoleFormTest, OpensOnTheSavedRoleAndFallsBackToTheFirstPatientOutsideTheSix) {
     struct Case {
         int saved;
         int centre, previous, next;
     };
-    // The player's own role is 3 until one is chosen.
-    for (const Case& c : {Case{0, 0, 5, 1}, Case{5, 5, 4, 0}, Case{2, 2, 1, 3}, Case{6, 3, 2, 4}, Case{-1, 3, 2, 4}}) {
+    // Not the player's own role, which is 3 (locked on a fresh install) until one is chosen.
+    for (const Case& c : {Case{0, 0, 5, 1}, Case{5, 5, 4, 0}, Case{2, 2, 1, 3}, Case{6, 0, 5, 1}, Case{-1, 0, 5, 1},
+                          Case{99, 0, 5, 1}}) {
         SCOPED_TRACE(c.saved);
         SaveManage::getInstance()->setIntSave(CURR_ROLE, c.saved);
         makePlayer()->setCurrKeshi(2);
@@ -75,7 +76,7 @@ TEST_F(SelectRoleFormTest, TurnsTakeNoInputUntilTheSlotsRest) {
     EXPECT_EQ(form->getCurrentRole(), 1);
 }
 
-TEST_F(SelectRoleFormTest, APanelSwipeTurnsOnMoreThanFiftyUnitsInOneMoveAndADragOnTheRoleOnMoreThanAHundred) {
+TEST_F(SelectRoleFormTest, APanelSwipeTurnsOnMoreThanFiftyUnitsOfTravelAndADragOnTheRoleOnMoreThanAHundred) {
     struct Case {
         const char* what;
         bool onRole;
@@ -85,9 +86,10 @@ TEST_F(SelectRoleFormTest, APanelSwipeTurnsOnMoreThanFiftyUnitsInOneMoveAndADrag
         bool chooses;  // a drag too short to turn is a tap on the role
     };
     const Case cases[] = {
-        {"panel, 50 a move", false, -50, 4, 0, false},
-        {"panel, 51 a move", false, -51, 1, 1, false},
+        {"panel, 50 in all", false, -10, 5, 0, false},
+        {"panel, 51 in one move", false, -51, 1, 1, false},
         {"panel, 51 right", false, 51, 1, 5, false},
+        {"panel, 15 moves of 20: one turn", false, -20, 15, 1, false},
         {"role, 100 in all", true, -25, 4, 0, true},
         {"role, 101 in all", true, -101.0f / 4, 4, 1, false},
         {"role, 101 right", true, 101.0f / 4, 4, 5, false},

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "../../support/Finger.h"
+#include "Entity/Item.h"
 #include "Entity/Role.h"
 #include "GUI/DrawForm.h"
 #include "GUI/Game/GameForm.h"
@@ -44,8 +45,8 @@ protected:
         const eng::Size size = node->getContentSize();
         return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
     }
-    static void touch(testsupport::Touch phase, const eng::Vec2& at) {
-        testsupport::touch(phase, at);
+    static void touch(testsupport::Touch phase, const eng::Vec2& at, int finger = 0) {
+        testsupport::touch(phase, at, finger);
         step();
     }
     static void press(eng::Node* node) { touch(testsupport::Touch::Down, centre(node)); }
@@ -58,6 +59,13 @@ protected:
     static std::string shows(eng::ImageView* image) {
         eng::Sprite* sprite = image ? image->getPictureSprite() : nullptr;
         return sprite ? eng::SpriteFrameCache::getInstance()->findName(sprite->getSpriteFrame()) : std::string();
+    }
+
+    // Where the finger brings a tool so that its working end lies on its first ailment: the
+    // ailment's point plus the tool's ConfigPos.
+    eng::Vec2 onAilment(int itemID) const {
+        ItemWidget* tool = form->getItem(itemID);
+        return tool->getMonsters().front()->convertToWorldSpace(eng::Vec2::ZERO) + tool->getItem()->ConfigPos;
     }
 
     static void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }
@@ -270,6 +278,63 @@ TEST_F(GameFormTest, ToolTouchesAreDroppedWhileAToolActsOrTheSwitchIsUp) {
         EXPECT_FALSE(widget("Panel_jindutiao")->isVisible()) << phase;
         release(centre(thermometer));
     }
+}
+
+// A tool brought dead onto its ailment reaches it there: a drag whose last move ends on it, a
+// finger held still on it, a finger that lifts on it without a move there.
+TEST_F(GameFormTest, ANeedleBroughtOntoItsSpotAnchorsWithoutOneMoreMove) {
+    struct Case {
+        const char* how;
+        bool moveThere;
+        float hold;
+    };
+    for (const Case& c : {Case{"the last move ends on it", true, 0.0f}, Case{"held still on it", true, 0.5f},
+                          Case{"lifted on it", false, 0.0f}}) {
+        SCOPED_TRACE(c.how);
+        ASSERT_NE(enter(0, 0), nullptr);
+        ItemWidget* needle = form->getItem(6);
+        const eng::Vec2 start = centre(needle->getImage()), spot = onAilment(6);
+        press(needle->getImage());
+        touch(testsupport::Touch::Move, start + (spot - start) * 0.5f);
+        if (c.moveThere) {
+            touch(testsupport::Touch::Move, spot);
+        }
+        advance(c.hold);
+        release(spot);
+        EXPECT_EQ(needle->getState(), ITEM_STATE_ANCHORED);
+        EXPECT_EQ(form->getTargetPhase(), TARGET_TRIGGER);
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+        step(2);
+    }
+}
+
+// One finger holds tools: a second finger cannot take another tool (it would anchor and leave the
+// first one held in mid-air), and the first tool goes home when its finger lifts.
+TEST_F(GameFormTest, ASecondFingerTakesNoToolAndTheFirstToolGoesHome) {
+    ASSERT_NE(enter(0, 0), nullptr);
+    ItemWidget* sponge = form->getItem(2);
+    ItemWidget* needle = form->getItem(6);
+    const eng::Vec2 held = centre(sponge->getImage()) + eng::Vec2(0, 60);
+    touch(testsupport::Touch::Down, centre(sponge->getImage()), 1);
+    touch(testsupport::Touch::Move, held, 1);
+    const eng::Vec2 spot = onAilment(6);
+    touch(testsupport::Touch::Down, centre(needle->getImage()), 2);
+    touch(testsupport::Touch::Move, spot, 2);
+    touch(testsupport::Touch::Move, spot, 2);
+    touch(testsupport::Touch::Up, spot, 2);
+    EXPECT_EQ(needle->getState(), ITEM_STATE_REST);
+    EXPECT_EQ(form->getTargetPhase(), TARGET_NONE);
+
+    touch(testsupport::Touch::Up, held, 1);
+    advance(0.6f);
+    EXPECT_EQ(sponge->getState(), ITEM_STATE_REST);
+    EXPECT_EQ(sponge->getImage()->getPosition(), sponge->getOriginalPos());
+    EXPECT_EQ(sponge->getImage()->getOpacity(), 255);
+
+    press(needle->getImage());  // with the first finger up, the needle can be taken
+    touch(testsupport::Touch::Move, spot);
+    release(spot);
+    EXPECT_EQ(needle->getState(), ITEM_STATE_ANCHORED);
 }
 
 TEST_F(GameFormTest, ThePlastersClockHoldsTheToolsUntilItRingsOut) {

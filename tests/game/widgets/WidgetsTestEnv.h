@@ -180,7 +180,12 @@ private:
                 current->TouchMove();
             } else if (ends) {
                 touching = false;
-                current->TouchEnd();
+                current->ReleaseMove();
+                if (phase == 0) {
+                    current->TouchEnd();
+                } else if (phase == 1) {
+                    current->TargetEnd();
+                }
             }
         }
     }
