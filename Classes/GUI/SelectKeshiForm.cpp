@@ -274,7 +274,10 @@ void SelectKeshiForm::showStarAnimation(float) {
         earnedStars[i] = Widget::seekByName(personPanel, "Image_2" + n);
         bool earned = false;
         if (finished(role, i)) {
-            const bool ceremonyDone = i < 2 ? current->getKeyIsUnLock(role, i + 1) || keshiUnlockAniPlayed()
+            // A department's ceremony is done once it opened the patient's next floor: that is the
+            // patient's own state, while the stored "animation seen" flag is shared by every
+            // patient and says only whether the last one finished has seen theirs.
+            const bool ceremonyDone = i < 2 ? current->getKeyIsUnLock(role, i + 1)
                                             : !(role + 1 == current->getUnlockRoleID() && !keshiUnlockAniPlayed());
             earned = ceremonyDone;
             if (!ceremonyDone) {
@@ -382,7 +385,7 @@ void SelectKeshiForm::scrollBy(int floors) {
 }
 
 void SelectKeshiForm::unlockWhenTargetShown() {
-    if (shownFloor == starTarget && !keshiUnlockAniPlayed()) {
+    if (shownFloor == starTarget && !player()->getKeyIsUnLock(player()->getCurrRoleID(), starTarget)) {
         runUnlockKeshiAnimation(player()->getCurrRoleID(), starTarget);
     }
 }

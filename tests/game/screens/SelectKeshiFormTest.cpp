@@ -187,6 +187,52 @@ TEST_F(SelectKeshiFormTest, AFinishedDepartmentsStarFliesToItsOwnPlaceAndTheNext
     }
 }
 
+// The girl finishes her X-ray room and the child goes back before reaching the new floor; the
+// woman finishes hers and sees it unlock. Back on the girl, in the same run, her floor still
+// unlocks for her and its door opens.
+TEST_F(SelectKeshiFormTest, AnUnlockLeftForLaterStillComesAfterAnotherPatientsUnlock) {
+    Player* p = makePlayer();
+    const auto visit = [p](int role, bool finished) {
+        p->setCurrRoleID(role);
+        p->setCurrKeshi(EGameKeshiType_Xray);
+        p->setIsFromSelectRole(false);
+        if (finished) {
+            p->SetUnlockKeshiAniStatus(false);  // as the drawing screen leaves it
+        }
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+        step();
+        return dynamic_cast<SelectKeshiForm*>(UIManager::getInstance()->findForm(WINDOW_ID_SELECT_KESHI));
+    };
+    const auto leave = [] {
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_ROLE);
+        step(2);
+    };
+    visit(EGameRoleType_Girl, true);
+    advance(2.0f);
+    leave();
+    SelectKeshiForm* woman = visit(EGameRoleType_Woman, true);
+    ASSERT_NE(woman, nullptr);
+    EXPECT_EQ(woman->getStarTarget(), 1);
+    advance(2.0f);
+    up(0);
+    advance(8.0f);
+    ASSERT_TRUE(getBool(SaveMapping::KESHI_UNLOCK_ANI_KEY, false));
+    leave();
+
+    SelectKeshiForm* form = visit(EGameRoleType_Girl, false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getStarTarget(), 1);
+    advance(2.0f);
+    EXPECT_TRUE(star(0)->isVisible());
+    up(0);
+    advance(8.0f);
+    EXPECT_TRUE(p->getKeyIsUnLock(EGameRoleType_Girl, 1));
+    EXPECT_FALSE(floorWidget(1, "Image_zhezhao")->isVisible());
+    resetSounds();
+    tap(floorWidget(1, "Image_door"));
+    EXPECT_TRUE(played(RES_SOUND_ID_OPENDOOR));
+}
+
 TEST_F(SelectKeshiFormTest, ThePatientsThirdStarLeadsToTheRoleUnlockWithoutADepartmentTip) {
     finishKeshi(0, 0);
     finishKeshi(0, 1);
