@@ -337,8 +337,14 @@ void DrawForm::showViewMode(bool view) {
     }
 }
 
+bool DrawForm::takingPhoto() const {
+    return getChildByTag(TAG_FLASH) != nullptr;
+}
+
 void DrawForm::onDrawButtonClicked(Ref* sender, TouchEventType type) {
-    if (!pressed(sender, type)) {
+    // The photo under way is of the screen as it is: the buttons it hides and shows again are
+    // those of the view mode.
+    if (!pressed(sender, type) || takingPhoto()) {
         return;
     }
     playSound(RES_SOUND_ID_BUTTON);
@@ -357,7 +363,7 @@ void DrawForm::onDrawButtonClicked(Ref* sender, TouchEventType type) {
 }
 
 void DrawForm::onAdornButtonClicked(Ref* sender, TouchEventType type) {
-    if (!pressed(sender, type)) {
+    if (!pressed(sender, type) || takingPhoto()) {
         return;
     }
     stopBtnAction(true);

@@ -92,6 +92,8 @@ private:
     static void putHome(eng::Widget* button, const eng::Vec2& home);
     // The press squash on began; true on ended, after the scale is put back.
     bool pressed(eng::Ref* sender, eng::TouchEventType type);
+    // From the camera's flash until the photo popup opens over the screen.
+    bool takingPhoto() const;
     static void addPopup(Form* popup, eng::Scene* scene);
     static eng::Scene* runningScene();
 

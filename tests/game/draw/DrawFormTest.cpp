@@ -193,6 +193,35 @@ TEST_F(DrawFormTest, ACameraPressDuringTheHopLeavesDrawAndAdornHomeAndWorking) {
     EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO), nullptr);
 }
 
+// The pencil or the adornment tapped during the camera's flash (the camera, or the return button
+// that takes a photo) does nothing: once the photo closes, the screen is in view mode with its own
+// buttons, not in drawing mode with the main buttons over it.
+TEST_F(DrawFormTest, DrawAndAdornWaitWhileAPhotoIsTaken) {
+    DrawForm* form = openDraw();
+    ASSERT_NE(form, nullptr);
+    for (const char* photo : {"Button_camera", "Button_return"}) {
+        SCOPED_TRACE(photo);
+        if (std::string(photo) == "Button_return") {
+            tap(widget("Button_draw"));
+            ASSERT_TRUE(form->isDrawing());
+        }
+        tap(widget(photo));
+        advance(0.1f);
+        tap(widget("Button_draw"));
+        tap(widget("Button_adorn"));
+        EXPECT_FALSE(form->isDrawing());
+        EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_ADORN), nullptr);
+        advance(0.5f);
+        Form* photoForm = UIManager::getInstance()->findForm(WINDOW_ID_PHOTO);
+        ASSERT_NE(photoForm, nullptr);
+        tap(eng::Widget::seekByName(photoForm, "Button_close"));
+        advance(1.0f);
+        EXPECT_FALSE(form->isDrawing());
+        EXPECT_FALSE(widget("Button_return")->isVisible());
+        EXPECT_TRUE(widget("Button_draw")->isVisible());
+    }
+}
+
 TEST_F(DrawFormTest, TheWaitingCycleRunsOnceHoweverOftenPopupsReportTheyClosed) {
     ASSERT_NE(openDraw(), nullptr);
     post(NotifyName::setDrawFormBtnUNVisible);
