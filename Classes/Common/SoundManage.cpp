@@ -44,7 +44,7 @@ void SoundManage::setSoundOn(bool value) {
             audio()->stopEffect(trackedHandle);
         }
     } else if (!wasOn && value) {
-        playMusic(RES_SOUND_ID_MUSIC_MIAN);
+        playMusic(music);
         if (trackedHandle != 0 && trackedLoop) {
             playSound(trackedSound, true, true);
         }
@@ -53,7 +53,11 @@ void SoundManage::setSoundOn(bool value) {
 }
 
 void SoundManage::playMusic(RES_SOUND_ID id) {
-    if (!soundOn || audio()->isBackgroundMusicPlaying()) {
+    if (audio()->isBackgroundMusicPlaying()) {
+        return;
+    }
+    music = id;  // what plays now, or once sound is switched on
+    if (!soundOn) {
         return;
     }
     const std::string file = soundFile(id);

@@ -17,8 +17,9 @@ public:
 
     bool isSoundOn() const { return soundOn; }
     // Switching off stops the music and the tracked effect; switching on starts the
-    // menu music and restarts a tracked loop. Setting the value the switch already
-    // has changes nothing but the saved value.
+    // screen's music (the track last asked for, the menu music before any) and
+    // restarts a tracked loop. Setting the value the switch already has changes
+    // nothing but the saved value.
     void setSoundOn(bool value);
 
     // Loops the file as background music, unless sound is off or music is already
@@ -43,6 +44,7 @@ public:
 
 private:
     bool soundOn = true;
+    RES_SOUND_ID music = RES_SOUND_ID_MUSIC_MIAN;  // the track the screen asked for
     uint32_t trackedHandle = 0;  // 0 for none
     bool trackedLoop = false;
     RES_SOUND_ID trackedSound = RES_SOUND_ID_MUSIC_MIAN;

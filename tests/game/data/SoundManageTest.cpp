@@ -81,6 +81,30 @@ TEST_F(SoundManageTest, WithSoundOffNothingStartsUntilItIsSwitchedOn) {
     EXPECT_TRUE(getBool("IS_SOUND_ON", false));
 }
 
+// Switching on plays the track the screen last asked for, also when it asked while sound was off
+// (a treatment entered with sound off), and the menu music when none was asked for yet.
+TEST_F(SoundManageTest, SwitchingOnPlaysTheTrackLastAskedFor) {
+    struct Case {
+        const char* what;
+        std::vector<RES_SOUND_ID> asked;  // while sound is off, a stop before each
+        RES_SOUND_ID plays;
+    };
+    const Case cases[] = {{"nothing asked", {}, RES_SOUND_ID_MUSIC_MIAN},
+                          {"the treatment's", {RES_SOUND_ID_MUSIC_PLAY}, RES_SOUND_ID_MUSIC_PLAY},
+                          {"back to the menu's", {RES_SOUND_ID_MUSIC_PLAY, RES_SOUND_ID_MUSIC_MIAN}, RES_SOUND_ID_MUSIC_MIAN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundManage::destroyInstance();
+        SoundManage* s = freshSound(false);
+        for (RES_SOUND_ID track : c.asked) {
+            s->stopMusic();
+            s->playMusic(track);
+        }
+        s->setSoundOn(true);
+        EXPECT_EQ(recorder->currentMusic(), path(c.plays));
+    }
+}
+
 TEST_F(SoundManageTest, MusicAlreadyPlayingIgnoresAnotherTrack) {
     SoundManage* s = freshSound(true);
     s->playMusic(RES_SOUND_ID_MUSIC_MIAN);
@@ -129,14 +153,14 @@ TEST_F(SoundManageTest, SwitchingOffAndOnRestartsTheTrackedLoop) {
     EXPECT_EQ(ops(), (std::vector<std::string>{"stopMusic ", "stopEffect  #" + std::to_string(loop)}));
     recorder->clear();
 
-    // Switching on plays the menu music, whatever track was playing before.
+    // Switching on plays again the track that was playing: here the treatment's.
     s->setSoundOn(true);
     const auto effects = recorder->callsOf("playEffect");
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0].path, path(RES_SOUND_ID_SWITCHBUTTON));
     EXPECT_TRUE(effects[0].loop);
     EXPECT_NE(effects[0].handle, loop);
-    EXPECT_EQ(recorder->currentMusic(), path(RES_SOUND_ID_MUSIC_MIAN));
+    EXPECT_EQ(recorder->currentMusic(), path(RES_SOUND_ID_MUSIC_PLAY));
 
     // The restarted loop is the tracked one now.
     recorder->clear();

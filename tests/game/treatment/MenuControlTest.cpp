@@ -179,6 +179,10 @@ TEST_F(MenuControlTest, TheMusicButtonsSwapAndFollowTheSwitchWithoutAClick) {
         tap(button(soundOn ? "Button_sound_off" : "Button_sound_on"));
         EXPECT_EQ(SoundManage::getInstance()->isSoundOn(), soundOn);
         EXPECT_EQ(soundButtons(), (std::vector<bool>{soundOn, !soundOn}));
+        if (soundOn) {  // back on in a treatment: the treatment's music, not the menu's
+            EXPECT_THAT(recorder->currentMusic(),
+                        ::testing::EndsWith(SoundMapping::getSoundPath(RES_SOUND_ID_MUSIC_PLAY)));
+        }
     }
     EXPECT_FALSE(effectPlayed("button.ogg"));
 }
