@@ -56,6 +56,13 @@ protected:
         eng::HostCallLog::clear();
     }
 
+    // The game launched on a screen of `width` x `height` pixels instead of the default window.
+    bool launchOn(int width, int height) {
+        return app->createView("Pomerle", eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))) !=
+                   nullptr &&
+               app->launch();
+    }
+
     // Saved progress from an earlier session, in the settings file's own format.
     void prepareSettings(const std::string& json) {
         std::ofstream(eng::FileUtils::getInstance()->getWritablePath() + "settings.json") << json;

@@ -8,15 +8,21 @@
 
 namespace {
 
-class Journey : public GameFlowTest {};
+struct Shape {
+    int width, height;
+};
 
-TEST_F(Journey, EveryPatientThroughEveryDepartmentFromLaunchByTaps) {
+// On the default phone window, a tall phone and an older phone. Not yet on a tablet: there the
+// waiter's middle head stitch lies above where the scissors' blades can reach.
+class Journey : public GameFlowTest, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(Journey, EveryPatientThroughEveryDepartmentFromLaunchByTaps) {
     for (int keshi = 0; keshi < EGameKeshiType_Count; ++keshi) {
         ASSERT_FALSE(journey::treatmentScript(keshi, 0, "").empty())
             << "demo/" << journey::DEPARTMENTS[keshi].script << " is missing or has no start line: the "
             << journey::DEPARTMENTS[keshi].name << " does not play to its completion popup by taps yet";
     }
-    ASSERT_TRUE(app->launch());
+    ASSERT_TRUE(launchOn(GetParam().width, GetParam().height));
     for (const journey::Step& step : journey::steps()) {
         ASSERT_TRUE(driver.execute(step.script, step.name)) << step.name << " failed:\n" << driver.getError();
         if (step.keshi >= 0 && step.name.find("drawing screen") != std::string::npos) {
@@ -32,5 +38,11 @@ TEST_F(Journey, EveryPatientThroughEveryDepartmentFromLaunchByTaps) {
     }
     EXPECT_EQ(EntityMgr::getInstance()->getPlayer()->getUnlockRoleID(), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnScreen, Journey,
+                         ::testing::Values(Shape{540, 960}, Shape{1080, 2400}, Shape{720, 1280}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
