@@ -12,6 +12,7 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "render/ImagePrefetch.h"
+#include "render/PngChunks.h"
 
 namespace eng {
 namespace {
@@ -76,6 +77,11 @@ bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std
               int maxSide, std::string* why) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
+    std::string chunkProblem;
+    if (!pngChunksFit(data, size, &chunkProblem)) {
+        *why = formatted("\"%s\" is not a readable PNG (%s)", nameForLog.c_str(), chunkProblem.c_str());
+        return false;
+    }
     if (!png_image_begin_read_from_memory(&image, data, size)) {
         *why = formatted("\"%s\" is not a readable PNG (%s)", nameForLog.c_str(), image.message);
         return false;
@@ -186,7 +192,11 @@ Image::Stream Image::streamPngFile(const std::string& path, int maxSide, const s
                                    const BandSink& band, std::string* why) {
     std::vector<uint8_t> bytes;
     if (!readPngFile(path, bytes, why)) return Stream::Failed;
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return Stream::Unsuitable;
+    // The whole-picture decode says what is wrong with a file refused here.
+    std::string ignored;
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0 ||
+        !pngChunksFit(bytes.data(), bytes.size(), &ignored))
+        return Stream::Unsuitable;
     ErrorMessage error;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, keepError, ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

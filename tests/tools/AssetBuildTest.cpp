@@ -107,7 +107,7 @@ TEST_F(AssetBuild, FailuresNameTheSourceFile) {
     struct Case {
         const char* what;
         const char* file;
-        const char* content;
+        std::string content;
         const char* expected;  // in the error line, after the source's path
     };
     const Case cases[] = {
@@ -132,6 +132,9 @@ TEST_F(AssetBuild, FailuresNameTheSourceFile) {
          "ui-2: a sheet name may not end"},
         {"loud sound", "sounds/loud.json", "{\"peak\": -1, \"voices\": [{\"freq\": 440, \"length\": 0.1}]}",
          "loud.json: \"peak\""},
+        {"PNG whose text chunk claims 2 GiB", "Art/buttons/huge.png",
+         slurp(fs::path(POMERLE_SOURCE_DIR) / "tests/fuzz/corpus/png/text_chunk_length_2g.png"),
+         "huge.png: not a readable PNG: a chunk at byte 33 claims 2147483647 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

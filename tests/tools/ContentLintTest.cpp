@@ -221,6 +221,18 @@ TEST(ContentLint, ReportsWhatTheEngineReadersRefuseInTheirWords) {
     }
 }
 
+TEST(ContentLint, APagePictureWhoseChunkClaimsMoreThanTheFileIsNotReadable) {
+    ScratchDir dir;
+    const fs::path res = dir.path() / "Resources";
+    fs::copy(fixtures() / "lint-good", res, fs::copy_options::recursive);
+    fs::copy_file(fs::path(POMERLE_SOURCE_DIR) / "tests/fuzz/corpus/png/ztxt_chunk_length_2g.png", res / "Ani/ui.png",
+                  fs::copy_options::overwrite_existing);
+    const LintReport report = lintResources(res.string(), kRules.string());
+    EXPECT_NE(joined(report.problems).find("Ani/ui.plist: page picture \"ui.png\" is not a readable PNG"),
+              std::string::npos)
+        << joined(report.problems);
+}
+
 TEST(ContentLint, ASoundThatIsNotOggIsAProblem) {
     ScratchDir dir;
     const fs::path res = dir.path() / "Resources";

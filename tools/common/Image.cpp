@@ -5,13 +5,27 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Files.h"
+#include "render/PngChunks.h"
+
 namespace tools {
 
 bool readPng(const std::string& path, Image& out, std::string& error) {
+    std::string bytes;
+    if (!readFile(path, bytes)) {
+        error = "cannot read the file";
+        return false;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::string chunkProblem;
+    if (!eng::pngChunksFit(data, bytes.size(), &chunkProblem)) {
+        error = "not a readable PNG: " + chunkProblem;
+        return false;
+    }
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&img, data, bytes.size())) {
         error = std::string("not a readable PNG: ") + img.message;
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/JsonParse.h"
+#include "render/PngChunks.h"
 
 namespace tools {
 
@@ -38,9 +39,12 @@ std::vector<std::string> stringsOf(const Json& object, const char* key) {
 
 bool pngSize(const fs::path& path, int& width, int& height) {
     // The IHDR chunk follows the 8-byte signature: length, "IHDR", width, height (big-endian).
+    // A chunk claiming more than the file holds would make the game's decoder allocate that much.
     std::string head;
+    std::string ignored;
     if (!readFile(path, head) || head.size() < 24 || head.compare(1, 3, "PNG") != 0 ||
-        head.compare(12, 4, "IHDR") != 0)
+        head.compare(12, 4, "IHDR") != 0 ||
+        !eng::pngChunksFit(reinterpret_cast<const uint8_t*>(head.data()), head.size(), &ignored))
         return false;
     auto be32 = [&](size_t at) {
         uint32_t v = 0;
