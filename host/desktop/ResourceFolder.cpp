@@ -1,5 +1,6 @@
 #include "ResourceFolder.h"
 
+#include "core/FileUtils.h"
 #include "core/JsonParse.h"
 #include "core/Log.h"
 #include "render/Image.h"
@@ -9,8 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -21,15 +20,8 @@ const char* const kStartupFiles[] = {
     "Ani/background1.plist", "Ani/GameAnimation.json", "UI/UI_Home.json",
 };
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return true;
-}
+// As the game will read it: a pipe, a device or an oversized file is refused at once, never waited on.
+bool readFile(const std::string& path, std::string& text) { return eng::FileUtils::readRegularFile(path, text); }
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;

@@ -141,6 +141,30 @@ TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree)
         << missing.output;
 }
 
+// A pipe would hold the check up before the first frame, and a device would be read without end.
+TEST_F(HostProgram, AStartUpFileThatIsAPipeOrADeviceIsRefusedAtOnce) {
+    const struct {
+        const char* file;
+        bool pipe;  // else a link to /dev/zero
+    } cases[] = {{"Config/Item.json", true}, {"Ani/background.plist", false}, {"Ani/ui.png", false}};
+    for (const auto& c : cases) {
+        const std::string copy = dir + "/Resources";
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(kResources, copy, std::filesystem::copy_options::recursive);
+        const std::string path = copy + "/" + c.file;
+        std::filesystem::remove(path);
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", path);
+        }
+        const ProgramRun run = runShell("timeout 20 '" + kProgram + "' --headless --no-java --data-dir '" + dir +
+                                        "/data' --resources '" + copy + "' --frames 5 2>&1");
+        EXPECT_EQ(run.status, 3) << c.file << ":\n" << run.output;
+        EXPECT_NE(run.output.find(c.file), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(HostProgram, TheDemoPlaysHeadlessIntoScreenshotsAndAFailingScriptNamesItsLine) {
     const std::string shots = dir + "/shots";
     const ProgramRun demo = runProgram(
