@@ -1,14 +1,16 @@
 #include "testing/Script.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "core/FileUtils.h"
 
 namespace eng {
 namespace testing {
@@ -19,6 +21,8 @@ constexpr float kDefaultWaitLimit = 10.0f;
 // Longer than any scene of the game: a larger number is a typo, not a wait.
 constexpr float kLongestWait = 3600.0f;
 constexpr int kLongestWaitFrames = 1000000;
+// The longest script played is some 10 KB; a device, a pipe or a runaway file is refused unread.
+constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 
 bool toFloat(const std::string& word, float& value) {
     if (word.empty())
@@ -107,6 +111,25 @@ bool isShotName(const std::string& name) {
         const std::size_t slash = name.find('/', start);
         const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty() || part == "." || part == "..")
+            return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// A file pattern that stays inside the data folder: relative, and no part of it can match "..",
+// as a leading dot is matched when the pattern is looked up.
+bool isDataFilePattern(const std::string& pattern) {
+    if (pattern.empty() || pattern.front() == '/')
+        return false;
+    std::size_t start = 0;
+    while (start <= pattern.size()) {
+        const std::size_t slash = pattern.find('/', start);
+        const std::string part =
+            pattern.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (fnmatch(part.c_str(), "..", FNM_PERIOD) == 0)
             return false;
         if (slash == std::string::npos)
             break;
@@ -329,8 +352,11 @@ const BuiltInExpectation kBuiltInExpectations[] = {
      [](const Words& args, bool negated) {
          const std::size_t n = args.size();
          const bool fits = n == 1 || (n == 2 && !negated && isCountIn(args[1], 0, kLongestWaitFrames));
-         return fits ? nullptr
-                     : "takes a file name (* and ? match any letters) and an optional count of files";
+         if (!fits)
+             return "takes a file name (* and ? match any letters) and an optional count of files";
+         return isDataFilePattern(args[0])
+                    ? nullptr
+                    : "looks only in the data folder: the name must not be empty, start with /, or go up with ..";
      }},
 };
 
@@ -449,14 +475,13 @@ bool Script::load(const std::string& path, const Vocabulary& words, float frameI
         error_ = path + ": is a folder, not a script";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error_ = path + ": cannot read the script (" + std::strerror(errno) + ")";
+    std::string text;
+    std::string why;
+    if (!FileUtils::readRegularFile(path, text, &why, kMaxScriptBytes)) {
+        error_ = path + ": cannot read the script (" + why + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, words, frameInterval);
+    return parse(text, path, words, frameInterval);
 }
 
 Script::Readers Script::readers(const Vocabulary& vocabulary, float frameInterval) {

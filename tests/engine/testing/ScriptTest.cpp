@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "testing/Script.h"
 
@@ -200,6 +205,12 @@ TEST(Script, BadTargetsValuesAndNamesAreReportedBeforeAnythingRuns) {
         {"expect notification", "s:1: expect notification takes one name"},
         {"expect file", "s:1: expect file takes a file name"},
         {"expect no file a.png 2", "s:1: expect file takes a file name"},
+        {"expect file ../../../* 1", "s:1: expect file looks only in the data folder"},
+        {"expect no file Pictures/../../*", "s:1: expect file looks only in the data folder"},
+        {"expect file /etc/*", "s:1: expect file looks only in the data folder"},
+        {"expect file .*/settings.json", "s:1: expect file looks only in the data folder"},
+        {"expect file .[.]/x", "s:1: expect file looks only in the data folder"},
+        {"expect file \\.\\./x", "s:1: expect file looks only in the data folder"},
     };
     for (const auto& c : cases) {
         Script script;
@@ -208,12 +219,30 @@ TEST(Script, BadTargetsValuesAndNamesAreReportedBeforeAnythingRuns) {
     }
 }
 
-TEST(Script, AMissingFileOrAFolderIsNamed) {
-    Script script;
-    EXPECT_FALSE(script.load("/no/such/home.script", Script::builtInExpectations(), kFrame));
-    EXPECT_EQ(script.error(), "/no/such/home.script: cannot read the script (No such file or directory)");
-    EXPECT_FALSE(script.load(POMERLE_SOURCE_DIR "/demo", Script::builtInExpectations(), kFrame));
-    EXPECT_EQ(script.error(), POMERLE_SOURCE_DIR "/demo: is a folder, not a script");
+TEST(Script, AMissingFileAFolderADeviceAPipeOrAHugeFileIsRefusedUnreadWithTheReason) {
+    char pattern[] = "/tmp/pomerle-script-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string pipe = dir + "/pipe.script";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const std::string huge = dir + "/huge.script";
+    std::ofstream(huge) << std::string(2 << 20, '#');
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {"/no/such/home.script", "/no/such/home.script: cannot read the script (No such file or directory)"},
+        {POMERLE_SOURCE_DIR "/demo", POMERLE_SOURCE_DIR "/demo: is a folder, not a script"},
+        {"/dev/zero", "/dev/zero: cannot read the script (it is not a regular file)"},
+        {pipe, pipe + ": cannot read the script (it is not a regular file)"},
+        {huge, huge + ": cannot read the script (it is larger than 1048576 bytes)"},
+    };
+    for (const auto& c : cases) {
+        Script script;
+        EXPECT_FALSE(script.load(c.path, Script::builtInExpectations(), kFrame));
+        EXPECT_EQ(script.error(), c.error);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
