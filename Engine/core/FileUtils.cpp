@@ -199,6 +199,57 @@ bool FileUtils::readRegularFile(const std::string& path, std::vector<unsigned ch
     return readChecked(path, out, why, maxBytes);
 }
 
+bool FileUtils::writeDurably(const std::string& path, const void* data, std::size_t size, std::string* why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (why != nullptr) *why = std::strerror(errno);
+        return false;
+    }
+    const char* at = static_cast<const char*>(data);
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (left > 0 || ::fsync(fd) != 0) {
+        if (why != nullptr) *why = std::strerror(errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+void FileUtils::syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool FileUtils::replaceFile(const std::string& path, const void* data, std::size_t size, std::string* why) {
+    const std::size_t slash = path.rfind('/');  // npos + 1 is 0: a name without a folder
+    const std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp";
+    if (!writeDurably(temporary, data, size, why)) return false;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (why != nullptr) *why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folderOf(path));
+    return true;
+}
+
+std::string FileUtils::folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
 bool FileUtils::createDirectories(const std::string& path) {
     if (path.empty()) {
         return false;

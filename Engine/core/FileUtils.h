@@ -49,6 +49,20 @@ public:
     static bool readRegularFile(const std::string& path, std::vector<unsigned char>& out,
                                 std::string* why = nullptr, std::size_t maxBytes = kMaxFileBytes);
 
+    // Writes `size` bytes to `path` (created or truncated) and waits until they reach the disk.
+    // On failure the file is removed and `why` (when given) says why.
+    static bool writeDurably(const std::string& path, const void* data, std::size_t size,
+                             std::string* why = nullptr);
+    // Makes a rename or a new file in `folder` reach the disk.
+    static void syncFolder(const std::string& folder);
+    // Replaces the file at `path` whole: the bytes go to a hidden temporary file beside it, which
+    // reaches the disk before it takes the name, so a crash or a kill at any moment leaves the
+    // old file or the new one under the name, never a part of one.
+    static bool replaceFile(const std::string& path, const void* data, std::size_t size,
+                            std::string* why = nullptr);
+    // The folder part of `path`, ending in '/' ("." when there is none).
+    static std::string folderOf(const std::string& path);
+
     // The folder for the user's data (settings, captured pictures), always ending in '/'.
     // The host sets it (--data-dir); otherwise it is $XDG_DATA_HOME/pomerle/ or
     // ~/.local/share/pomerle/. The folder is created when it is first asked for.

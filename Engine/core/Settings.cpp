@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,36 +31,8 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
 // Reads the whole file; false when it cannot be opened or read, or is no regular file.
 bool readFile(const std::string& path, std::string& out) { return FileUtils::readRegularFile(path, out); }
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 int clampToInt(double value) {
     if (std::isnan(value)) {
@@ -294,23 +265,16 @@ std::string Settings::writeFile() const {
     std::string text(buffer.GetString(), buffer.GetSize());
     text += '\n';
 
-    const std::string folder = folderOf(filePath_);
+    const std::string folder = FileUtils::folderOf(filePath_);
     FileUtils::createDirectories(folder);
 
     // The new content goes to a temporary file that reaches the disk before it replaces
     // the old one, so the file under the real name is always a complete version.
     const std::string temporary = filePath_ + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return "cannot write settings file " + temporary + ": " + std::strerror(errno);
+    std::string why;
+    if (!FileUtils::writeDurably(temporary, text.data(), text.size(), &why)) {
+        return "cannot write settings file " + temporary + ": " + why;
     }
-    if (!writeAll(fd, text.data(), text.size()) || ::fsync(fd) != 0) {
-        const std::string problem = "cannot write settings file " + temporary + ": " + std::strerror(errno);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return problem;
-    }
-    ::close(fd);
 
     // The version being replaced becomes the backup, unless it was damaged: then the
     // backup may be the only good copy. A hard link keeps the real name in place
@@ -331,7 +295,7 @@ std::string Settings::writeFile() const {
         ::unlink(temporary.c_str());
         return problem;
     }
-    syncFolder(folder);
+    FileUtils::syncFolder(folder);
     return "";
 }
 

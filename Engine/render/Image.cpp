@@ -264,8 +264,17 @@ bool Image::saveToPng(const std::string& path, bool withAlpha) const {
         out.resize(o);
         image.format = PNG_FORMAT_RGB;
     }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, out.data(), 0, nullptr)) {
+    // Encoded whole first, then written under a temporary name that takes the real one only
+    // once complete: a photo cut short by a kill is no picture rather than a broken one.
+    std::vector<uint8_t> png(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = png.size();
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, out.data(), 0, nullptr)) {
         logError("Image: cannot write \"%s\" (%s)", path.c_str(), image.message);
+        return false;
+    }
+    std::string why;
+    if (!FileUtils::replaceFile(path, png.data(), size, &why)) {
+        logError("Image: cannot write \"%s\" (%s)", path.c_str(), why.c_str());
         return false;
     }
     return true;

@@ -5,6 +5,9 @@
 // finds every department completed.
 //
 // POMERLE_KILLS sets the number of kills (30 by default); the moments come from a fixed seed.
+//
+// A photo survives a kill too: the program is killed just after the picture's file appears, and
+// every picture in the folder afterwards must be whole. POMERLE_PHOTO_KILLS sets their number.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -31,6 +34,7 @@
 #include "../../support/TempFolder.h"
 #include "Common/SaveMapping.h"
 #include "Entity/GameTypes.h"
+#include "render/Image.h"
 
 extern char** environ;
 
@@ -78,10 +82,12 @@ bool completedIn(const fs::path& file, std::set<std::string>& completed) {
     return true;
 }
 
-pid_t spawnGame(const std::string& script, const std::string& data) {
-    // A small screen: the journey is about the settings, and it plays faster.
-    std::vector<std::string> words{kProgram, "--headless", "--no-java", "--size", "180x320",
-                                   "--script", script, "--data-dir", data};
+// The game on a small screen without Java unless other options are given: the journey is about
+// the settings, and it plays faster.
+pid_t spawnGame(const std::string& script, const std::string& data,
+                const std::vector<std::string>& options = {"--no-java", "--size", "180x320"}) {
+    std::vector<std::string> words{kProgram, "--headless", "--script", script, "--data-dir", data};
+    words.insert(words.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -161,6 +167,67 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     std::printf("kills: %d over a journey of %lld ms, %d of them after new progress, %d journeys; every department "
                 "completed at the end\n",
                 kills, static_cast<long long>(whole.count()), killedWithProgress, rounds);
+}
+
+// The entries of `folder` ("" for none yet).
+std::size_t entriesIn(const fs::path& folder) {
+    std::error_code error;
+    std::size_t count = 0;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) ++count;
+    return count;
+}
+
+TEST(PhotoUnderKills, AKillJustAfterThePictureAppearsLeavesNoPictureOrAWholeOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitized builds run without the Java host, which gives the picture its place";
+#endif
+    if (!fs::exists(fs::path(POMERLE_BINARY_DIR) / "host/java/pomerle-host.jar")) {
+        GTEST_SKIP() << "needs the Java host";
+    }
+    char pattern[] = "/tmp/pomerle-photo-kill-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const std::string script = (dir / "photo.script").string();
+    std::ofstream(script) << "start 0 0\nopen DrawForm\nwait 0.5\ntap DrawForm/Button_camera\n"
+                             "wait until visible PhotoForm/Button_photos\nwait 0.6\ntap PhotoForm/Button_photos\n"
+                             "wait 2\n";
+    const fs::path data = dir / "data";
+    const fs::path pictures = data / "Pictures/Pomerle";
+
+    const int kills = envNumber("POMERLE_PHOTO_KILLS", 8);
+    SeededRandom random{0x70686f74};
+    int saved = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const std::size_t before = entriesIn(pictures);
+        // The phone-sized screen the picture is taken at: a picture large enough to take a while.
+        const pid_t game = spawnGame(script, data.string(), {"--size", "540x960"});
+        ASSERT_GT(game, 0);
+        int status = 0;
+        bool ended = false;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (entriesIn(pictures) == before && !(ended = ::waitpid(game, &status, WNOHANG) == game) &&
+               std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_FALSE(ended) << "the game ended before the picture was written";
+        std::this_thread::sleep_for(std::chrono::microseconds(random.next(40000)));
+        ::kill(game, SIGKILL);
+        ASSERT_EQ(::waitpid(game, &status, 0), game);
+
+        saved = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(pictures)) {
+            const std::string name = entry.path().filename().string();
+            if (name.front() == '.') continue;  // a temporary file the kill left: no picture
+            ++saved;
+            eng::Image picture;
+            std::string why;
+            EXPECT_TRUE(picture.decodePngFile(entry.path().string(), eng::Image::kMaxSide, &why))
+                << name << " is broken (" << fs::file_size(entry.path()) << " bytes): " << why;
+        }
+    }
+    std::printf("photo kills: %d, %d pictures left, every one whole\n", kills, saved);
+    fs::remove_all(dir);
 }
 
 }  // namespace
