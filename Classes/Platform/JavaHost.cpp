@@ -31,7 +31,9 @@ bool JavaHost::start(const std::string& jarPath, bool headless) {
     if (!eng::JavaVirtualMachine::start({jarPath}, options)) {
         return false;
     }
-    if (!bindNatives(KelJni::HOST_ACTIVITY_CLASS)) {
+    if (bindNatives(KelJni::HOST_ACTIVITY_CLASS)) {
+        eng::logInfo("Java host from %s", jarPath.c_str());
+    } else {
         eng::logError("Java host: %s is not in %s; the bridge takes its fallbacks", KelJni::HOST_ACTIVITY_CLASS,
                       jarPath.c_str());
     }

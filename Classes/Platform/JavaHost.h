@@ -16,8 +16,9 @@ public:
     // Starts a Java VM (see eng::JavaVirtualMachine for where libjvm is looked for)
     // with jarPath as its class path (more entries may follow, separated by ':')
     // and binds the natives of the host activity class. headless tells the Java side
-    // that no window can be shown. False, with one log line, when no VM could be
-    // started; true at once when one already runs.
+    // that no window can be shown. One log line either way: the jar the host runs
+    // from, or that its class is missing and the bridge takes its fallbacks. False
+    // when no VM could be started; true at once when one already runs.
     static bool start(const std::string& jarPath, bool headless);
 
     // Binds the natives to a class of the running VM: watchVideoComplete,

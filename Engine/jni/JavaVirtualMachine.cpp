@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 
@@ -41,11 +42,15 @@ bool isFile(const std::string& path) {
 
 std::vector<std::string> JavaVirtualMachine::libraryCandidates() {
     std::vector<std::string> candidates;
+    // The JDK found at build time is often the default one, or $JAVA_HOME's: each place once.
+    auto add = [&candidates](const std::string& path) {
+        if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) candidates.push_back(path);
+    };
     if (const char* home = std::getenv("JAVA_HOME"); home != nullptr && *home != '\0') {
-        candidates.push_back(std::string(home) + "/lib/server/libjvm.so");
+        add(std::string(home) + "/lib/server/libjvm.so");
     }
-    candidates.emplace_back(POMERLE_DEFAULT_JVM_LIBRARY);
-    candidates.emplace_back("/usr/lib/jvm/default-java/lib/server/libjvm.so");
+    add(POMERLE_DEFAULT_JVM_LIBRARY);
+    add("/usr/lib/jvm/default-java/lib/server/libjvm.so");
     return candidates;
 }
 

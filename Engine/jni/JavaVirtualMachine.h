@@ -16,7 +16,7 @@ namespace eng {
 class JavaVirtualMachine {
 public:
     // Where libjvm is looked for, in order: $JAVA_HOME/lib/server/libjvm.so, the JDK
-    // found when the engine was built, the system's default JDK.
+    // found when the engine was built, the system's default JDK; each path once.
     static std::vector<std::string> libraryCandidates();
 
     // Starts the VM with the given class path entries and extra VM options, and

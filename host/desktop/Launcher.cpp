@@ -271,8 +271,6 @@ int Launcher::start() {
                 "pomerle: no pomerle-host.jar next to the program; the host services take their fallbacks");
         } else {
             javaStarted_ = JavaHost::start(jar, options_.headless);
-            if (javaStarted_)
-                eng::logInfo("pomerle: Java host from %s", jar.c_str());
         }
     }
 

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +63,26 @@ TEST(JavaVirtualMachineStart, AVmThatEndsItselfWhileStartingLeavesTheProcessRunn
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 42) << "the VM ended the process, or reported a start";
+}
+
+// $JAVA_HOME and the JDK found at build time are often the system's default one: a message that
+// lists the places tried names each once.
+TEST(JavaVirtualMachineStart, EachPlaceForTheLibraryIsTriedOnce) {
+    const char* saved = std::getenv("JAVA_HOME");
+    const std::string before = saved != nullptr ? saved : "";
+    for (const char* home : {"/usr/lib/jvm/default-java", "/opt/jdk", ""}) {
+        ::setenv("JAVA_HOME", home, 1);
+        std::vector<std::string> candidates = JavaVirtualMachine::libraryCandidates();
+        const std::size_t count = candidates.size();
+        std::sort(candidates.begin(), candidates.end());
+        EXPECT_EQ(std::unique(candidates.begin(), candidates.end()), candidates.end()) << "JAVA_HOME=" << home;
+        EXPECT_GE(count, 1u);
+    }
+    if (saved != nullptr) {
+        ::setenv("JAVA_HOME", before.c_str(), 1);
+    } else {
+        ::unsetenv("JAVA_HOME");
+    }
 }
 
 TEST_F(JniUtilityTest, FindsAndCallsAStaticMethod) {

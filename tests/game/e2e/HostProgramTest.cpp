@@ -299,6 +299,32 @@ TEST_F(HostProgram, NoUsableDisplayFailsAtOnceAndMakeRunPlaysTheDemoHeadlessInst
 
 // A window run picks the machine's own sound system; on one without a sound card ALSA would write
 // its own lines for every device it tries. The game says it once, in its own words.
+TEST_F(HostProgram, TheJavaHostSaysEachPictureOnceAndAJarWithoutItsClassOnlyThat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitized builds run without the Java host";
+#endif
+    write(dir + "/photo.script",
+          "start 0 0\nopen DrawForm\nwait 0.5\ntap DrawForm/Button_camera\n"
+          "wait until visible PhotoForm/Button_photos\nwait 0.6\ntap PhotoForm/Button_photos\nwait 2\n");
+    const ProgramRun photo = runProgram("--script '" + dir + "/photo.script'", dir + "/data", true);
+    EXPECT_EQ(photo.status, 0) << photo.output;
+    EXPECT_EQ(occurrences(photo.output, "picture saved: " + dir + "/data/Pictures/Pomerle/Pomerle-"), 1u)
+        << photo.output;
+    EXPECT_EQ(occurrences(photo.output, "Java host from "), 1u) << photo.output;
+
+    // The program beside a jar that has the bridge's test classes but not the host's.
+    std::filesystem::create_directories(dir + "/bin");
+    std::filesystem::copy_file(kProgram, dir + "/bin/pomerle");
+    std::filesystem::copy_file(POMERLE_TEST_HOST_JAR, dir + "/bin/pomerle-host.jar");
+    const ProgramRun bare = runShell("'" + dir + "/bin/pomerle' --headless --resources '" + kResources +
+                                     "' --data-dir '" + dir + "/data' --frames 5 2>&1");
+    EXPECT_EQ(bare.status, 0) << bare.output;
+    EXPECT_NE(bare.output.find("is not in " + dir + "/bin/pomerle-host.jar; the bridge takes its fallbacks"),
+              std::string::npos)
+        << bare.output;
+    EXPECT_EQ(bare.output.find("Java host from"), std::string::npos) << bare.output;
+}
+
 TEST_F(HostProgram, TheSoundLibrarysOwnMessagesStayOutOfTheOutput) {
     write(dir + "/wait.script", "wait 0.1\n");
     const ProgramRun run = runShell("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen timeout 60 '" + kProgram +

@@ -29,6 +29,7 @@ public final class HostActivity {
     static final String MAIL_SUBJECT = "My picture from Pomerle";
 
     private static final DateTimeFormatter PICTURE_STAMP = DateTimeFormatter.ofPattern("yyyyMMdd-HHmmss");
+    private static String lastSavedPicture;
 
     private HostActivity() {}
 
@@ -85,9 +86,15 @@ public final class HostActivity {
         }
     }
 
-    /** The desktop has no gallery to refresh; the picture is already where the user looks. */
-    public static void flushCameraEnviroment(String path) {
-        log("picture saved: " + path);
+    /**
+     * The desktop has no gallery to refresh; the picture is already where the user looks. The
+     * game tells of each picture twice (when written, and once more a second later): said once.
+     */
+    public static synchronized void flushCameraEnviroment(String path) {
+        if (path != null && !path.equals(lastSavedPicture)) {
+            lastSavedPicture = path;
+            log("picture saved: " + path);
+        }
     }
 
     /**
