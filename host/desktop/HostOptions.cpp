@@ -40,7 +40,8 @@ bool parseCount(const char* text, long& count) {
 
 const char* hostUsage() {
     return "usage: pomerle [options]\n"
-           "Plays Pomerle in a 540 x 960 window; the mouse is the finger, Escape or Backspace the back key.\n"
+           "Plays Pomerle in a 540 x 960 window. The mouse is the finger; Escape, Backspace and the\n"
+           "keyboard's Back key (AC Back) are the phone's back key.\n"
            "\n"
            "  --size WxH        the screen size in pixels of the phone or tablet to emulate (e.g. "
            "1080x1920)\n"
@@ -57,7 +58,7 @@ const char* hostUsage() {
            "fallbacks)\n"
            "  --help            shows this text\n"
            "\n"
-           "Ctrl-C (SIGINT) and SIGTERM end the game cleanly, its settings saved.\n"
+           "Closing the window, Ctrl-C (SIGINT) and SIGTERM end the game cleanly, its settings saved.\n"
            "\n"
            "Exit codes: 0 done, 1 a script step failed or the script was cut short, 2 bad command line,\n"
            "script or data folder, 3 the Resources folder is missing or broken, 4 no usable display,\n"

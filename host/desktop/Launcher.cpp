@@ -117,6 +117,27 @@ bool isHeadlessVideoDriver(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Wayland's client library finds its socket in XDG_RUNTIME_DIR unless it is handed one; without
+// that folder it cannot connect, and says so on stderr in its own words, before ours.
+bool waylandReachable() {
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (socket != nullptr && *socket != '\0') || (display != nullptr && display[0] == '/') ||
+           (runtime != nullptr && *runtime != '\0' && ResourceFolder::isFolder(runtime));
+}
+
+// Lets SDL try every video driver it has but Wayland.
+void skipWayland() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name != "wayland")
+            drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // "" when the folder exists or was made and a file can be written in it, else why not, with the
 // system's reason: a game that cannot save would lose a child's progress without a word.
 std::string checkDataFolder(const std::string& folder) {
@@ -134,9 +155,11 @@ std::string checkDataFolder(const std::string& folder) {
 }
 
 int watchFocus(void* userdata, SDL_Event* event) {
+    auto* focus = static_cast<Launcher::Focus*>(userdata);
+    if (event->type == SDL_QUIT)
+        focus->closed = true;
     if (event->type != SDL_WINDOWEVENT)
         return 1;
-    auto* focus = static_cast<Launcher::Focus*>(userdata);
     switch (event->window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -179,6 +202,8 @@ int Launcher::start() {
     if (options_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+    } else if (!videoDriverChosen && !waylandReachable()) {
+        skipWayland();
     }
 
     if (!options_.script.empty()) {
@@ -325,6 +350,10 @@ int Launcher::play() {
     }
     if (endSignal != 0) {
         std::printf("pomerle: ended by %s\n", signalName(endSignal));
+        return EXIT_OK;
+    }
+    if (focus_.closed) {
+        std::printf("pomerle: ended by closing the window\n");
         return EXIT_OK;
     }
     if (!options_.shots.empty() && cutShort_) {

@@ -28,6 +28,7 @@ public:
     struct Focus {
         bool lost = false;
         bool changed = false;
+        bool closed = false;  // the window's close button, or the desktop ending the session
     };
 
 private:

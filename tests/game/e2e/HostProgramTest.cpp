@@ -288,6 +288,11 @@ TEST_F(HostProgram, NoUsableDisplayFailsAtOnceAndMakeRunPlaysTheDemoHeadlessInst
                                        "/data' 2>&1");
     EXPECT_EQ(window.status, 4) << window.output;
     EXPECT_NE(window.output.find("pomerle --headless"), std::string::npos) << window.output;
+    // Nor does Wayland's client library get a word in first when it has no folder to look in.
+    const ProgramRun noRuntime = runShell("env -u XDG_RUNTIME_DIR " + kNoDisplay + "timeout 20 '" + kProgram +
+                                          "' --no-java --data-dir '" + dir + "/data' 2>&1");
+    EXPECT_EQ(noRuntime.status, 4) << noRuntime.output;
+    EXPECT_EQ(noRuntime.output.find("XDG_RUNTIME_DIR"), std::string::npos) << noRuntime.output;
 
     const ProgramRun run = runShell(kNoDisplay + "POMERLE_BUILD_DIR='" + POMERLE_BINARY_DIR + "' timeout 120 bash '" +
                                     POMERLE_SOURCE_DIR + "/scripts/run.sh' --no-java 2>&1");
