@@ -8,16 +8,20 @@ all: build
 deps:
 	@bash scripts/deps.sh
 
+# CMake's set-up report is kept in build/configure.log and shown only when the set-up fails.
 build/build.ninja: | deps
-	cmake --preset dev
+	@mkdir -p build && cmake --preset dev >build/configure.log || { cat build/configure.log; exit 1; }
+	@echo "configure: build/ set up with CMake (its report: build/configure.log)"
 
 configure: build/build.ninja
 
+# Ninja's one progress line on a terminal; elsewhere (a log, CI) no line per step, only what the
+# steps themselves print.
 build: deps configure
-	cmake --build --preset dev -j $(JOBS)
+	@if [ -t 1 ]; then cmake --build --preset dev -j $(JOBS); else cmake --build --preset dev -j $(JOBS) -- --quiet; fi
 
 test: build
-	ctest --preset dev -j $(JOBS)
+	@JOBS=$(JOBS) bash scripts/test.sh
 
 run: build
 	@bash scripts/run.sh $(ARGS)

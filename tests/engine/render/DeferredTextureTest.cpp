@@ -53,7 +53,7 @@ TEST_F(DeferredTexture, TheCacheFinishesOneAFrameAfterTheFrameThatAskedAndADamag
 
     // A header that promises a picture whose data is broken: found when decoded, drawn as nothing.
     test::LogCapture log(LogLevel::Error);
-    Texture2D* broken = cache()->addImage(test::fixture("chunk_length_2g.png"), TextureCache::Load::Deferred);
+    Texture2D* broken = cache()->addImage(test::fixture("damaged_rows.png"), TextureCache::Load::Deferred);
     ASSERT_NE(broken, nullptr);
     EXPECT_FALSE(broken->prepareForDrawing());
     EXPECT_FALSE(broken->prepareForDrawing());
