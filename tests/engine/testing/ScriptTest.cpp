@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../../support/TempFolder.h"
 #include "testing/Script.h"
 
 namespace eng {
@@ -220,9 +220,9 @@ TEST(Script, BadTargetsValuesAndNamesAreReportedBeforeAnythingRuns) {
 }
 
 TEST(Script, AMissingFileAFolderADeviceAPipeOrAHugeFileIsRefusedUnreadWithTheReason) {
-    char pattern[] = "/tmp/pomerle-script-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const testsupport::TempFolder folder("script");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string dir = folder.path().string();
     const std::string pipe = dir + "/pipe.script";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     const std::string huge = dir + "/huge.script";
@@ -242,7 +242,6 @@ TEST(Script, AMissingFileAFolderADeviceAPipeOrAHugeFileIsRefusedUnreadWithTheRea
         EXPECT_FALSE(script.load(c.path, Script::builtInExpectations(), kFrame));
         EXPECT_EQ(script.error(), c.error);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -184,9 +184,9 @@ TEST(PhotoUnderKills, AKillJustAfterThePictureAppearsLeavesNoPictureOrAWholeOne)
     if (!fs::exists(fs::path(POMERLE_BINARY_DIR) / "host/java/pomerle-host.jar")) {
         GTEST_SKIP() << "needs the Java host";
     }
-    char pattern[] = "/tmp/pomerle-photo-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    const testsupport::TempFolder folder("photo-kill");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path& dir = folder.path();
     const std::string script = (dir / "photo.script").string();
     std::ofstream(script) << "start 0 0\nopen DrawForm\nwait 0.5\ntap DrawForm/Button_camera\n"
                              "wait until visible PhotoForm/Button_photos\nwait 0.6\ntap PhotoForm/Button_photos\n"
@@ -227,7 +227,6 @@ TEST(PhotoUnderKills, AKillJustAfterThePictureAppearsLeavesNoPictureOrAWholeOne)
         }
     }
     std::printf("photo kills: %d, %d pictures left, every one whole\n", kills, saved);
-    fs::remove_all(dir);
 }
 
 }  // namespace
