@@ -48,6 +48,22 @@ DesignResolution computeDesignResolution(float w, float h) {
     return design;
 }
 
+bool fitDesignResolutionToFrame() {
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    if (view == nullptr) return false;
+    const eng::Size frame = view->getFrameSize();
+    const DesignResolution design = computeDesignResolution(frame.width, frame.height);
+    const bool changed = design.width != DESIGN_W || design.height != DESIGN_H ||
+                         view->getResolutionPolicy() != eng::ResolutionPolicy::ExactFit ||
+                         !view->getDesignResolutionSize().equals(eng::Size(design.width, design.height));
+    DESIGN_W = design.width;
+    DESIGN_H = design.height;
+    SCALE_W = design.scaleW;
+    SCALE_H = design.scaleH;
+    view->setDesignResolutionSize(DESIGN_W, DESIGN_H, eng::ResolutionPolicy::ExactFit);
+    return changed;
+}
+
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
@@ -81,13 +97,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setAnimationInterval(1.0f / 60.0f);
 
-    const eng::Size frame = view->getFrameSize();
-    const DesignResolution design = computeDesignResolution(frame.width, frame.height);
-    DESIGN_W = design.width;
-    DESIGN_H = design.height;
-    SCALE_W = design.scaleW;
-    SCALE_H = design.scaleH;
-    view->setDesignResolutionSize(DESIGN_W, DESIGN_H, eng::ResolutionPolicy::ExactFit);
+    fitDesignResolutionToFrame();
 
     eng::TextureCache::getInstance()->setResidentBudget(kTextureBudgetBytes);
     Pomerle::getInstance()->onGameInit();
@@ -103,6 +113,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height) {
+    eng::logInfo("AppDelegate: the screen is now %d x %d", width, height);
+    if (!Pomerle::hasInstance()) {
+        fitDesignResolutionToFrame();
+        return;
+    }
+    Pomerle::getInstance()->onScreenSizeChanged();
+}
 
 void AppDelegate::shutdown(std::unique_ptr<AppDelegate>& app) {
     if (app) {

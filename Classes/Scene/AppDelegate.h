@@ -4,8 +4,9 @@
 
 #include "platform/Application.h"
 
-// The layout space, fixed once at launch: layouts are authored for 640 × 960 and the space is
-// widened (tablets) or heightened (tall phones) to the device's aspect ratio, never shrunk.
+// The layout space: layouts are authored for 640 × 960 and the space is widened (tablets) or
+// heightened (tall phones) to the frame's aspect ratio, never shrunk. Fixed at launch, and again
+// when a screen is laid out for a frame that changed size (docs/game-shell.md, "Resizing").
 extern float DESIGN_W;
 extern float DESIGN_H;
 extern float SCALE_W;  // DESIGN_W / 640
@@ -21,6 +22,10 @@ struct DesignResolution {
 // The design space for a portrait frame of w × h pixels.
 DesignResolution computeDesignResolution(float w, float h);
 
+// Sets the layout space for the view's frame and maps it onto the whole frame; false when it was
+// already so (or there is no view).
+bool fitDesignResolutionToFrame();
+
 // The object the engine calls at launch, on background and foreground, and at process end.
 class AppDelegate : public eng::Application {
 public:
@@ -31,6 +36,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationScreenSizeChanged(int width, int height) override;
 
     // Ends a game that ran, in the host's order: its scenes and forms first, while the services
     // they talk to still exist; then the delegate (the controller's own order); then the engine's

@@ -8,6 +8,7 @@
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Platform/KelJni.h"
+#include "Scene/AppDelegate.h"
 #include "Scene/GameScene.h"
 #include "Scene/HomeScene.h"
 #include "Scene/LogoScene.h"
@@ -15,6 +16,7 @@
 #include "Scene/SelectRoleScene.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "core/GLView.h"
 #include "core/Log.h"
 
 using eng::Director;
@@ -65,6 +67,8 @@ void Pomerle::runLogoScene() {
 
 void Pomerle::onStatusChanged(ESceneID id) {
     currentSceneID = id;
+    // A new scene is laid out for the frame as it is now, even if the last one kept an older shape.
+    fitDesignResolutionToFrame();
     switch (id) {
         case SCENE_LOGO: runLogoScene(); break;
         case SCENE_HOME: replaceWith(HomeScene::create()); break;
@@ -72,6 +76,26 @@ void Pomerle::onStatusChanged(ESceneID id) {
         case SCENE_SELECT_KESHI: replaceWith(SelectKeshiScene::create()); break;
         case SCENE_GAME: replaceWith(GameScene::create()); break;
         default: break;
+    }
+}
+
+void Pomerle::onScreenSizeChanged() {
+    switch (currentSceneID) {
+        case SCENE_HOME:
+        case SCENE_SELECT_ROLE:
+        case SCENE_SELECT_KESHI:
+            // Everything these screens show comes from saved progress, so a new one for the new
+            // shape loses nothing. The old form goes first: only one of each kind may be alive.
+            if (currentScene != nullptr) currentScene->removeAllChildrenWithCleanup(true);
+            onStatusChanged(currentSceneID);
+            break;
+        default:
+            // The same layout space, whole and centred in the new frame: touches still land on
+            // what they touch, and nothing half done is thrown away.
+            if (eng::GLView* view = Director::getInstance()->getOpenGLView()) {
+                view->setDesignResolutionSize(DESIGN_W, DESIGN_H, eng::ResolutionPolicy::ShowAll);
+            }
+            break;
     }
 }
 

@@ -30,6 +30,9 @@ public:
     // Records the id, then starts its scene: 1 runs the logo scene, 2–5 replace the running scene.
     // Any other id is only recorded.
     void onStatusChanged(ESceneID id);
+    // The frame changed size: the selection screens are laid out anew for it; the loading screen
+    // and a treatment or drawing in progress keep their layout, letterboxed, until the next scene.
+    void onScreenSizeChanged();
 
     ESceneID getCurrentSceneID() const { return currentSceneID; }
     // The scene most recently started here (popups are added to it); owned by the director.

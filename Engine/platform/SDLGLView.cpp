@@ -95,6 +95,12 @@ bool SDLGLView::initWindow(const std::string& title, const Size& frameSize, floa
     return true;
 }
 
+SDL_Window* SDLGLView::createWindow(const std::string& title, int width, int height) const {
+    const Uint32 shown = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_OPENGL | shown);
+}
+
 bool SDLGLView::openWindow(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         // No display and no driver asked for: run headless rather than not at all.
@@ -112,8 +118,7 @@ bool SDLGLView::openWindow(const std::string& title, int width, int height) {
     headless_ = driver && std::strcmp(driver, "offscreen") == 0;
 
     setContextAttributes(Application::getGLContextAttrs());
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+    window_ = createWindow(title, width, height);
     if (!window_) {
         logError("SDLGLView: cannot open a %d x %d window: %s", width, height, SDL_GetError());
         return false;
@@ -159,6 +164,48 @@ void SDLGLView::end() {
     if (window_) SDL_HideWindow(window_);
 }
 
+void SDLGLView::resizeWindow(int width, int height) {
+    if (!window_ || !context_ || width <= 0 || height <= 0) return;
+    const float zoom = getFrameZoomFactor();
+    const int pixelsWide = static_cast<int>(std::lround(width * zoom));
+    const int pixelsHigh = static_cast<int>(std::lround(height * zoom));
+    if (!headless_) {
+        // The window system answers with a size-changed event, which pollEvents follows.
+        SDL_SetWindowSize(window_, pixelsWide, pixelsHigh);
+        return;
+    }
+    // An offscreen window's pbuffer keeps the size it was made with: draw on a new one of the
+    // new size with the same context, so every texture and program stays.
+    SDL_Window* resized = createWindow(getViewName(), pixelsWide, pixelsHigh);
+    if (!resized || SDL_GL_MakeCurrent(resized, static_cast<SDL_GLContext>(context_)) != 0) {
+        logError("SDLGLView: cannot draw on a %d x %d surface: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        if (resized) SDL_DestroyWindow(resized);
+        makeCurrent();
+        return;
+    }
+    SDL_DestroyWindow(window_);
+    window_ = resized;
+    followWindowSize();
+}
+
+void SDLGLView::followWindowSize() {
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    SDL_GL_GetDrawableSize(window_, &pixelsWide, &pixelsHigh);
+    const float zoom = getFrameZoomFactor();
+    const int width = static_cast<int>(std::lround(pixelsWide / zoom));
+    const int height = static_cast<int>(std::lround(pixelsHigh / zoom));
+    if (width <= 0 || height <= 0) return;
+    const Size& frame = getFrameSize();
+    if (std::lround(frame.width) == width && std::lround(frame.height) == height) return;
+    Application* app = Application::getInstance();
+    if (app && Director::existingInstance() && Director::getInstance()->getOpenGLView() == this) {
+        app->resize(width, height);
+    } else {
+        setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    }
+}
+
 void SDLGLView::pollEvents() {
     const float zoom = getFrameZoomFactor();
     SDL_Event event;
@@ -183,7 +230,9 @@ void SDLGLView::pollEvents() {
                 }
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_LEAVE && mouseDown_) {
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    followWindowSize();
+                } else if (event.window.event == SDL_WINDOWEVENT_LEAVE && mouseDown_) {
                     // The finger left the screen without lifting: the gesture is cancelled.
                     mouseDown_ = false;
                     int x = 0;

@@ -12,7 +12,8 @@ namespace eng {
 class GLRenderBackend;
 
 // A GL view on SDL2: a window of the frame size (times the zoom) with a GLES 2.0
-// context, vsync on and not resizable. With SDL's offscreen video driver
+// context and vsync on. The frame follows the window's size: a window resized by the user or the
+// window system goes to Application::resize (frame = window pixels / zoom). With SDL's offscreen video driver
 // (SDL_VIDEODRIVER=offscreen) the same code runs headless on an EGL pbuffer.
 // The view owns the `gl` render backend of its context. One view at a time: the
 // GL objects of the engine (textures, programs, glyph atlases) belong to it.
@@ -29,6 +30,9 @@ public:
     // window ends the director.
     void pollEvents() override;
     void end() override;
+    // Asks for a frame of `width` x `height` (the window is that times the zoom). Headless, the
+    // surface is remade at once; with a window system, the size it grants arrives as an event.
+    void resizeWindow(int width, int height);
     // Makes this view's context current again (after other GL code used its own).
     void makeCurrent();
 
@@ -43,6 +47,9 @@ private:
     SDLGLView();
     bool initWindow(const std::string& title, const Size& frameSize, float zoom);
     bool openWindow(const std::string& title, int width, int height);
+    SDL_Window* createWindow(const std::string& title, int width, int height) const;
+    // Sets the frame from the window's drawable size when that changed.
+    void followWindowSize();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

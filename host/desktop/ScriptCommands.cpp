@@ -34,7 +34,10 @@
 #include "anim/Bone.h"
 #include "core/Director.h"
 #include "core/NotificationCenter.h"
+#include "core/GLView.h"
 #include "core/Scene.h"
+#include "platform/Application.h"
+#include "platform/SDLGLView.h"
 #include "testing/Driver.h"
 
 namespace {
@@ -395,6 +398,31 @@ std::string expectPhase(const Args& args) {
     return form ? expectTreatment("phase", form->getTargetPhase(), args) : "there is no treatment screen";
 }
 
+std::string resizeUsage(const Args& args) {
+    int value = 0;
+    return args.size() == 2 && readNumber(args[0], 16, 8192, value) && readNumber(args[1], 16, 8192, value)
+               ? ""
+               : "resize takes a width and a height in pixels, " + range(16, 8192) + " each";
+}
+
+// The screen becomes W x H pixels, as a window resized or a phone turned: a window of its own is
+// asked for that size (the window system's answer arrives as an event), a view without one is
+// told at once.
+std::string resize(const Args& args) {
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    eng::Application* app = eng::Application::getInstance();
+    if (view == nullptr || app == nullptr)
+        return "there is no screen to resize";
+    const int width = std::atoi(args[0].c_str());
+    const int height = std::atoi(args[1].c_str());
+    if (auto* window = dynamic_cast<eng::SDLGLView*>(view)) {
+        window->resizeWindow(width, height);
+    } else {
+        app->resize(width, height);
+    }
+    return "";
+}
+
 }  // namespace
 
 void addScriptCommands(eng::testing::Driver& driver) {
@@ -407,6 +435,7 @@ void addScriptCommands(eng::testing::Driver& driver) {
     driver.addExpectation("movement", expectMovement, movementUsage);
     driver.addExpectation("bone", expectBone, boneUsage);
     driver.addCommand("page", page, pageUsage);
+    driver.addCommand("resize", resize, resizeUsage);
     driver.addExpectation("page", expectPage, [](const Args& args) { return treatmentUsage("page", 3, args); });
     driver.addExpectation("phase", expectPhase, [](const Args& args) { return treatmentUsage("phase", 4, args); });
 }

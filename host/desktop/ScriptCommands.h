@@ -15,6 +15,7 @@ class Driver;
 //                             and pattern, and the tools used
 //   expect movement PATH NAME the armature at PATH (or just below it) plays movement NAME
 //   expect bone PATH BONE X Y that armature's bone is moved X, Y from its animated place
+//   resize W H                the screen becomes W x H pixels (a window resized, a phone turned)
 void addScriptCommands(eng::testing::Driver& driver);
 
 // The class names `open` knows, in name order.
