@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   default-jdk-headless
   xvfb xauth imagemagick
+  libx11-dev xdotool
 )
 
 missing=()

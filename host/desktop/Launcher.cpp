@@ -18,6 +18,7 @@
 #include "Platform/JavaHost.h"
 #include "ResourceFolder.h"
 #include "ScriptCommands.h"
+#include "X11Watch.h"
 #include "Scene/AppDelegate.h"
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
@@ -26,6 +27,7 @@
 #include "core/GLView.h"
 #include "core/Log.h"
 #include "jni/HostCallLog.h"
+#include "platform/SDLGLView.h"
 #include "testing/AudioTap.h"
 #include "testing/Driver.h"
 
@@ -317,6 +319,8 @@ int Launcher::start() {
         return EXIT_NO_WINDOW;
     }
     SDL_AddEventWatch(watchFocus, &focus_);
+    if (auto* view = dynamic_cast<eng::SDLGLView*>(eng::Director::getInstance()->getOpenGLView()))
+        X11Watch::start(view->getWindow());
     return EXIT_OK;
 }
 
@@ -403,6 +407,10 @@ bool Launcher::frame(float dt) {
     }
     bool alive = app_->step(dt);
     ++framesRun_;
+    if (X11Watch::windowGone()) {
+        eng::logInfo("pomerle: the window was closed from outside; the game ends");
+        return false;
+    }
     applyFocus();
     // Without a Java host nobody answers ExitGame: the launcher itself ends the loop.
     const auto& calls = eng::HostCallLog::calls();
@@ -457,6 +465,7 @@ void Launcher::shutdown() {
         SDL_DelEventWatch(watchFocus, &focus_);
     // The window and its GL context close with the scenes.
     AppDelegate::shutdown(app_);
+    X11Watch::finish();
     eng::FileUtils::destroyInstance();
     if (javaStarted_) {
         JavaHost::stop();

@@ -12,6 +12,8 @@
 #include "core/Scene.h"
 #include "platform/Application.h"
 #include "platform/SDLGLView.h"
+#include "render/GLRenderBackend.h"
+#include "render/Image.h"
 
 namespace eng {
 namespace {
@@ -88,6 +90,65 @@ protected:
         AutoreleasePool::current().drain();
     }
 };
+
+// Keeps a 100 x 200 design space whole in whatever frame it gets, as a treatment in progress does.
+class LetterboxApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        GLView* view = createView("resize", Rect(0, 0, 200, 400), 0.5f);
+        if (!view) return false;
+        view->setDesignResolutionSize(100, 200, ResolutionPolicy::ExactFit);
+        Director::getInstance()->runWithScene(Scene::create());
+        return true;
+    }
+    void applicationScreenSizeChanged(int width, int height) override {
+        sizes.emplace_back(width, height);
+        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(100, 200, ResolutionPolicy::ShowAll);
+    }
+    std::vector<std::pair<int, int>> sizes;
+};
+
+TEST_F(SDLView, AResizedWindowMovesTheFramePictureAndTouchesTogether) {
+    LetterboxApp app;
+    app.setBackend(Application::Backend::GL);
+    ASSERT_TRUE(app.launch());
+    Director* director = Director::getInstance();
+    auto* view = dynamic_cast<SDLGLView*>(director->getOpenGLView());
+    ASSERT_NE(view, nullptr);
+    view->getRenderBackend()->setKeepLastFrame(true);
+
+    // Frame 400 x 400 at zoom 0.5: a 200 x 200 window, the 100 x 200 design space scaled by 2,
+    // with bars of 100 frame pixels left and right.
+    view->resizeWindow(400, 400);
+    EXPECT_EQ(app.sizes, (std::vector<std::pair<int, int>>{{400, 400}}));
+    EXPECT_EQ(view->getFrameSize(), Size(400, 400));
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    SDL_GL_GetDrawableSize(view->getWindow(), &pixelsWide, &pixelsHigh);
+    EXPECT_EQ(pixelsWide, 200);
+    EXPECT_EQ(pixelsHigh, 200);
+    view->resizeWindow(400, 400);
+    EXPECT_EQ(app.sizes.size(), 1u) << "the same size again is no change";
+
+    std::vector<Vec2> touches;
+    auto* touch = EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](Touch* t, Event*) { touches.push_back(t->getLocation()); return true; };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(touch, 1);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 50;  // frame (100, 0): the top-left corner of the picture
+    e.button.y = 0;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(app.step(1.0f / 60.0f));
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_TRUE(touches[0].equals(Vec2(0, 200), 1e-3f));
+
+    // The whole new surface is drawn on and read back.
+    const Image& frame = view->getRenderBackend()->getLastFrame();
+    EXPECT_EQ(frame.width(), 200);
+    EXPECT_EQ(frame.height(), 200);
+}
 
 TEST_F(SDLView, MouseBecomesTouchInFramePixelsAndEscapeTheBackKey) {
     SDLGLView* view = SDLGLView::create("input", Size(200, 400), 0.5f);

@@ -87,6 +87,53 @@ TEST_F(StartupTest, BackgroundStopsAndForegroundRestartsTheLoop) {
     EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
 }
 
+// A selection screen is made anew for the new shape; a treatment keeps its layout space, whole and
+// centred, until the next scene is laid out for the frame as it is then.
+TEST_F(StartupTest, AResizeLaysOutSelectionAnewAndLetterboxesATreatment) {
+    installView(540, 960);
+    AppDelegate app;
+    app.setBackend(eng::Application::Backend::None);
+    ASSERT_TRUE(app.launch());
+    EntityMgr::getInstance()->createPlayer();
+    eng::Director* director = eng::Director::getInstance();
+    eng::GLView* view = director->getOpenGLView();
+    auto home = []() { return UIManager::getInstance()->findForm(WINDOW_ID_HOME); };
+
+    Pomerle::getInstance()->onStatusChanged(SCENE_HOME);
+    step();
+    const Form* before = home();
+    ASSERT_NE(before, nullptr);
+    app.resize(1536, 2048);
+    step();
+    EXPECT_FLOAT_EQ(DESIGN_W, 720);
+    EXPECT_FLOAT_EQ(DESIGN_H, 960);
+    EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::ExactFit);
+    ASSERT_NE(home(), nullptr);
+    EXPECT_NE(home(), before) << "the home screen is made again";
+    EXPECT_EQ(home()->getParent(), director->getRunningScene());
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_HOME);
+
+    Pomerle::getInstance()->onStatusChanged(SCENE_GAME);
+    step();
+    const Form* treatment = UIManager::getInstance()->findForm(WINDOW_ID_GAME);
+    ASSERT_NE(treatment, nullptr);
+    app.resize(1080, 2400);
+    step();
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), treatment);
+    EXPECT_FLOAT_EQ(DESIGN_W, 720);
+    EXPECT_EQ(view->getDesignResolutionSize(), eng::Size(720, 960));
+    EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::ShowAll);
+    // 1.5 pixels a unit: the 720 x 960 space is 1080 x 1440 pixels, 480 above and below.
+    EXPECT_TRUE(view->frameToDesign(0, 480).equals(eng::Vec2(0, 960), 1e-3f));
+    EXPECT_TRUE(view->frameToDesign(1080, 1920).equals(eng::Vec2(720, 0), 1e-3f));
+
+    Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+    step();
+    EXPECT_FLOAT_EQ(DESIGN_W, 640);
+    EXPECT_FLOAT_EQ(DESIGN_H, 1422.2222f);
+    EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::ExactFit);
+}
+
 class SceneFlowTest : public SpineTest {
 protected:
     void SetUp() override {
