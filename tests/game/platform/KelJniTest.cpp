@@ -451,12 +451,27 @@ TEST_F(KelJniTest, TheDesktopHostMeetsTheContract) {
     }
 }
 
-TEST_F(KelJniTest, TheGrownUpsQuestionIsATimesTableAndOnlyItsRightAnswerOpensTheGate) {
+// The gate's own checks, in the host's package: "" when all hold, else the first fault.
+std::string gateCheck(const char* name) {
     eng::JniStaticMethod check;
-    ASSERT_TRUE(eng::JniUtility::findStaticMethod(check, "org/pomerle/host/GateCheck", "check", "()Ljava/lang/String;"));
+    if (!eng::JniUtility::findStaticMethod(check, "org/pomerle/host/GateCheck", name, "()Ljava/lang/String;"))
+        return std::string("no GateCheck.") + name;
     auto problem = static_cast<jstring>(check.env->CallStaticObjectMethod(check.classRef, check.method));
-    EXPECT_EQ(eng::JniUtility::toUtf8(check.env, problem), "");
+    std::string text = eng::JniUtility::toUtf8(check.env, problem);
     check.env->DeleteLocalRef(problem);
+    return text;
+}
+
+TEST_F(KelJniTest, TheGrownUpsQuestionIsATwoDigitSumPassedOnlyByItsAnswer) {
+    EXPECT_EQ(gateCheck("checkQuestions"), "");
+}
+
+TEST_F(KelJniTest, AChildTappingTheGateAtRandomPassesAboutOnceInAHundredOpenings) {
+    EXPECT_EQ(gateCheck("checkRandomTaps"), "");
+}
+
+TEST_F(KelJniTest, ALinkThatCannotBeOpenedTellsTheGrownUpItsAddress) {
+    EXPECT_EQ(gateCheck("checkUnopenableLinks"), "");
 }
 
 }  // namespace

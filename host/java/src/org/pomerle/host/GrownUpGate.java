@@ -2,6 +2,8 @@ package org.pomerle.host;
 
 import java.awt.BasicStroke;
 import java.awt.Color;
+import java.awt.Component;
+import java.awt.Container;
 import java.awt.Cursor;
 import java.awt.Dimension;
 import java.awt.FlowLayout;
@@ -11,14 +13,16 @@ import java.awt.Graphics;
 import java.awt.Graphics2D;
 import java.awt.GraphicsDevice;
 import java.awt.GraphicsEnvironment;
+import java.awt.GridLayout;
 import java.awt.RenderingHints;
+import java.awt.Toolkit;
+import java.awt.datatransfer.StringSelection;
 import java.awt.event.MouseAdapter;
 import java.awt.event.MouseEvent;
 import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
 import java.util.ArrayList;
-import java.util.Collections;
 import java.util.List;
 import java.util.Random;
 import java.util.function.Consumer;
@@ -28,63 +32,108 @@ import javax.swing.Box;
 import javax.swing.BoxLayout;
 import javax.swing.JComponent;
 import javax.swing.JDialog;
-import javax.swing.JPanel;
 import javax.swing.JLabel;
+import javax.swing.JPanel;
+import javax.swing.JTextField;
 import javax.swing.SwingConstants;
 import javax.swing.SwingUtilities;
+import javax.swing.Timer;
 
 /**
- * The grown-ups' gate in front of everything that leaves the game: a times table question a
- * small child cannot answer yet, with three big answers to pick from. It is a window of its
- * own in Pomerle's colours and rounded letters, and it never holds the game up: {@link #ask}
- * returns at once and the action runs later, on a worker thread, when the right answer is
- * picked. A wrong answer or "Not now" closes it and nothing happens. One gate at a time.
+ * The grown-ups' gate in front of everything that leaves the game: a sum of two two-digit numbers,
+ * written in digits and in words, whose two-digit result is typed on a number pad with big keys.
+ * The answer is checked when its second digit is typed; a wrong one says so gently and closes the
+ * gate, and every opening asks a new sum. A child tapping at random gets one try an opening, about
+ * one in a hundred, and less when the taps also find "Not now". It is a window of its own in
+ * Pomerle's colours and rounded letters, and it never holds the game up: {@link #ask} returns at
+ * once and the action runs later, on a worker thread, after the right answer. One gate at a time.
  */
 final class GrownUpGate {
     static final Color SKY = new Color(0xB7E3F7);
     static final Color INK = new Color(0x5A4A5F);
     static final Color CARD = new Color(0xFFFDF7);
-    static final Color[] ANSWER_COLOURS = {new Color(0x8FD6A5), new Color(0xFCE29A), new Color(0xF7B8CF)};
+    static final Color[] KEY_COLOURS = {new Color(0x8FD6A5), new Color(0xFCE29A), new Color(0xF7B8CF),
+        new Color(0xA9D8F5)};
+    static final Color SLOT = new Color(0xF3EEE4);
     static final Color NOT_NOW = new Color(0xD9D2E6);
+    static final String TITLE = "For grown-ups";
 
+    /** How long the gentle word after a wrong answer stays before the gate closes. */
+    private static final int WRONG_PAUSE_MS = 1800;
     private static final Random QUESTIONS = new Random();
     private static JDialog showing;
 
     private GrownUpGate() {}
 
-    /** A times table question and three different answers, the right one among them. */
+    /** A sum of two two-digit numbers whose result has two digits too. */
     static final class Question {
         final int a;
         final int b;
-        final List<Integer> choices;
 
-        Question(int a, int b, List<Integer> choices) {
+        Question(int a, int b) {
             this.a = a;
             this.b = b;
-            this.choices = choices;
         }
 
         int answer() {
-            return a * b;
+            return a + b;
         }
 
         String text() {
-            return "How much is " + a + " \u00d7 " + b + "?";
+            return a + " + " + b + " = ?";
+        }
+
+        String words() {
+            return numberWords(a) + " plus " + numberWords(b);
         }
     }
 
-    /** Six to nine times six to nine; the wrong answers are one row off, so guessing by size fails. */
+    /** Any two-digit first number that leaves room for a second, then any second that fits. */
     static Question newQuestion(Random random) {
-        int a = 6 + random.nextInt(4);
-        int b = 6 + random.nextInt(4);
-        List<Integer> choices = new ArrayList<>(List.of(a * b, a * b + a, a * b - b));
-        Collections.shuffle(choices, random);
-        return new Question(a, b, choices);
+        int a = 10 + random.nextInt(80);
+        int b = 10 + random.nextInt(90 - a);
+        return new Question(a, b);
     }
 
-    /** Only the right answer opens the gate; "Not now" (null) and a wrong one do not. */
-    static boolean passes(Question question, Integer picked) {
-        return picked != null && picked == question.answer();
+    private static final String[] ONES = {"", "one", "two", "three", "four", "five", "six", "seven", "eight",
+        "nine", "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
+        "nineteen"};
+    private static final String[] TENS = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy",
+        "eighty", "ninety"};
+
+    /** 10 to 99 in English words: "fourteen", "forty", "twenty-three". */
+    static String numberWords(int n) {
+        if (n < 20) {
+            return ONES[n];
+        }
+        return TENS[n / 10] + (n % 10 == 0 ? "" : "-" + ONES[n % 10]);
+    }
+
+    /** What the pad's keys have typed so far, and what the second digit decides. */
+    static final class Typing {
+        enum Result { MORE, RIGHT, WRONG }
+
+        private final Question question;
+        private final StringBuilder digits = new StringBuilder();
+
+        Typing(Question question) {
+            this.question = question;
+        }
+
+        /** The digit typed; MORE after the first, RIGHT or WRONG after the second (and after that). */
+        Result type(int digit) {
+            if (digits.length() < 2) {
+                digits.append(digit);
+            }
+            if (digits.length() < 2) {
+                return Result.MORE;
+            }
+            return Integer.parseInt(digits.toString()) == question.answer() ? Result.RIGHT : Result.WRONG;
+        }
+
+        String typed() {
+            return digits.toString();
+        }
     }
 
     /**
@@ -106,36 +155,79 @@ final class GrownUpGate {
             log(what + ": a grown-up question is already open");
             return;
         }
-        JDialog dialog = new JDialog((java.awt.Frame) null, "Pomerle \u2013 for grown-ups", false);
-        dialog.setUndecorated(true);
-        dialog.setAlwaysOnTop(true);
-        // It takes clicks, never the keyboard focus: the game's window keeps it, so the game does
-        // not go to the background (and its music does not stop) while a grown-up reads.
-        dialog.setFocusableWindowState(false);
-        dialog.setAutoRequestFocus(false);
-        if (GraphicsEnvironment.getLocalGraphicsEnvironment().getDefaultScreenDevice()
-                .isWindowTranslucencySupported(GraphicsDevice.WindowTranslucency.PERPIXEL_TRANSLUCENT)) {
-            dialog.setBackground(new Color(0, 0, 0, 0));  // the rounded corners show the desktop
-        }
-        dialog.setContentPane(build(what, question, picked -> {
-            dialog.dispose();
-            showing = null;
-            if (passes(question, picked)) {
+        JDialog dialog = newDialog(false);
+        dialog.setContentPane(sky(new GateCard(what, question, passed -> {
+            if (passed == null) {
+                close(dialog);
+                log(what + ": the grown-up question was put away; nothing was done");
+            } else if (passed) {
+                close(dialog);
                 Thread worker = new Thread(onPassed, "pomerle-grown-ups");
                 worker.setDaemon(true);
                 worker.start();
             } else {
-                log(what + ": the grown-up question was not answered; nothing was done");
+                log(what + ": the grown-up question was answered wrongly; nothing was done");
+                Timer pause = new Timer(WRONG_PAUSE_MS, e -> close(dialog));
+                pause.setRepeats(false);
+                pause.start();
             }
-        }));
+        })));
+        open(dialog);
+        log(what + ": asking a grown-up");
+    }
+
+    /**
+     * Tells a grown-up where to find what could not be opened here: `address` is shown to be
+     * selected or copied. Headless, it is only written to the log.
+     */
+    static void showAddress(String what, String address) {
+        log(what + ": it could not be opened here; find it at " + address);
+        if (GraphicsEnvironment.isHeadless()) {
+            return;
+        }
+        SwingUtilities.invokeLater(() -> {
+            if (showing != null) {
+                close(showing);
+            }
+            JDialog dialog = newDialog(true);
+            dialog.setContentPane(sky(buildAddress(what, address, () -> close(dialog))));
+            open(dialog);
+        });
+    }
+
+    /**
+     * A borderless window in front of the game. The gate takes clicks but never the keyboard
+     * focus, so the game does not go to the background (and its music does not stop) while a
+     * grown-up reads; the address card takes it, so its address can be selected and copied.
+     */
+    private static JDialog newDialog(boolean focusable) {
+        JDialog dialog = new JDialog((java.awt.Frame) null, "Pomerle \u2013 " + TITLE.toLowerCase(), false);
+        dialog.setUndecorated(true);
+        dialog.setAlwaysOnTop(true);
+        dialog.setFocusableWindowState(focusable);
+        dialog.setAutoRequestFocus(focusable);
+        if (GraphicsEnvironment.getLocalGraphicsEnvironment().getDefaultScreenDevice()
+                .isWindowTranslucencySupported(GraphicsDevice.WindowTranslucency.PERPIXEL_TRANSLUCENT)) {
+            dialog.setBackground(new Color(0, 0, 0, 0));  // the rounded corners show the desktop
+        }
+        return dialog;
+    }
+
+    private static void open(JDialog dialog) {
         dialog.pack();
         dialog.setLocationRelativeTo(null);
         showing = dialog;
         dialog.setVisible(true);
-        log(what + ": asking a grown-up");
     }
 
-    /** Closes an open gate (nothing is done for it), waiting until it is gone. */
+    private static void close(JDialog dialog) {
+        dialog.dispose();
+        if (showing == dialog) {
+            showing = null;
+        }
+    }
+
+    /** Closes an open gate or address card (nothing is done for it), waiting until it is gone. */
     static void close() {
         if (GraphicsEnvironment.isHeadless()) {
             return;
@@ -143,66 +235,203 @@ final class GrownUpGate {
         try {
             SwingUtilities.invokeAndWait(() -> {
                 if (showing != null) {
-                    showing.dispose();
-                    showing = null;
-                    log("the grown-up question was closed with the game");
+                    close(showing);
+                    log("the grown-up window was closed with the game");
                 }
             });
         } catch (InterruptedException | java.lang.reflect.InvocationTargetException e) {
-            log("the grown-up question could not be closed: " + e.getMessage());
+            log("the grown-up window could not be closed: " + e.getMessage());
         }
     }
 
-    /** The gate's card; `answered` hears the picked number, or null for "Not now". */
-    static JComponent build(String what, Question question, Consumer<Integer> answered) {
+    /**
+     * The gate's card. `finished` hears once: true for the right answer, false for a wrong one
+     * (after which the card says so and takes no more keys), null for "Not now".
+     */
+    static final class GateCard extends RoundPanel {
+        private static final long serialVersionUID = 1L;
+        private final transient Typing typing;
+        private final transient Consumer<Boolean> finished;
+        private final JLabel[] slots = new JLabel[2];
+        private final JLabel message;
+        private boolean done;
+
+        GateCard(String what, Question question, Consumer<Boolean> finished) {
+            super(CARD, 36);
+            this.typing = new Typing(question);
+            this.finished = finished;
+            setLayout(new BoxLayout(this, BoxLayout.Y_AXIS));
+            setBorder(BorderFactory.createEmptyBorder(20, 32, 20, 32));
+            add(centred(label(TITLE, 24f)));
+            add(Box.createVerticalStrut(2));
+            add(centred(label(what, 17f)));
+            add(Box.createVerticalStrut(12));
+            add(centred(label(question.text(), 38f)));
+            add(centred(label(question.words(), 17f)));
+            add(Box.createVerticalStrut(10));
+            JPanel answer = new JPanel(new FlowLayout(FlowLayout.CENTER, 12, 0));
+            answer.setOpaque(false);
+            for (int i = 0; i < slots.length; ++i) {
+                slots[i] = label(" ", 32f);
+                JPanel slot = new RoundPanel(SLOT, 24);
+                slot.setPreferredSize(new Dimension(56, 62));
+                slot.setLayout(new java.awt.BorderLayout());
+                slot.add(slots[i]);
+                answer.add(slot);
+            }
+            add(answer);
+            add(Box.createVerticalStrut(12));
+            add(pad());
+            add(Box.createVerticalStrut(8));
+            message = label(" ", 17f);
+            add(centred(message));
+            add(Box.createVerticalStrut(8));
+            JPanel bottom = new JPanel(new FlowLayout(FlowLayout.CENTER, 0, 0));
+            bottom.setOpaque(false);
+            bottom.add(new RoundButton("Not now", NOT_NOW, new Dimension(180, 56), 22f, this::putAway));
+            add(bottom);
+        }
+
+        /** 1 2 3 / 4 5 6 / 7 8 9 / 0, each key 96 x 66 pixels: big for a grown-up's finger too. */
+        private JComponent pad() {
+            JPanel keys = new JPanel(new GridLayout(4, 3, 12, 10));
+            keys.setOpaque(false);
+            int[] order = {1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 0, -1};
+            for (int i = 0; i < order.length; ++i) {
+                int digit = order[i];
+                if (digit < 0) {
+                    keys.add(Box.createGlue());
+                    continue;
+                }
+                keys.add(new RoundButton(Integer.toString(digit), KEY_COLOURS[i % KEY_COLOURS.length],
+                        new Dimension(96, 66), 36f, () -> type(digit)));
+            }
+            JPanel holder = new JPanel(new FlowLayout(FlowLayout.CENTER, 0, 0));
+            holder.setOpaque(false);
+            holder.add(keys);
+            return holder;
+        }
+
+        void type(int digit) {
+            if (done) {
+                return;
+            }
+            Typing.Result result = typing.type(digit);
+            String typed = typing.typed();
+            for (int i = 0; i < slots.length; ++i) {
+                slots[i].setText(i < typed.length() ? typed.substring(i, i + 1) : " ");
+            }
+            if (result == Typing.Result.MORE) {
+                return;
+            }
+            done = true;
+            if (result == Typing.Result.WRONG) {
+                message.setText("Not quite \u2013 let's try another time.");
+            }
+            finished.accept(result == Typing.Result.RIGHT);
+        }
+
+        private void putAway() {
+            if (done) {
+                return;
+            }
+            done = true;
+            finished.accept(null);
+        }
+    }
+
+    /** The card that tells a grown-up where to find what could not be opened. */
+    static JComponent buildAddress(String what, String address, Runnable closed) {
         JPanel card = new RoundPanel(CARD, 36);
         card.setLayout(new BoxLayout(card, BoxLayout.Y_AXIS));
-        card.setBorder(BorderFactory.createEmptyBorder(28, 36, 28, 36));
-        card.add(centred(label("For grown-ups", 22f)));
-        card.add(Box.createVerticalStrut(4));
-        card.add(centred(label(what, 18f)));
-        card.add(Box.createVerticalStrut(20));
-        card.add(centred(label(question.text(), 34f)));
-        card.add(Box.createVerticalStrut(22));
-        JPanel answers = new JPanel(new FlowLayout(FlowLayout.CENTER, 18, 0));
-        answers.setOpaque(false);
-        for (int i = 0; i < question.choices.size(); ++i) {
-            int choice = question.choices.get(i);
-            answers.add(new RoundButton(Integer.toString(choice), ANSWER_COLOURS[i % ANSWER_COLOURS.length],
-                    new Dimension(128, 96), 40f, () -> answered.accept(choice)));
-        }
-        card.add(answers);
-        card.add(Box.createVerticalStrut(22));
-        JPanel bottom = new JPanel(new FlowLayout(FlowLayout.CENTER, 0, 0));
-        bottom.setOpaque(false);
-        bottom.add(new RoundButton("Not now", NOT_NOW, new Dimension(180, 56), 22f, () -> answered.accept(null)));
-        card.add(bottom);
+        card.setBorder(BorderFactory.createEmptyBorder(24, 36, 24, 36));
+        card.add(centred(label(TITLE, 24f)));
+        card.add(Box.createVerticalStrut(2));
+        card.add(centred(label(what, 17f)));
+        card.add(Box.createVerticalStrut(14));
+        card.add(centred(label("It could not be opened here.", 20f)));
+        card.add(centred(label("You can find it at:", 20f)));
+        card.add(Box.createVerticalStrut(12));
+        JTextField field = new JTextField(address);
+        field.setEditable(false);
+        field.setFont(roundFont(20f));
+        field.setForeground(INK);
+        field.setHorizontalAlignment(SwingConstants.CENTER);
+        field.setOpaque(false);
+        field.setBorder(BorderFactory.createEmptyBorder(10, 18, 10, 18));
+        field.selectAll();
+        JPanel slot = new RoundPanel(SLOT, 24);
+        slot.setLayout(new java.awt.BorderLayout());
+        slot.add(field);
+        card.add(centred(slot));
+        card.add(Box.createVerticalStrut(16));
+        JPanel buttons = new JPanel(new FlowLayout(FlowLayout.CENTER, 18, 0));
+        buttons.setOpaque(false);
+        buttons.add(new RoundButton("Copy", KEY_COLOURS[0], new Dimension(150, 56), 22f, () -> {
+            Toolkit.getDefaultToolkit().getSystemClipboard().setContents(new StringSelection(address), null);
+            log(what + ": the address was copied");
+        }));
+        buttons.add(new RoundButton("Close", NOT_NOW, new Dimension(150, 56), 22f, closed));
+        card.add(buttons);
+        return card;
+    }
 
+    /** The card on the sky-blue rounded frame every grown-ups' window has. */
+    private static JComponent sky(JComponent card) {
         JPanel sky = new RoundPanel(SKY, 48);
         sky.setBorder(BorderFactory.createEmptyBorder(22, 22, 22, 22));
         sky.add(card);
         return sky;
     }
 
-    /** Draws the gate as a picture: `java -cp pomerle-host.jar org.pomerle.host.GrownUpGate out.png`. */
+    /**
+     * Draws the gate and the address card as pictures:
+     * `java -cp pomerle-host.jar org.pomerle.host.GrownUpGate gate.png [address.png]`.
+     */
     public static void main(String[] args) throws IOException {
-        JComponent gate = build("Sharing Pomerle", newQuestion(new Random(7)), picked -> {});
-        gate.setSize(gate.getPreferredSize());
-        layOut(gate);
-        BufferedImage picture = new BufferedImage(gate.getWidth(), gate.getHeight(), BufferedImage.TYPE_INT_ARGB);
-        Graphics2D g = picture.createGraphics();
-        gate.printAll(g);
-        g.dispose();
-        ImageIO.write(picture, "png", new File(args.length > 0 ? args[0] : "grown-up-gate.png"));
+        paint(sky(new GateCard("Sharing Pomerle", newQuestion(new Random(7)), passed -> {})),
+                new File(args.length > 0 ? args[0] : "grown-up-gate.png"));
+        if (args.length > 1) {
+            paint(sky(buildAddress("Sharing Pomerle", HostActivity.SHARE_URL, () -> {})), new File(args[1]));
+        }
     }
 
-    private static void layOut(java.awt.Component component) {
+    private static void paint(JComponent component, File file) throws IOException {
+        layOut(component);
+        BufferedImage picture =
+                new BufferedImage(component.getWidth(), component.getHeight(), BufferedImage.TYPE_INT_ARGB);
+        Graphics2D g = picture.createGraphics();
+        component.printAll(g);
+        g.dispose();
+        ImageIO.write(picture, "png", file);
+    }
+
+    /** Sizes `component` as a window would and lays out everything in it. */
+    static void layOut(Component component) {
+        component.setSize(component.getPreferredSize());
+        layOutChildren(component);
+    }
+
+    private static void layOutChildren(Component component) {
         component.doLayout();
-        if (component instanceof java.awt.Container) {
-            for (java.awt.Component child : ((java.awt.Container) component).getComponents()) {
-                layOut(child);
+        if (component instanceof Container) {
+            for (Component child : ((Container) component).getComponents()) {
+                layOutChildren(child);
             }
         }
+    }
+
+    /** Every key and button in `component`, for the tests' taps. */
+    static List<RoundButton> buttons(Component component) {
+        List<RoundButton> found = new ArrayList<>();
+        if (component instanceof RoundButton) {
+            found.add((RoundButton) component);
+        } else if (component instanceof Container) {
+            for (Component child : ((Container) component).getComponents()) {
+                found.addAll(buttons(child));
+            }
+        }
+        return found;
     }
 
     private static JComponent centred(JComponent component) {
@@ -241,7 +470,7 @@ final class GrownUpGate {
     }
 
     /** A rounded, outlined panel like the game's cards. */
-    private static final class RoundPanel extends JPanel {
+    static class RoundPanel extends JPanel {
         private static final long serialVersionUID = 1L;
         private final Color fill;
         private final int radius;
@@ -266,17 +495,19 @@ final class GrownUpGate {
     }
 
     /** A big rounded button with an outline and a soft shine, as on the home screen. */
-    private static final class RoundButton extends JComponent {
+    static final class RoundButton extends JComponent {
         private static final long serialVersionUID = 1L;
-        private final String text;
+        final String text;
         private final Color fill;
         private final float textSize;
+        private final transient Runnable action;
         private boolean pressed;
 
         RoundButton(String text, Color fill, Dimension size, float textSize, Runnable action) {
             this.text = text;
             this.fill = fill;
             this.textSize = textSize;
+            this.action = action;
             setPreferredSize(size);
             setCursor(Cursor.getPredefinedCursor(Cursor.HAND_CURSOR));
             addMouseListener(new MouseAdapter() {
@@ -291,10 +522,15 @@ final class GrownUpGate {
                     pressed = false;
                     repaint();
                     if (contains(e.getPoint())) {
-                        action.run();
+                        press();
                     }
                 }
             });
+        }
+
+        /** What a click on the button does. */
+        void press() {
+            action.run();
         }
 
         @Override

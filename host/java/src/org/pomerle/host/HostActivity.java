@@ -1,8 +1,6 @@
 package org.pomerle.host;
 
-import java.awt.Desktop;
 import java.io.IOException;
-import java.net.URI;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -11,6 +9,7 @@ import java.time.LocalDateTime;
 import java.time.format.DateTimeFormatter;
 import java.util.Base64;
 import java.util.List;
+import java.util.concurrent.TimeUnit;
 
 /**
  * The desktop host of Pomerle: the platform services the game asks for, as static
@@ -27,6 +26,9 @@ public final class HostActivity {
     static final String PARENTS_URL = "https://pomerle.example/parents";
     static final String PICTURE_FOLDER = "Pomerle";
     static final String MAIL_SUBJECT = "My picture from Pomerle";
+
+    /** How long a launcher may take to say it failed; one still running by then is taken as started. */
+    static final long LAUNCH_WAIT_MS = 5000;
 
     private static final DateTimeFormatter PICTURE_STAMP = DateTimeFormatter.ofPattern("yyyyMMdd-HHmmss");
     private static String lastSavedPicture;
@@ -116,9 +118,10 @@ public final class HostActivity {
             return;
         }
         log("a message with the picture is ready: " + message);
-        GrownUpGate.ask("Sending the picture by e-mail", () -> {
-            if (!run(List.of("xdg-email", "--subject", MAIL_SUBJECT, "--attach", picture.toString()))) {
-                log("no e-mail program found; open " + message + " with your mail program to send it");
+        String what = "Sending the picture by e-mail";
+        GrownUpGate.ask(what, () -> {
+            if (!launch(List.of("xdg-email", "--subject", MAIL_SUBJECT, "--attach", picture.toString()))) {
+                GrownUpGate.showAddress(what, message.toString());
             }
         });
     }
@@ -230,28 +233,37 @@ public final class HostActivity {
     // ---- helpers ----
 
     private static void openPageForGrownUps(String what, String url) {
-        GrownUpGate.ask(what, () -> openPage(what, url));
+        GrownUpGate.ask(what, () -> openPage(what, url, List.of("xdg-open", url)));
     }
 
-    private static void openPage(String what, String url) {
+    /** Opens a page with `launcher`; where it cannot, the grown-up is told the address instead. */
+    static void openPage(String what, String url, List<String> launcher) {
+        if (!launch(launcher)) {
+            GrownUpGate.showAddress(what, url);
+        }
+    }
+
+    /**
+     * Runs a desktop launcher (xdg-open, xdg-email) and waits a moment for its verdict: false when
+     * it is missing, cannot start, or exits with an error status. One still running after
+     * LAUNCH_WAIT_MS has handed over to a program that stays open.
+     */
+    static boolean launch(List<String> command) {
         try {
-            if (Desktop.isDesktopSupported() && Desktop.getDesktop().isSupported(Desktop.Action.BROWSE)) {
-                Desktop.getDesktop().browse(new URI(url));
-                return;
+            Process process = new ProcessBuilder(command).inheritIO().start();
+            if (!process.waitFor(LAUNCH_WAIT_MS, TimeUnit.MILLISECONDS)) {
+                return true;
             }
-        } catch (Exception e) {
-            log("the browser could not be opened: " + e.getMessage());
-        }
-        if (!run(List.of("xdg-open", url))) {
-            log(what + ": find it at " + url);
-        }
-    }
-
-    private static boolean run(List<String> command) {
-        try {
-            new ProcessBuilder(command).inheritIO().start();
-            return true;
+            int status = process.exitValue();
+            if (status != 0) {
+                log(command.get(0) + " failed with status " + status);
+            }
+            return status == 0;
         } catch (IOException e) {
+            log(command.get(0) + " could not be started: " + e.getMessage());
+            return false;
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
             return false;
         }
     }
