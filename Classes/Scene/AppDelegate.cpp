@@ -48,20 +48,16 @@ DesignResolution computeDesignResolution(float w, float h) {
     return design;
 }
 
-bool fitDesignResolutionToFrame() {
+void fitDesignResolutionToFrame() {
     eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-    if (view == nullptr) return false;
+    if (view == nullptr) return;
     const eng::Size frame = view->getFrameSize();
     const DesignResolution design = computeDesignResolution(frame.width, frame.height);
-    const bool changed = design.width != DESIGN_W || design.height != DESIGN_H ||
-                         view->getResolutionPolicy() != eng::ResolutionPolicy::ExactFit ||
-                         !view->getDesignResolutionSize().equals(eng::Size(design.width, design.height));
     DESIGN_W = design.width;
     DESIGN_H = design.height;
     SCALE_W = design.scaleW;
     SCALE_H = design.scaleH;
     view->setDesignResolutionSize(DESIGN_W, DESIGN_H, eng::ResolutionPolicy::ExactFit);
-    return changed;
 }
 
 AppDelegate::AppDelegate() = default;

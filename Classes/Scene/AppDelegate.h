@@ -22,9 +22,9 @@ struct DesignResolution {
 // The design space for a portrait frame of w × h pixels.
 DesignResolution computeDesignResolution(float w, float h);
 
-// Sets the layout space for the view's frame and maps it onto the whole frame; false when it was
-// already so (or there is no view).
-bool fitDesignResolutionToFrame();
+// Sets the layout space for the view's frame (nothing without a view) and maps it onto the whole
+// frame.
+void fitDesignResolutionToFrame();
 
 // The object the engine calls at launch, on background and foreground, and at process end.
 class AppDelegate : public eng::Application {

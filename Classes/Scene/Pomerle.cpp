@@ -67,8 +67,11 @@ void Pomerle::runLogoScene() {
 
 void Pomerle::onStatusChanged(ESceneID id) {
     currentSceneID = id;
-    // A new scene is laid out for the frame as it is now, even if the last one kept an older shape.
-    fitDesignResolutionToFrame();
+    if (relayoutPending) {
+        // The last scene kept an older shape: this one is laid out for the frame as it is now.
+        relayoutPending = false;
+        fitDesignResolutionToFrame();
+    }
     switch (id) {
         case SCENE_LOGO: runLogoScene(); break;
         case SCENE_HOME: replaceWith(HomeScene::create()); break;
@@ -87,6 +90,7 @@ void Pomerle::onScreenSizeChanged() {
             // Everything these screens show comes from saved progress, so a new one for the new
             // shape loses nothing. The old form goes first: only one of each kind may be alive.
             if (currentScene != nullptr) currentScene->removeAllChildrenWithCleanup(true);
+            fitDesignResolutionToFrame();
             onStatusChanged(currentSceneID);
             break;
         default:
@@ -95,6 +99,7 @@ void Pomerle::onScreenSizeChanged() {
             if (eng::GLView* view = Director::getInstance()->getOpenGLView()) {
                 view->setDesignResolutionSize(DESIGN_W, DESIGN_H, eng::ResolutionPolicy::ShowAll);
             }
+            relayoutPending = true;
             break;
     }
 }

@@ -11,10 +11,10 @@ namespace eng {
 
 class GLRenderBackend;
 
-// A GL view on SDL2: a window of the frame size (times the zoom) with a GLES 2.0
-// context and vsync on. The frame follows the window's size: a window resized by the user or the
-// window system goes to Application::resize (frame = window pixels / zoom). With SDL's offscreen video driver
-// (SDL_VIDEODRIVER=offscreen) the same code runs headless on an EGL pbuffer.
+// A GL view on SDL2: a window of the frame size (times the zoom) with a GLES 2.0 context and
+// vsync on. The frame follows the window's size: a window resized by the user or the window
+// system goes to Application::resize (frame = window pixels / zoom). With SDL's offscreen video
+// driver (SDL_VIDEODRIVER=offscreen) the same code runs headless on an EGL pbuffer.
 // The view owns the `gl` render backend of its context. One view at a time: the
 // GL objects of the engine (textures, programs, glyph atlases) belong to it.
 class SDLGLView : public GLView {

@@ -179,6 +179,12 @@ int watchFocus(void* userdata, SDL_Event* event) {
     return 1;
 }
 
+// The window is gone: nothing may be drawn on it any more, not even the rest of this frame. Called
+// from Xlib's error handler, so it only sets a flag; the frame loop then ends.
+void stopDrawing() {
+    eng::Director::getInstance()->stopAnimation();
+}
+
 }  // namespace
 
 Launcher::Launcher(HostOptions options) : options_(std::move(options)) {}
@@ -320,7 +326,7 @@ int Launcher::start() {
     }
     SDL_AddEventWatch(watchFocus, &focus_);
     if (auto* view = dynamic_cast<eng::SDLGLView*>(eng::Director::getInstance()->getOpenGLView()))
-        X11Watch::start(view->getWindow());
+        X11Watch::start(view->getWindow(), stopDrawing);
     return EXIT_OK;
 }
 
@@ -405,6 +411,7 @@ bool Launcher::frame(float dt) {
         cutShort_ = true;
         return false;
     }
+    X11Watch::keep();
     bool alive = app_->step(dt);
     ++framesRun_;
     if (X11Watch::windowGone()) {

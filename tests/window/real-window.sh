@@ -31,11 +31,12 @@ start_display() {
   export DISPLAY=":$(cat "$work/display")"
 }
 
-# Starts the game (arguments: its options) and finds its window.
+# Starts the game (arguments: its options) and finds its window (by class: with the Java host
+# in the process its title is UTF-8 text, which xdotool's name search does not read).
 start_game() {
-  SDL_AUDIODRIVER=dummy "$program" --no-java --data-dir "$work/data" "$@" >"$work/game.log" 2>&1 &
+  SDL_AUDIODRIVER=dummy "$program" --data-dir "$work/data" "$@" >"$work/game.log" 2>&1 &
   game=$!
-  window=$(timeout 30 xdotool search --sync --name '^Pomerle$' | head -1)
+  window=$(timeout 30 xdotool search --sync --class pomerle | head -1)
 }
 
 # The game's exit status, waiting at most 20 s.
@@ -58,7 +59,7 @@ shot home-ready
 wait until visible SelectRoleForm 30
 expect scene 3
 SCRIPT
-start_game --script "$work/resize.script" --shots "$work/shots"
+start_game --no-java --script "$work/resize.script" --shots "$work/shots"
 for _ in $(seq 300); do [ -f "$work/shots/home-ready.png" ] && break; sleep 0.1; done
 xdotool windowsize "$window" 800 700
 sleep 1
@@ -70,7 +71,7 @@ grep -q "the screen is now 800 x 700" "$work/game.log" || fail "the resize was n
 
 # 2. The music button tapped off, then the window destroyed: status 0, the setting kept.
 rm -rf "$work/data"
-start_game
+start_game --no-java
 sleep 4
 xdotool mousemove --window "$window" 360 862 click 1
 sleep 1
@@ -78,11 +79,28 @@ xdotool windowclose "$window"
 game_status
 status=$?
 [ $status -eq 0 ] || fail "a destroyed window ended the game with status $status"
-grep -q "the window was closed from outside" "$work/game.log" || fail "the closed window was not noticed"
+grep -Eq "the window was closed from outside|the window was destroyed while" "$work/game.log" ||
+  fail "the closed window was not noticed"
 grep -q '"IS_SOUND_ON": *false' "$work/data/settings.json" 2>/dev/null || fail "the music setting was not saved"
 
-# 3. The display goes away under the game: status 0.
+# 3. With the Java host's grown-ups' gate open (its window toolkit sets error handlers of its own,
+#    which ignore every error), the window destroyed: status 0 again, the gate closed with the game.
 start_game
+sleep 5
+xdotool mousemove --window "$window" 80 862 click 1
+sleep 3
+xdotool windowclose "$window"
+game_status
+status=$?
+[ $status -eq 0 ] || fail "a destroyed window with the gate open ended the game with status $status"
+grep -Eq "the window was closed from outside|the window was destroyed while" "$work/game.log" ||
+  fail "the closed window was not noticed with the gate open"
+if grep -q "Java host from" "$work/game.log"; then
+  grep -q "asking a grown-up" "$work/game.log" || fail "the share button did not open the gate"
+fi
+
+# 4. The display goes away under the game: status 0.
+start_game --no-java
 sleep 3
 kill "$xvfb"
 xvfb=""

@@ -87,8 +87,8 @@ TEST_F(StartupTest, BackgroundStopsAndForegroundRestartsTheLoop) {
     EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
 }
 
-// A selection screen is made anew for the new shape; a treatment keeps its layout space, whole and
-// centred, until the next scene is laid out for the frame as it is then.
+// A selection screen is made anew for the new shape; a treatment keeps its scene and layout space,
+// whole and centred, until the next scene is laid out for the frame as it is then.
 TEST_F(StartupTest, AResizeLaysOutSelectionAnewAndLetterboxesATreatment) {
     installView(540, 960);
     AppDelegate app;
@@ -97,29 +97,26 @@ TEST_F(StartupTest, AResizeLaysOutSelectionAnewAndLetterboxesATreatment) {
     EntityMgr::getInstance()->createPlayer();
     eng::Director* director = eng::Director::getInstance();
     eng::GLView* view = director->getOpenGLView();
-    auto home = []() { return UIManager::getInstance()->findForm(WINDOW_ID_HOME); };
 
     Pomerle::getInstance()->onStatusChanged(SCENE_HOME);
     step();
-    const Form* before = home();
-    ASSERT_NE(before, nullptr);
+    const eng::Scene* home = director->getRunningScene();
     app.resize(1536, 2048);
     step();
     EXPECT_FLOAT_EQ(DESIGN_W, 720);
     EXPECT_FLOAT_EQ(DESIGN_H, 960);
+    EXPECT_FLOAT_EQ(SCALE_W, 1.125f);
     EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::ExactFit);
-    ASSERT_NE(home(), nullptr);
-    EXPECT_NE(home(), before) << "the home screen is made again";
-    EXPECT_EQ(home()->getParent(), director->getRunningScene());
-    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_HOME);
+    EXPECT_NE(dynamic_cast<HomeScene*>(director->getRunningScene()), nullptr);
+    EXPECT_NE(director->getRunningScene(), home) << "the home screen is made again";
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentScene(), director->getRunningScene());
 
     Pomerle::getInstance()->onStatusChanged(SCENE_GAME);
     step();
-    const Form* treatment = UIManager::getInstance()->findForm(WINDOW_ID_GAME);
-    ASSERT_NE(treatment, nullptr);
+    const eng::Scene* treatment = director->getRunningScene();
     app.resize(1080, 2400);
     step();
-    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), treatment);
+    EXPECT_EQ(director->getRunningScene(), treatment);
     EXPECT_FLOAT_EQ(DESIGN_W, 720);
     EXPECT_EQ(view->getDesignResolutionSize(), eng::Size(720, 960));
     EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::ShowAll);
