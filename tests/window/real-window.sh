@@ -62,7 +62,7 @@ SCRIPT
 start_game --no-java --script "$work/resize.script" --shots "$work/shots"
 for _ in $(seq 300); do [ -f "$work/shots/home-ready.png" ] && break; sleep 0.1; done
 xdotool windowsize "$window" 800 700
-sleep 1
+sleep 2
 xdotool mousemove --window "$window" 400 480 click 1
 game_status
 status=$?
@@ -72,9 +72,13 @@ grep -q "the screen is now 800 x 700" "$work/game.log" || fail "the resize was n
 # 2. The music button tapped off, then the window destroyed: status 0, the setting kept.
 rm -rf "$work/data"
 start_game --no-java
-sleep 4
-xdotool mousemove --window "$window" 360 862 click 1
-sleep 1
+# Until the home screen takes the tap (it loads first): each tap that lands writes the setting.
+for _ in $(seq 20); do
+  sleep 1
+  grep -q '"IS_SOUND_ON"' "$work/data/settings.json" 2>/dev/null && break
+  xdotool mousemove --window "$window" 360 862 click 1
+done
+sleep 0.5
 xdotool windowclose "$window"
 game_status
 status=$?
@@ -86,9 +90,12 @@ grep -q '"IS_SOUND_ON": *false' "$work/data/settings.json" 2>/dev/null || fail "
 # 3. With the Java host's grown-ups' gate open (its window toolkit sets error handlers of its own,
 #    which ignore every error), the window destroyed: status 0 again, the gate closed with the game.
 start_game
-sleep 5
-xdotool mousemove --window "$window" 80 862 click 1
-sleep 3
+for _ in $(seq 20); do
+  sleep 1
+  grep -q "asking a grown-up\|no pomerle-host.jar\|no Java host" "$work/game.log" && break
+  xdotool mousemove --window "$window" 80 862 click 1
+done
+sleep 1
 xdotool windowclose "$window"
 game_status
 status=$?

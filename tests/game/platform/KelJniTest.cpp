@@ -466,6 +466,10 @@ TEST_F(KelJniTest, TheGrownUpsQuestionIsATwoDigitSumPassedOnlyByItsAnswer) {
     EXPECT_EQ(gateCheck("checkQuestions"), "");
 }
 
+TEST_F(KelJniTest, TheGateCardHearsOneAnswerAndSaysGentlyWhenItIsWrong) {
+    EXPECT_EQ(gateCheck("checkCard"), "");
+}
+
 TEST_F(KelJniTest, AChildTappingTheGateAtRandomPassesAboutOnceInAHundredOpenings) {
     EXPECT_EQ(gateCheck("checkRandomTaps"), "");
 }

@@ -331,6 +331,11 @@ final class GrownUpGate {
             finished.accept(result == Typing.Result.RIGHT);
         }
 
+        /** What the card says under the pad: blank, or the gentle word after a wrong answer. */
+        String saying() {
+            return message.getText().trim();
+        }
+
         private void putAway() {
             if (done) {
                 return;

@@ -54,6 +54,34 @@ public final class GateCheck {
     }
 
     /**
+     * The card of "23 + 14 = ?": the right digits pass once; a wrong answer fails once, says so
+     * gently and takes no more keys, nor "Not now"; "Not now" puts it away.
+     */
+    public static String checkCard() {
+        GrownUpGate.Question question = new GrownUpGate.Question(23, 14);
+        String[][] cases = {{"37", "true"}, {"38", "false"}, {"73", "false"}, {"N", "null"}};
+        for (String[] c : cases) {
+            List<String> heard = new java.util.ArrayList<>();
+            GrownUpGate.GateCard card = new GrownUpGate.GateCard("Check", question, passed -> heard.add(String.valueOf(passed)));
+            GrownUpGate.layOut(card);
+            for (char key : (c[0] + "12N").toCharArray()) {
+                for (GrownUpGate.RoundButton button : GrownUpGate.buttons(card)) {
+                    if (button.text.charAt(0) == key) {
+                        button.press();
+                    }
+                }
+            }
+            if (!heard.equals(List.of(c[1]))) {
+                return "typing " + c[0] + " then more keys is heard as " + heard + ", not [" + c[1] + "]";
+            }
+            if (c[1].equals("false") != !card.saying().isEmpty()) {
+                return "typing " + c[0] + " says \"" + card.saying() + "\"";
+            }
+        }
+        return "";
+    }
+
+    /**
      * A child tapping the real card at random, a new question each time it opens: one try an
      * opening, about one in a hundred on the keys alone and less where "Not now" is among the
      * taps; never the one in three of three big answers.
