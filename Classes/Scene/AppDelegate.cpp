@@ -50,7 +50,8 @@ DesignResolution computeDesignResolution(float w, float h) {
 
 void fitDesignResolutionToFrame() {
     eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-    if (view == nullptr) return;
+    if (view == nullptr)
+        return;
     const eng::Size frame = view->getFrameSize();
     const DesignResolution design = computeDesignResolution(frame.width, frame.height);
     DESIGN_W = design.width;

@@ -89,7 +89,8 @@ void Pomerle::onScreenSizeChanged() {
         case SCENE_SELECT_KESHI:
             // Everything these screens show comes from saved progress, so a new one for the new
             // shape loses nothing. The old form goes first: only one of each kind may be alive.
-            if (currentScene != nullptr) currentScene->removeAllChildrenWithCleanup(true);
+            if (currentScene != nullptr)
+                currentScene->removeAllChildrenWithCleanup(true);
             fitDesignResolutionToFrame();
             onStatusChanged(currentSceneID);
             break;

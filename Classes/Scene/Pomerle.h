@@ -47,6 +47,6 @@ private:
     void replaceWith(eng::Scene* scene);
 
     ESceneID currentSceneID = SCENE_NONE;
-    bool relayoutPending = false;  // the frame changed under a scene that kept its layout space
+    bool relayoutPending = false;        // the frame changed under a scene that kept its layout space
     eng::Scene* currentScene = nullptr;  // non-owning
 };

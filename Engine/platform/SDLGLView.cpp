@@ -165,7 +165,8 @@ void SDLGLView::end() {
 }
 
 void SDLGLView::resizeWindow(int width, int height) {
-    if (!window_ || !context_ || width <= 0 || height <= 0) return;
+    if (!window_ || !context_ || width <= 0 || height <= 0)
+        return;
     const float zoom = getFrameZoomFactor();
     const int pixelsWide = static_cast<int>(std::lround(width * zoom));
     const int pixelsHigh = static_cast<int>(std::lround(height * zoom));
@@ -179,7 +180,8 @@ void SDLGLView::resizeWindow(int width, int height) {
     SDL_Window* resized = createWindow(getViewName(), pixelsWide, pixelsHigh);
     if (!resized || SDL_GL_MakeCurrent(resized, static_cast<SDL_GLContext>(context_)) != 0) {
         logError("SDLGLView: cannot draw on a %d x %d surface: %s", pixelsWide, pixelsHigh, SDL_GetError());
-        if (resized) SDL_DestroyWindow(resized);
+        if (resized)
+            SDL_DestroyWindow(resized);
         makeCurrent();
         return;
     }
@@ -195,9 +197,11 @@ void SDLGLView::followWindowSize() {
     const float zoom = getFrameZoomFactor();
     const int width = static_cast<int>(std::lround(pixelsWide / zoom));
     const int height = static_cast<int>(std::lround(pixelsHigh / zoom));
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     const Size& frame = getFrameSize();
-    if (std::lround(frame.width) == width && std::lround(frame.height) == height) return;
+    if (std::lround(frame.width) == width && std::lround(frame.height) == height)
+        return;
     Application* app = Application::getInstance();
     if (app && Director::existingInstance() && Director::getInstance()->getOpenGLView() == this) {
         app->resize(width, height);

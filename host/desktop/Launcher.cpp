@@ -17,9 +17,9 @@
 
 #include "Platform/JavaHost.h"
 #include "ResourceFolder.h"
+#include "Scene/AppDelegate.h"
 #include "ScriptCommands.h"
 #include "X11Watch.h"
-#include "Scene/AppDelegate.h"
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "core/Director.h"

@@ -1,8 +1,10 @@
 #include "X11Watch.h"
 
 #ifdef POMERLE_HAVE_X11
+// clang-format off
 // Before Xlib's headers, whose macros (Bool, Status …) would clash with the engine's names.
 #include "core/Settings.h"
+// clang-format on
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -49,52 +51,67 @@ bool isSdlRequest(int code) {
         case X_QueryPointer:
         case X_TranslateCoords:
         case X_WarpPointer:
-        case X_SendEvent: return true;
-        default: return code == inputExtension;
+        case X_SendEvent:
+            return true;
+        default:
+            return code == inputExtension;
     }
 }
 
 int onError(Display* display, XErrorEvent* error) {
     // Once the window is gone, the shutdown's requests that name it fail: nothing to do.
-    if (gone) return 0;
+    if (gone)
+        return 0;
     const bool aboutOurs =
         error->resourceid == ours && (error->error_code == BadWindow || error->error_code == BadDrawable);
-    if (!aboutOurs) return previous ? previous(display, error) : 0;
-    if (!isSdlRequest(error->request_code)) endNow("the window was destroyed while a frame was shown on it");
+    if (!aboutOurs)
+        return previous ? previous(display, error) : 0;
+    if (!isSdlRequest(error->request_code))
+        endNow("the window was destroyed while a frame was shown on it");
     gone = true;
-    if (goneCallback) goneCallback();
+    if (goneCallback)
+        goneCallback();
     return 0;
 }
 
-int onConnectionLost(Display*) { endNow("the connection to the display was lost"); }
+int onConnectionLost(Display*) {
+    endNow("the connection to the display was lost");
+}
 
 }  // namespace
 
 void start(SDL_Window* window, void (*onGone)()) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
     watched = info.info.x11.display;
     ours = info.info.x11.window;
     int firstEvent = 0;
     int firstError = 0;
-    if (!XQueryExtension(watched, "XInputExtension", &inputExtension, &firstEvent, &firstError)) inputExtension = -1;
+    if (!XQueryExtension(watched, "XInputExtension", &inputExtension, &firstEvent, &firstError))
+        inputExtension = -1;
     goneCallback = onGone;
     previous = XSetErrorHandler(onError);
     XSetIOErrorHandler(onConnectionLost);
 }
 
 void keep() {
-    if (watched == nullptr) return;
+    if (watched == nullptr)
+        return;
     const XErrorHandler current = XSetErrorHandler(onError);
-    if (current != onError) previous = current;
+    if (current != onError)
+        previous = current;
     XSetIOErrorHandler(onConnectionLost);
 }
 
-bool windowGone() { return gone; }
+bool windowGone() {
+    return gone;
+}
 
 void finish() {
-    if (watched != nullptr) XSync(watched, False);
+    if (watched != nullptr)
+        XSync(watched, False);
     watched = nullptr;
 }
 
@@ -102,7 +119,9 @@ void finish() {
 
 void start(SDL_Window*, void (*)()) {}
 void keep() {}
-bool windowGone() { return false; }
+bool windowGone() {
+    return false;
+}
 void finish() {}
 
 #endif

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListener.h"
-#include "core/Touch.h"
 #include "core/GLView.h"
 #include "core/Log.h"
 #include "core/Scene.h"
+#include "core/Touch.h"
 #include "platform/Application.h"
 #include "platform/SDLGLView.h"
 #include "render/GLRenderBackend.h"
@@ -96,14 +95,16 @@ class LetterboxApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         GLView* view = createView("resize", Rect(0, 0, 200, 400), 0.5f);
-        if (!view) return false;
+        if (!view)
+            return false;
         view->setDesignResolutionSize(100, 200, ResolutionPolicy::ExactFit);
         Director::getInstance()->runWithScene(Scene::create());
         return true;
     }
     void applicationScreenSizeChanged(int width, int height) override {
         sizes.emplace_back(width, height);
-        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(100, 200, ResolutionPolicy::ShowAll);
+        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(100, 200,
+                                                                          ResolutionPolicy::ShowAll);
     }
     std::vector<std::pair<int, int>> sizes;
 };
@@ -132,7 +133,10 @@ TEST_F(SDLView, AResizedWindowMovesTheFramePictureAndTouchesTogether) {
 
     std::vector<Vec2> touches;
     auto* touch = EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [&](Touch* t, Event*) { touches.push_back(t->getLocation()); return true; };
+    touch->onTouchBegan = [&](Touch* t, Event*) {
+        touches.push_back(t->getLocation());
+        return true;
+    };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(touch, 1);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

@@ -10,7 +10,7 @@ import java.util.function.IntSupplier;
 import javax.swing.JTextField;
 import javax.swing.SwingUtilities;
 
-/** Checks the grown-ups' gate for the bridge's tests: each check gives "" when all holds, else the first fault. */
+/** Checks the grown-ups' gate for the bridge's tests: each gives "" when all holds, else the first fault. */
 public final class GateCheck {
     private GateCheck() {}
 
@@ -37,7 +37,8 @@ public final class GateCheck {
             int tens = q.answer() / 10;
             int ones = q.answer() % 10;
             GrownUpGate.Typing right = new GrownUpGate.Typing(q);
-            if (right.type(tens) != GrownUpGate.Typing.Result.MORE || right.type(ones) != GrownUpGate.Typing.Result.RIGHT) {
+            if (right.type(tens) != GrownUpGate.Typing.Result.MORE
+                    || right.type(ones) != GrownUpGate.Typing.Result.RIGHT) {
                 return which + "the right answer typed does not pass after its second digit";
             }
             GrownUpGate.Typing wrong = new GrownUpGate.Typing(q);
@@ -46,9 +47,12 @@ public final class GateCheck {
                 return which + "a wrong second digit does not fail";
             }
         }
-        if (GrownUpGate.newQuestion(new Random(1)).text().equals(GrownUpGate.newQuestion(new Random(2)).text())
-                && GrownUpGate.newQuestion(new Random(2)).text().equals(GrownUpGate.newQuestion(new Random(3)).text())) {
-            return "the same question every time";
+        java.util.Set<String> asked = new java.util.HashSet<>();
+        for (int seed = 0; seed < 20; ++seed) {
+            asked.add(GrownUpGate.newQuestion(new Random(seed)).text());
+        }
+        if (asked.size() < 15) {
+            return "20 openings ask only " + asked.size() + " different sums";
         }
         return "";
     }
@@ -62,7 +66,8 @@ public final class GateCheck {
         String[][] cases = {{"37", "true"}, {"38", "false"}, {"73", "false"}, {"N", "null"}};
         for (String[] c : cases) {
             List<String> heard = new java.util.ArrayList<>();
-            GrownUpGate.GateCard card = new GrownUpGate.GateCard("Check", question, passed -> heard.add(String.valueOf(passed)));
+            GrownUpGate.GateCard card =
+                    new GrownUpGate.GateCard("Check", question, passed -> heard.add(String.valueOf(passed)));
             GrownUpGate.layOut(card);
             for (char key : (c[0] + "12N").toCharArray()) {
                 for (GrownUpGate.RoundButton button : GrownUpGate.buttons(card)) {
