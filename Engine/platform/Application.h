@@ -66,7 +66,8 @@ public:
     void enterBackground();
     void enterForeground();
     // The host's one entry when its surface changes size (a window resized, a page's canvas resized
-    // or rotated): sets the director's view frame, then calls applicationScreenSizeChanged.
+    // or rotated): sets the director's view frame, then calls applicationScreenSizeChanged. The size
+    // it has already changes nothing.
     void resize(int width, int height);
 
 private:

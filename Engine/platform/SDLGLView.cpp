@@ -199,9 +199,6 @@ void SDLGLView::followWindowSize() {
     const int height = static_cast<int>(std::lround(pixelsHigh / zoom));
     if (width <= 0 || height <= 0)
         return;
-    const Size& frame = getFrameSize();
-    if (std::lround(frame.width) == width && std::lround(frame.height) == height)
-        return;
     Application* app = Application::getInstance();
     if (app && Director::existingInstance() && Director::getInstance()->getOpenGLView() == this) {
         app->resize(width, height);
