@@ -71,7 +71,8 @@ void Application::resize(int width, int height) {
     if (view == nullptr || width <= 0 || height <= 0) return;
     // Hosts report sizes often (a page on every resize event, a window while it is dragged): only
     // a new size lays the game out again.
-    if (view->getFrameSize().equals(Size(static_cast<float>(width), static_cast<float>(height)))) return;
+    if (view->getFrameSize().equals(Size(static_cast<float>(width), static_cast<float>(height))))
+        return;
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     applicationScreenSizeChanged(width, height);
 }
