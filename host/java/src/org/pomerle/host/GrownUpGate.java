@@ -155,7 +155,7 @@ final class GrownUpGate {
             log(what + ": a grown-up question is already open");
             return;
         }
-        JDialog dialog = newDialog(false);
+        JDialog dialog = newDialog();
         dialog.setContentPane(sky(new GateCard(what, question, passed -> {
             if (passed == null) {
                 close(dialog);
@@ -189,23 +189,23 @@ final class GrownUpGate {
             if (showing != null) {
                 close(showing);
             }
-            JDialog dialog = newDialog(true);
+            JDialog dialog = newDialog();
             dialog.setContentPane(sky(buildAddress(what, address, () -> close(dialog))));
             open(dialog);
         });
     }
 
     /**
-     * A borderless window in front of the game. The gate takes clicks but never the keyboard
-     * focus, so the game does not go to the background (and its music does not stop) while a
-     * grown-up reads; the address card takes it, so its address can be selected and copied.
+     * A borderless window in front of the game. It takes clicks but never the keyboard focus, so
+     * the game does not go to the background (and its music does not stop) while a grown-up reads,
+     * and it keeps drawing what the window uncovers when it closes.
      */
-    private static JDialog newDialog(boolean focusable) {
+    private static JDialog newDialog() {
         JDialog dialog = new JDialog((java.awt.Frame) null, "Pomerle \u2013 " + TITLE.toLowerCase(), false);
         dialog.setUndecorated(true);
         dialog.setAlwaysOnTop(true);
-        dialog.setFocusableWindowState(focusable);
-        dialog.setAutoRequestFocus(focusable);
+        dialog.setFocusableWindowState(false);
+        dialog.setAutoRequestFocus(false);
         if (GraphicsEnvironment.getLocalGraphicsEnvironment().getDefaultScreenDevice()
                 .isWindowTranslucencySupported(GraphicsDevice.WindowTranslucency.PERPIXEL_TRANSLUCENT)) {
             dialog.setBackground(new Color(0, 0, 0, 0));  // the rounded corners show the desktop
@@ -365,6 +365,8 @@ final class GrownUpGate {
         field.setOpaque(false);
         field.setBorder(BorderFactory.createEmptyBorder(10, 18, 10, 18));
         field.selectAll();
+        // Shown selected without the keyboard focus the window never takes; "Copy" copies it.
+        field.getCaret().setSelectionVisible(true);
         JPanel slot = new RoundPanel(SLOT, 24);
         slot.setLayout(new java.awt.BorderLayout());
         slot.add(field);
