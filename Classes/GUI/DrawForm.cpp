@@ -53,7 +53,6 @@ constexpr float BUTTON_SLIDE = 200.0f;
 constexpr float SLIDE_TIME = 0.3f;
 constexpr float WAIT_TIME = 3.0f;
 constexpr int PATTERN_COUNT = 9;
-constexpr const char* BACKGROUND = "Ani_zhiliao_bg640x960.jpg";
 constexpr const char* PEN = "pen_brush_1.png";
 constexpr const char* ERASER = "clean_brush.png";
 const Vec2 ADORN_OFFSET(-4.0f, 38.0f);
@@ -185,10 +184,7 @@ bool DrawForm::init() {
     addChild(rootPanel, 1);
     setRootLayout(rootPanel);
 
-    ImageView* background = ImageView::create(BACKGROUND);
-    background->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
-    background->setScale(SCALE_W, SCALE_H);
-    rootPanel->addChild(background, -1);
+    addRoom(rootPanel, -1);
 
     drawButton = bindWidget(rootPanel, "Button_draw", &DrawForm::onDrawButtonClicked);
     adornButton = bindWidget(rootPanel, "Button_adorn", &DrawForm::onAdornButtonClicked);

@@ -12,7 +12,9 @@
 #include "core/ActionInterval.h"
 #include "core/Event.h"
 #include "core/KeyCode.h"
+#include "ui/ImageView.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace eng;
@@ -209,8 +211,53 @@ void Form::standOnFloor(Node* panel) {
     if (panel == nullptr) {
         return;
     }
+    const float scale = patientScale();
     const float above = panel->getContentSize().height;
-    panel->setPosition(Vec2(panel->getPositionX() * SCALE_W, (panel->getPositionY() - above) * SCALE_H + above));
+    panel->setScale(scale);
+    panel->setPosition(
+        Vec2(panel->getPositionX() * SCALE_W, (panel->getPositionY() - above) * roomStretch() + above * scale));
+}
+
+namespace {
+
+// A 9:16 phone: the 640-wide design is 1138 high. The room is drawn for it; taller screens add wall.
+constexpr float PHONE_STRETCH = (640.0f * 16.0f / 9.0f) / 960.0f;
+// How much of a tall phone's extra height goes to the patient, and the most it grows (the patient
+// stays clear of the wall's plant and ruler).
+constexpr float PATIENT_GROWTH = 0.7f;
+constexpr float PATIENT_MAX_SCALE = 1.18f;
+constexpr const char* ROOM_PICTURE = "Ani_zhiliao_bg640x960.jpg";
+constexpr const char* UPPER_WALL_PICTURE = "Ani_zhiliao_wall_top.png";
+
+}  // namespace
+
+float Form::roomStretch() { return std::min(SCALE_H, PHONE_STRETCH); }
+
+float Form::patientScale() {
+    const float extra = SCALE_H / PHONE_STRETCH - 1.0f;
+    return extra > 0 ? std::min(1.0f + PATIENT_GROWTH * extra, PATIENT_MAX_SCALE) : 1.0f;
+}
+
+void Form::addRoom(Node* parent, int z) {
+    if (parent == nullptr) {
+        return;
+    }
+    const float width = 640.0f * SCALE_W;
+    // On a tall phone the wall goes on above the room's picture (which covers its lower part), its
+    // garland hanging from the top of the screen.
+    if (SCALE_H > PHONE_STRETCH) {
+        if (ImageView* wall = ImageView::create(UPPER_WALL_PICTURE)) {
+            wall->setAnchorPoint(Vec2(0.5f, 1.0f));
+            wall->setScaleX(SCALE_W);
+            wall->setPosition(Vec2(width / 2, 960.0f * SCALE_H));
+            parent->addChild(wall, z);
+        }
+    }
+    if (ImageView* room = ImageView::create(ROOM_PICTURE)) {
+        room->setScale(SCALE_W, roomStretch());
+        room->setPosition(Vec2(width / 2, 960.0f * roomStretch() / 2));
+        parent->addChild(room, z);
+    }
 }
 
 void Form::MoveTo3(Node* node, const Vec2& target, float delay) {

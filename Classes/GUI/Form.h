@@ -91,6 +91,12 @@ public:
     // not, so the floor point scales and the patient keeps its height above it: it stands on the
     // floor on every screen shape.
     static void standOnFloor(eng::Node* panel);
+    // The treatment room's picture stretches with the screen's height up to a 9:16 phone's; a
+    // taller phone gets a plain upper wall above it (drawn, never stretched) and a larger patient.
+    static float roomStretch();
+    static float patientScale();
+    // Adds the room (its picture and, on a tall phone, the upper wall) to parent at z.
+    static void addRoom(eng::Node* parent, int z);
     void NodeIn(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, float delay);
     void NodeOut(eng::Node* node, const eng::Vec2& to);
     void ButtonAction(eng::Node* node, FormCallback cb);

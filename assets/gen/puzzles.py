@@ -19,12 +19,13 @@ CUT = 10                             # depth of the zigzag of a break
 BONE = "#f7f0e2"
 BONE_SHADE = "#eadfcb"
 
-# role background -> (bone shape, pieces, home slots of the loose pieces on the board)
+# role background -> (bone shape, pieces, home slots of the loose pieces on the board). The slots keep
+# the turned pieces clear of the bone and inside the board's frame.
 BONES = {
-    "Image_bg_nantuigu": ("thigh_m", 5, [(390, 585), (525, 520), (390, 405), (525, 340), (430, 200)]),
-    "Image_bg_nvbigu": ("arm_f", 5, [(525, 585), (390, 520), (525, 405), (390, 340), (480, 200)]),
-    "Image_bg_nanbigu": ("arm_m", 5, [(390, 585), (525, 540), (390, 400), (525, 330), (410, 205)]),
-    "Image_bg_nvtuigu": ("thigh_f", 4, [(385, 575), (505, 455), (385, 335), (505, 215)]),
+    "Image_bg_nantuigu": ("thigh_m", 5, [(355, 585), (485, 520), (355, 405), (485, 340), (420, 200)]),
+    "Image_bg_nvbigu": ("arm_f", 5, [(485, 585), (355, 520), (485, 405), (355, 340), (460, 200)]),
+    "Image_bg_nanbigu": ("arm_m", 5, [(355, 585), (485, 540), (355, 400), (485, 330), (410, 205)]),
+    "Image_bg_nvtuigu": ("thigh_f", 4, [(355, 575), (480, 455), (355, 335), (480, 215)]),
 }
 
 # shape -> (shaft width, knob radius, knob spread, outline of the bone's ends)
@@ -330,8 +331,10 @@ def _gps(children):
             "children": children}
 
 
+# The success button comes up once every piece is home, where the loose pieces lay: inside the board,
+# right of the bone, so that it never lands on the dimmed tray of a short screen.
 def _button():
-    return _image("Image_button", "pinjie_btn_ok.png", (BOARD_W / 2, -BUTTON_H / 2 - 92), zOrder=-2)
+    return _image("Image_button", "pinjie_btn_ok.png", (BOARD_W - BUTTON_W / 2 - 60, BUTTON_H / 2 + 50), zOrder=4)
 
 
 def _bone_background(name, visible):
@@ -378,7 +381,7 @@ def _line_layout(kind):
         for j, p in enumerate(end_points(k)):
             children.append(_image("Image_2%d" % (2 * k + j + 1), "pinjie_endpoint.png", p, visible=False, zOrder=2))
     frame = _image("Image_waikuang", "pinjie_%s_frame.png" % kind, (LINE_W / 2, LINE_H / 2), zOrder=5, children=[
-        _image("Image_button", "pinjie_btn_ok.png", (LINE_W / 2, -BUTTON_H / 2 - 48), zOrder=-2)])
+        _image("Image_button", "pinjie_btn_ok.png", (LINE_W / 2, BUTTON_H / 2 + 30), zOrder=1)])
     bg = _image("Image_bg", "pinjie_%s_bg.png" % kind, (320, 540), children=children + [frame])
     touch = {"type": "Layout", "name": "Panel_touch", "size": [640, 960], "zOrder": 2}
     root = {"type": "Layout", "name": "Panel_pinjie", "size": [640, 960], "children": [_dim(), dict(bg, zOrder=1), touch]}

@@ -88,7 +88,41 @@ def _xray_pictures(wr):
     wr.art(SHEET, "game_xiaotuopan.png", 170, 110, dish + shine(50, 26, 12, 4, 0, 0.6))
 
 
+def _upper_wall():
+    """The treatment room's wall above its picture on a tall phone: the same stripes, a garland of
+    flags across the top and a little rainbow picture on the right, where the wall's details keep
+    (the corner menu opens down the left edge). Drawn for the extra height of phones up to 9:24; the
+    room's picture covers whatever of it a screen does not need."""
+    w, h = 640, 460
+    out = rect(0, 0, w, h, "#dff3ea", sw=0)
+    for x in range(0, w, 64):
+        out += rect(x + 28, 0, 8, h, "#d2eee2", sw=0)
+    cols = [PAL["coral"], PAL["butter"], PAL["sky"], PAL["mint"], PAL["lilac"], PAL["peach"]]
+    # one swag between the corner menu and the record button
+    x0, x1, top, sag = 130, 500, 40, 46
+    out += path("M%g %g Q%g %g %g %g" % (x0, top, (x0 + x1) / 2, top + 2 * sag, x1, top), sw=4)
+    for i in range(1, 8):
+        t = i / 8
+        x = x0 + (x1 - x0) * t
+        y = top + 2 * sag * t * (1 - t)
+        out += poly([(x - 16, y), (x + 16, y), (x, y + 36)], cols[i % len(cols)], 4)
+    # a framed rainbow
+    fx, fy = 470, 176
+    out += rect(fx, fy, 124, 92, PAL["white"], r=16, sw=4)
+    for k, c in enumerate((PAL["coral"], PAL["butter"], PAL["mint"], PAL["sky"])):
+        r = 42 - k * 9
+        out += path("M%g %g A%g %g 0 0 1 %g %g" % (fx + 62 - r, fy + 74, r, r, fx + 62 + r, fy + 74), sw=8, stroke=c)
+    out += _cloud_puff(fx + 24, fy + 72) + _cloud_puff(fx + 100, fy + 72)
+    return w, h, out
+
+
+def _cloud_puff(x, y):
+    return circle(x - 8, y, 9, PAL["white"], 3) + circle(x + 6, y - 3, 11, PAL["white"], 3)
+
+
 def write_art(wr):
+    w, h, wall = _upper_wall()
+    wr.art(SHEET, "Ani_zhiliao_wall_top.png", w, h, wall)
     trays = {"game_tray_row.png": (620, 156), "game_tray_grid.png": (620, 250)}
     for name, (w, h) in trays.items():
         wr.art(SHEET, name, w, h, _tray_picture(w, h))

@@ -55,6 +55,8 @@ bool CompleteForm::init() {
     Role* role = player ? player->getCurrRole() : nullptr;
     if (person != nullptr && role != nullptr) {
         person->loadTexture(role->completeImg);
+        // As large as the patient was in the room.
+        person->setScale(patientScale());
     }
     if (Armature* cheer = player ? player->getAnimationArmature(ANI_CHEER) : nullptr) {
         // Around the patient, which stands at the middle of the design screen on every window.

@@ -46,7 +46,6 @@ using namespace eng;
 
 namespace {
 
-constexpr const char* BACKGROUND = "Ani_zhiliao_bg640x960.jpg";
 constexpr const char* HAND = "Ani_prop_hand.png";
 constexpr const char* PROGRESS_PARTICLE = "Particles/effect_jindutiao.plist";
 constexpr const char* NOTE_PARTICLE = "Particles/effect_binglibenben.plist";
@@ -68,6 +67,10 @@ constexpr int TRAY_COUNT_HECI = 3;
 
 constexpr float PROGRESS_INTERVAL = 0.2f;
 constexpr float DEVICE_MOVE = 0.5f;
+// The top of a patient's hair above its canvas centre (a grown-up's, the taller), and the room a
+// machine keeps from the screen's edges.
+constexpr float HEAD_TOP = 345.0f;
+constexpr float DEVICE_MARGIN = 12.0f;
 constexpr float COMPLETE_DELAY = 3.0f;
 constexpr float EYE_DRAG = 20.0f;
 
@@ -271,7 +274,7 @@ void GameForm::setUpXrayView() {
     xrayView->setVisible(false);
     Widget* holder = Widget::seekByName(xrayView, "Panel_gutou");
     const RoleBone& pose = bonePose(player()->getCurrRoleID());
-    items[16].setShigaoSize(pose.plasterScale, pose.plasterRotation, pose.plasterMirrored);
+    items[16].setShigaoSize(pose.plasterScale * patientScale(), pose.plasterRotation, pose.plasterMirrored);
     ImageView* bone = holder ? ImageView::create(pose.picture) : nullptr;
     if (bone == nullptr) {
         logError("GameForm: no bone picture %s for the fracture view", pose.picture);
@@ -353,12 +356,7 @@ bool GameForm::loadLayout(const char* file) {
     }
     addChild(layout, 1);
     setRootLayout(layout);
-    if (ImageView* background = ImageView::create(BACKGROUND)) {
-        const Size win = winSize();
-        background->setPosition(Vec2(win.width / 2, win.height / 2));
-        background->setScale(SCALE_W, SCALE_H);
-        layout->addChild(background, -2);
-    }
+    addRoom(layout, -2);
     return true;
 }
 
@@ -442,7 +440,13 @@ Vec2 GameForm::devicePlace(Node* device) const {
         return Vec2(win.width - size.width / 2, 0);
     }
     if (name == "Image_brain") {
-        return Vec2(personPanel ? personPanel->getPositionX() : win.width / 2, win.height - size.height / 2);
+        // Above the patient's head when the screen has room for it there; on a shorter screen at
+        // the top right, beside the head, so that it never hides the face with the hair above it.
+        const float headTop = personPanel ? personPanel->getPositionY() + HEAD_TOP * personPanel->getScale() : 0;
+        if (personPanel == nullptr || headTop + size.height <= win.height) {
+            return Vec2(personPanel ? personPanel->getPositionX() : win.width / 2, win.height - size.height / 2);
+        }
+        return Vec2(win.width - size.width / 2 - DEVICE_MARGIN, win.height - size.height / 2 - DEVICE_MARGIN);
     }
     if (name == "Image_light") {
         return Vec2(win.width - size.width / 2, win.height * 0.8f);
