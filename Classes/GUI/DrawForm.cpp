@@ -222,6 +222,10 @@ bool DrawForm::init() {
             node->setPositionX(node->getPositionX() * SCALE_W);
         }
     }
+    selectedPlate = bindWidget(toolPanel, "Image_selected", nullptr);
+    if (selectedPlate != nullptr) {
+        selectedPlate->setVisible(false);
+    }
     // The tray under the tool buttons widens with them.
     if (Widget* tray = bindWidget(toolPanel, "Image_tools_bg", nullptr)) {
         tray->setPositionX(tray->getPositionX() * SCALE_W);
@@ -637,6 +641,11 @@ void DrawForm::moveSelectBtnAction(Widget* button) {
         RepeatForever::create(Sequence::create(DelayTime::create(WAIT_TIME), hop(80.0f, 30.0f, this))));
     bouncingButton = button;
     bouncingHome = button->getPosition();
+    // The chosen drawing tool sits on a bright plate between its hops.
+    if (selectedPlate != nullptr && button->getParent() == selectedPlate->getParent()) {
+        selectedPlate->setPosition(bouncingHome);
+        selectedPlate->setVisible(true);
+    }
 }
 
 void DrawForm::stopDrawBtnAction() {
@@ -647,6 +656,9 @@ void DrawForm::stopDrawBtnAction() {
     bouncingButton->stopAllActions();
     bouncingButton->setPosition(bouncingHome);
     bouncingButton = nullptr;
+    if (selectedPlate != nullptr) {
+        selectedPlate->setVisible(false);
+    }
 }
 
 void DrawForm::addParticle() {

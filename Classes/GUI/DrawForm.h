@@ -103,6 +103,7 @@ private:
     eng::Widget* adornButton = nullptr;
     eng::Widget* cameraButton = nullptr;
     eng::Widget* toolPanel = nullptr;
+    eng::Widget* selectedPlate = nullptr;  // under the chosen drawing tool
     eng::Widget* returnButton = nullptr;
     eng::Widget* eraserButton = nullptr;
     eng::Widget* brushesButton = nullptr;

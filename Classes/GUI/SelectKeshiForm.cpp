@@ -58,13 +58,14 @@ Vec2 centreOf(Node* node) {
     return Vec2(size.width * 0.5f, size.height * 0.5f);
 }
 
-// The pointing hand of the tutorials, hidden until a hint needs it.
-ImageView* addHand(Node* parent, float rotation) {
+// The pointing hand of the tutorials, hidden until a hint needs it; `at` is the place of its
+// centre as a fraction of the parent's size.
+ImageView* addHand(Node* parent, float rotation, const Vec2& at) {
     ImageView* hand = ImageView::create("Ani_prop_hand.png");
     hand->setName("Image_hand");
     hand->setRotation(rotation);
     const Size size = parent->getContentSize();
-    hand->setPosition(Vec2(size.width * 0.8f, size.height * 0.4f));
+    hand->setPosition(Vec2(size.width * at.x, size.height * at.y));
     hand->setVisible(false);
     parent->addChild(hand, 6);
     return hand;
@@ -178,9 +179,10 @@ void SelectKeshiForm::setUpFloor(int floor) {
     down->addTouchEventListener([this](Ref* s, TouchEventType t) { onDownBtnClick(s, t); });
     keepUpright(up);
     keepUpright(down);
-    doorHands[floor] = addHand(door, 0.0f);
+    doorHands[floor] = addHand(door, 0.0f, Vec2(0.8f, 0.4f));
     keepUpright(doorHands[floor]);
-    upHands[floor] = addHand(up, -60.0f);
+    // Under the way-up button, its fingertip on the button's rim: the arrow stays in sight.
+    upHands[floor] = addHand(up, 0.0f, Vec2(0.5f, -0.42f));
     // The buttons stand upright in the stretched floor, so their arrows need no scale of their own.
     addAnimation(up, ANI_UP, 3, true);
     addAnimation(down, ANI_DOWN, 3, true);

@@ -136,6 +136,7 @@ bool SelectRoleForm::init() {
     hand->setVisible(false);
     rightButton->addChild(hand, 6);
 
+    growOnTallPhone();
     scaleLayoutPosition(overlay);
     overlay->setScale(SCALE_W, SCALE_H);
     overlay->setVisible(false);
@@ -156,6 +157,20 @@ bool SelectRoleForm::init() {
         devButton->setVisible(false);
     }
     return true;
+}
+
+// A tall phone's extra height goes to the carousel: it grows about the patients' feet, so they
+// still stand on the stage, as large as the patient will be in the treatment room.
+void SelectRoleForm::growOnTallPhone() {
+    const float grow = patientScale();
+    if (grow <= 1.0f) {
+        return;
+    }
+    const Size size = panel->getContentSize();
+    const Vec2 feet(size.width * 0.5f * SCALE_W, shade->getPositionY());
+    panel->setAnchorPoint(Vec2(feet.x / size.width, feet.y / size.height));
+    panel->setPosition(feet);
+    panel->setScale(grow);
 }
 
 bool SelectRoleForm::bindWidgets(Widget* root) {

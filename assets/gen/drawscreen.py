@@ -52,6 +52,10 @@ def art(wr):
            + rect(40, 40, 560, 18, PAL["white"], r=9, sw=0, opacity=0.6))
     wr.art(SHEET, "draw_tools_bg.png", 480, 150, rect(6, 6, 468, 138, PAL["butter"], r=60, sw=5)
            + rect(30, 18, 420, 20, PAL["white"], r=10, sw=0, opacity=0.5))
+    # the plate under the chosen drawing tool: a white glow ringed in coral, with two sparkles
+    wr.art(SHEET, "draw_selected.png", 150, 150, circle(75, 75, 68, PAL["white"], 0, opacity=0.85)
+           + circle(75, 75, 66, "none", 7, stroke=PAL["coral"]) + star(128, 26, 11, PAL["yellow"], 3)
+           + star(22, 122, 8, PAL["yellow"], 3))
     # the photo frame: a friendly instant-camera print with a polka-dot border
     # the white window matches "Panel_photo" (420 x 630 at (50, 140) from the bottom left)
     frame = rect(6, 6, 508, 808, PAL["cream"], r=40, sw=6) + rect(44, 44, 432, 642, PAL["white"], r=12, sw=4)
@@ -71,6 +75,9 @@ def draw_layout():
     tools = {"type": "Layout", "name": "Panel_brush_bg", "size": [640, 170], "position": [0, 0], "visible": False,
              "zOrder": 5, "children": [
                  {"type": "ImageView", "name": "Image_tools_bg", "image": "draw_tools_bg.png", "position": [320, 80]},
+                 # under the chosen tool; the screen moves it there
+                 {"type": "ImageView", "name": "Image_selected", "image": "draw_selected.png", "position": [320, 80],
+                  "visible": False},
                  _btn("Button_eraser", "eraser", (180, 80)),
                  _btn("Button_brushes", "brushes", (320, 80)),
                  _btn("Button_pattern", "pattern", (460, 80)),

@@ -156,8 +156,9 @@ def role_layout(root):
     panel = {"type": "Layout", "name": "Panel_panel", "size": [640, 960], "zOrder": 1, "children": [
         _image("Image_shade", "select_shade.png", (320, FEET + 8)),
         role,
-        _btn("Button_left", "select_arrow_left", (58, FEET + 240), zOrder=2),
-        _btn("Button_right", "select_arrow_right", (582, FEET + 240), zOrder=2),
+        # on the stage's floor under the side patients, clear of their faces
+        _btn("Button_left", "select_arrow_left", (110, FEET - 100), zOrder=2),
+        _btn("Button_right", "select_arrow_right", (530, FEET - 100), zOrder=2),
     ]}
     screen = {"type": "Layout", "name": "Panel_selectrole", "size": [640, 960], "children": [
         panel,

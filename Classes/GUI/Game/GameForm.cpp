@@ -18,6 +18,7 @@
 #include "GUI/Game/PinjieForm.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/ToolCue.h"
 #include "GUI/NotifyName.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -204,6 +205,9 @@ bool GameForm::init() {
     setUpNextButtons();
     setUpProgressPanel();
     setUpSwitch();
+    if (ToolCue* cue = ToolCue::create(items.data(), ITEM_COUNT)) {
+        addChild(cue, 2);
+    }
     return true;
 }
 
@@ -880,6 +884,7 @@ void GameForm::RefreshProgressBar(Ref*) {
             current->getItemUse(id) == EItemUseType_Used) {
             playNoteAction(icon->getParent());
             icon->setVisible(true);
+            ToolCue::markDone(items[id].getImage());
         }
     }
     ItemWidget& item = items[progressItem];

@@ -14,6 +14,7 @@
 #include "GUI/Game/InsideCover.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/RoundPicture.h"
+#include "GUI/Game/ToolCue.h"
 #include "GUI/NotifyName.h"
 #include "GUI/UIFactory.h"
 #include "Scene/AppDelegate.h"
@@ -314,6 +315,9 @@ void InsideForm::initProgressPanel() {
         progressPanel->setVisible(false);
     }
     schedule(ENG_SCHEDULE_SELECTOR(InsideForm::RefreshLoadingBar), REFRESH_INTERVAL);
+    if (ToolCue* cue = ToolCue::create(items, EGameItemType_Count)) {
+        addChild(cue, 2);
+    }
 }
 
 // ---- touches ----------------------------------------------------------------------------------------
@@ -445,6 +449,7 @@ void InsideForm::RefreshProgressBar_inside(Ref*) {
             player()->getItemUse(id) == EItemUseType_Used) {
             playNoteAction(dynamic_cast<Widget*>(icon->getParent()));
             icon->setVisible(true);
+            ToolCue::markDone(items[id].getImage());
         }
     }
     const int total = monsterTotals[progressItem];
