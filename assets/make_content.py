@@ -29,6 +29,7 @@ import selection  # noqa: E402
 import svg  # noqa: E402
 import treatment  # noqa: E402
 import ui  # noqa: E402
+import voices  # noqa: E402
 
 # Folders this script owns entirely; they are rewritten from scratch each run.
 OWNED = ["Art", "Images", "Ani", "UI", "Particles", "Shaders", "Config"]
@@ -53,6 +54,7 @@ def main():
     treatment.write_all(HERE, wr)
     popups.write_all(HERE, wr)
     config.write_all(HERE, table)
+    voices.write_all(HERE)
     for sheet, opts in {"background": {"gather": False}, "background1": {"gather": False}}.items():
         anim.write_json(HERE, "Art/%s/sheet.json" % sheet, opts)
     print("make_content: %d frames, %d animations" % (len(wr.frames), len(table.rows)))

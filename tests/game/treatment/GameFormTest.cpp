@@ -10,6 +10,7 @@
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/ToolCue.h"
 #include "GUI/NotifyName.h"
 #include "anim/Armature.h"
 #include "core/NotificationCenter.h"
@@ -122,13 +123,14 @@ TEST_F(GameFormTest, EachDepartmentBuildsItsLayoutTrayRecordButtonAndAilments) {
     }
 }
 
-// The room's picture stretches with the screen's height and the patient does not: on a phone, a
-// tall phone and a tablet the patient's centre stands as far above the room's floor line (264 of
-// the picture's 960) on the treatment and the drawing screens.
+// The room's picture stretches with the screen's height up to a 9:16 phone's; a taller phone adds
+// wall above it and grows the patient. On a phone, a tall phone and a tablet the patient's centre
+// stands on the room's floor line (264 of the picture's 960, stretched) at its height above it, at
+// the patient's scale, on the treatment and the drawing screens.
 TEST_F(GameFormTest, ThePatientStandsOnTheFloorOnEveryScreenShape) {
     struct Screen {
         const char* name;
-        float stand;  // the patient's centre above the floor line, design units
+        float stand;  // the patient's centre above the floor line at scale 1, design units
         std::function<Form*()> open;
     };
     const Screen screens[] = {
@@ -139,21 +141,87 @@ TEST_F(GameFormTest, ThePatientStandsOnTheFloorOnEveryScreenShape) {
              return static_cast<Form*>(draw);
          }},
     };
-    for (const eng::Size frame : {eng::Size(540, 960), eng::Size(1080, 2400), eng::Size(1536, 2048)}) {
-        const DesignResolution design = emulateScreen(frame.width, frame.height);
+    struct Shape {
+        eng::Size frame;
+        float floor;  // design units from the bottom
+        float scale;  // of the patient
+    };
+    const Shape shapes[] = {
+        {eng::Size(540, 960), 264.0f * 1138.0f / 960.0f, 1.0f},
+        {eng::Size(1080, 2400), 264.0f * 1138.0f / 960.0f, 1.175f},  // the phone's room, more wall
+        {eng::Size(1536, 2048), 264.0f, 1.0f},
+    };
+    for (const Shape& shape : shapes) {
+        const DesignResolution design = emulateScreen(shape.frame.width, shape.frame.height);
         for (const Screen& screen : screens) {
-            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(static_cast<int>(frame.width)) + "x" +
-                         std::to_string(static_cast<int>(frame.height)));
+            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(static_cast<int>(shape.frame.width)) + "x" +
+                         std::to_string(static_cast<int>(shape.frame.height)));
             Form* opened = screen.open();
             ASSERT_NE(opened, nullptr);
             eng::Node* patient = seekPath(opened, "PlayerControl");
             ASSERT_NE(patient, nullptr);
-            const float floor = design.height * 264.0f / 960.0f;
-            EXPECT_NEAR(patient->convertToWorldSpace(eng::Vec2::ZERO).y - floor, screen.stand, 0.5f);
+            EXPECT_NEAR(patient->convertToWorldSpace(eng::Vec2::ZERO).y - shape.floor, screen.stand * shape.scale, 1.0f);
             EXPECT_NEAR(patient->convertToWorldSpace(eng::Vec2::ZERO).x, design.width / 2, 0.5f);
+            EXPECT_NEAR(patient->getParent()->getScale(), shape.scale, 0.001f);
             opened->removeFromParentAndCleanup(true);
             step();
         }
+    }
+}
+
+// The needle flies onto its dot and waits for a second touch: once it has landed a tapping hand
+// and a ring stand over it, and go as it acts. A used tool stays dimmed with a tick on the tray.
+TEST_F(GameFormTest, AnAnchoredToolAsksForASecondTouchAndAUsedOneLooksDone) {
+    ASSERT_NE(enter(EGameRoleType_Boy, EGameKeshiType_Xray), nullptr);
+    auto* needle = dynamic_cast<eng::ImageView*>(widget("Panel_prop/Image_1"));
+    auto* cue = form->getChildByName<ToolCue*>("ToolCue");
+    ASSERT_NE(needle, nullptr);
+    ASSERT_NE(cue, nullptr);
+    EXPECT_FALSE(cue->isVisible());
+
+    const eng::Vec2 from = centre(needle);
+    const eng::Vec2 dot = widget("Monster_6_1")->convertToWorldSpace(eng::Vec2::ZERO) + eng::Vec2(35.36f, 35.36f);
+    press(needle);
+    moveBy(needle, from, dot - from);
+    moveBy(needle, from, dot - from);
+    release(dot);
+    ASSERT_EQ(form->getItem(6)->getState(), ITEM_STATE_ANCHORED);
+    advance(0.2f);
+    EXPECT_FALSE(cue->isVisible()) << "still flying";
+    advance(0.6f);
+    EXPECT_TRUE(cue->isVisible());
+    EXPECT_LT(cue->convertToWorldSpace(eng::Vec2::ZERO).distance(centre(needle)), 1.0f);
+
+    EXPECT_FALSE(ToolCue::isMarkedDone(needle));
+    press(needle);
+    release(centre(needle));
+    advance(0.1f);
+    EXPECT_FALSE(cue->isVisible()) << "the second touch came";
+    player()->setItemUse(6, EItemUseType_Used);
+    advance(0.25f);
+    EXPECT_TRUE(ToolCue::isMarkedDone(needle));
+    EXPECT_LT(needle->getColor().r, 200);
+    EXPECT_TRUE(widget("Image_note/Image_1")->isVisible()) << "the record's tick as before";
+}
+
+// The scanner helmet waits above the patient's head where the screen has room, beside it where it
+// has not: never over a grown-up's face.
+TEST_F(GameFormTest, TheScannerHelmetKeepsClearOfTheFace) {
+    for (const eng::Size frame : {eng::Size(540, 960), eng::Size(1080, 2400), eng::Size(1536, 2048)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height)));
+        emulateScreen(frame.width, frame.height);
+        ASSERT_NE(enter(EGameRoleType_Woman, EGameKeshiType_Heci), nullptr);
+        eng::Node* helmet = widget("Image_brain");
+        eng::Node* person = widget("Panel_person");
+        const eng::Vec2 face = person->convertToWorldSpace(eng::Vec2(0, 230));
+        const eng::Size size = helmet->getContentSize();
+        const eng::Vec2 low = helmet->convertToWorldSpace(eng::Vec2::ZERO);
+        const eng::Vec2 high = helmet->convertToWorldSpace(eng::Vec2(size.width, size.height));
+        EXPECT_FALSE(face.x > low.x && face.x < high.x && face.y > low.y - 120 && face.y < high.y)
+            << "helmet " << low.x << "," << low.y << " to " << high.x << "," << high.y;
+        EXPECT_LE(high.y, eng::Director::getInstance()->getWinSize().height + 0.5f);
+        Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_KESHI);
+        step(2);
     }
 }
 
