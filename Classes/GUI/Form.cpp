@@ -223,9 +223,11 @@ namespace {
 // A 9:16 phone: the 640-wide design is 1138 high. The room is drawn for it; taller screens add wall.
 constexpr float PHONE_STRETCH = (640.0f * 16.0f / 9.0f) / 960.0f;
 // How much of a tall phone's extra height goes to the patient, and the most it grows (the patient
-// stays clear of the wall's plant and ruler).
+// stays clear of the wall's plant and ruler). On a screen shorter than the phone the patient
+// shrinks with the room, down to a 3:4 tablet's, where a grown-up's hair just stays on the screen.
 constexpr float PATIENT_GROWTH = 0.7f;
 constexpr float PATIENT_MAX_SCALE = 1.18f;
+constexpr float PATIENT_MIN_SCALE = 0.9f;
 constexpr const char* ROOM_PICTURE = "Ani_zhiliao_bg640x960.jpg";
 constexpr const char* UPPER_WALL_PICTURE = "Ani_zhiliao_wall_top.png";
 
@@ -235,7 +237,12 @@ float Form::roomStretch() { return std::min(SCALE_H, PHONE_STRETCH); }
 
 float Form::patientScale() {
     const float extra = SCALE_H / PHONE_STRETCH - 1.0f;
-    return extra > 0 ? std::min(1.0f + PATIENT_GROWTH * extra, PATIENT_MAX_SCALE) : 1.0f;
+    if (extra >= 0) {
+        return std::min(1.0f + PATIENT_GROWTH * extra, PATIENT_MAX_SCALE);
+    }
+    // 0 at the phone, 1 at the 960-high design (SCALE_H 1), beyond which the width grows instead
+    const float shortfall = std::min((PHONE_STRETCH - SCALE_H) / (PHONE_STRETCH - 1.0f), 1.0f);
+    return 1.0f - (1.0f - PATIENT_MIN_SCALE) * shortfall;
 }
 
 void Form::addRoom(Node* parent, int z) {

@@ -87,12 +87,12 @@ public:
     static void MoveTo3(eng::Node* node, const eng::Vec2& target, float delay);
     // Places a patient's panel of a room screen on the device. Laid out for the 640 x 960 design,
     // the panel's position is where the patient's centre stands and its height how far that is
-    // above the room's floor line. The room's picture stretches with SCALE_H and the patient does
-    // not, so the floor point scales and the patient keeps its height above it: it stands on the
-    // floor on every screen shape.
+    // above the room's floor line. The floor point moves with the room's picture and the patient,
+    // at its own scale, keeps its height above it: it stands on the floor on every screen shape.
     static void standOnFloor(eng::Node* panel);
     // The treatment room's picture stretches with the screen's height up to a 9:16 phone's; a
-    // taller phone gets a plain upper wall above it (drawn, never stretched) and a larger patient.
+    // taller phone gets an upper wall above it (drawn, never stretched) and a larger patient, a
+    // short tablet a slightly smaller one, whose hair stays on the screen.
     static float roomStretch();
     static float patientScale();
     // Adds the room (its picture and, on a tall phone, the upper wall) to parent at z.

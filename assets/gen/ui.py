@@ -4,7 +4,8 @@ from svg import OUT, PAL, circle, ellipse, rect, path, line, poly, group, shine,
 from anim import write_json, text, title_word, logo_heart, start_button, ROUND_FONT
 
 # The treatment room's floor line, in design units from the bottom of its 640 x 960 picture. The
-# picture stretches with the screen's height; the screens that stand the patient on this floor
+# picture stretches with the screen's height up to a 9:16 phone's (taller phones add the upper wall
+# of treatment.py above it); the screens that stand the patient on this floor
 # give "Panel_person" a height: how far the patient's centre stands above it (Form::standOnFloor).
 ROOM_FLOOR = 264
 

@@ -1,5 +1,7 @@
 #include "GUI/Game/CompleteForm.h"
 
+#include <algorithm>
+
 #include "Common/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
@@ -55,8 +57,8 @@ bool CompleteForm::init() {
     Role* role = player ? player->getCurrRole() : nullptr;
     if (person != nullptr && role != nullptr) {
         person->loadTexture(role->completeImg);
-        // As large as the patient was in the room.
-        person->setScale(patientScale());
+        // On a tall phone as large as the patient was in the room; the card has room for it.
+        person->setScale(std::max(1.0f, patientScale()));
     }
     if (Armature* cheer = player ? player->getAnimationArmature(ANI_CHEER) : nullptr) {
         // Around the patient, which stands at the middle of the design screen on every window.

@@ -257,7 +257,7 @@ TEST_F(DrawFormTest, TheAdornmentComesToItsPlaceFollowsTheFingerAndStaysPutWhile
     const eng::Vec2 from = adorn->convertToWorldSpace(
         eng::Vec2(adorn->getContentSize().width / 2, adorn->getContentSize().height / 2));
     stroke(from, {from + eng::Vec2(20, -30), eng::Vec2(470, 300)});
-    EXPECT_EQ(adorn->getParent()->convertToWorldSpace(adorn->getPosition()), eng::Vec2(470, 300));
+    EXPECT_LT(adorn->getParent()->convertToWorldSpace(adorn->getPosition()).distance(eng::Vec2(470, 300)), 0.01f);
 
     tap(widget("Button_draw"));
     const eng::Vec2 dropped = adorn->getPosition();

@@ -149,7 +149,7 @@ TEST_F(GameFormTest, ThePatientStandsOnTheFloorOnEveryScreenShape) {
     const Shape shapes[] = {
         {eng::Size(540, 960), 264.0f * 1138.0f / 960.0f, 1.0f},
         {eng::Size(1080, 2400), 264.0f * 1138.0f / 960.0f, 1.175f},  // the phone's room, more wall
-        {eng::Size(1536, 2048), 264.0f, 1.0f},
+        {eng::Size(1536, 2048), 264.0f, 0.9f},  // a grown-up's hair stays on the screen
     };
     for (const Shape& shape : shapes) {
         const DesignResolution design = emulateScreen(shape.frame.width, shape.frame.height);
