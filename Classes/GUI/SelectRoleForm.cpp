@@ -130,13 +130,13 @@ bool SelectRoleForm::init() {
 
     hand = ImageView::create("Ani_prop_hand.png");
     hand->setName("Image_hand");
-    hand->setRotation(-45.0f);
+    // Left of the arrow, its fingertip on the arrow's rim: the arrow stays in sight.
+    hand->setRotation(70.0f);
     const Size arrow = rightButton->getContentSize();
-    hand->setPosition(Vec2(arrow.width * 0.8f, arrow.height * 0.4f));
+    hand->setPosition(Vec2(arrow.width * -0.25f, arrow.height * 0.35f));
     hand->setVisible(false);
     rightButton->addChild(hand, 6);
 
-    growOnTallPhone();
     scaleLayoutPosition(overlay);
     overlay->setScale(SCALE_W, SCALE_H);
     overlay->setVisible(false);
@@ -157,20 +157,6 @@ bool SelectRoleForm::init() {
         devButton->setVisible(false);
     }
     return true;
-}
-
-// A tall phone's extra height goes to the carousel: it grows about the patients' feet, so they
-// still stand on the stage, as large as the patient will be in the treatment room.
-void SelectRoleForm::growOnTallPhone() {
-    const float grow = patientScale();
-    if (grow <= 1.0f) {
-        return;
-    }
-    const Size size = panel->getContentSize();
-    const Vec2 feet(size.width * 0.5f * SCALE_W, shade->getPositionY());
-    panel->setAnchorPoint(Vec2(feet.x / size.width, feet.y / size.height));
-    panel->setPosition(feet);
-    panel->setScale(grow);
 }
 
 bool SelectRoleForm::bindWidgets(Widget* root) {

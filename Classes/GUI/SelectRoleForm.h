@@ -62,7 +62,6 @@ public:
 private:
     // Finds every widget the screen works with; false, with one log line, when one is missing.
     bool bindWidgets(eng::Widget* root);
-    void growOnTallPhone();
     eng::Widget* slotImage(int slot) const { return roleWidgets[slot + 1].widget(); }
     // The carousel takes no input while it turns, confirms or plays the unlock ceremony.
     bool isBlocked() const { return busy || unlockCeremonyRunning; }
