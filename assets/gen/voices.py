@@ -4,8 +4,8 @@ man (sounds/<who>_happy.json, sounds/<who>_sad.json).
 Each syllable is a sung vowel: the harmonics of one pitch contour (sine voices gliding together,
 so they stay in tune), each as loud as the vowel's formants let it through, falling off with the
 harmonic number as a voice does, and none above 3.8 kHz, so nothing hisses or buzzes. A child and
-a grown-up differ where ears tell them apart: a child speaks about an octave higher than a man and
-its shorter throat lifts every formant (a fifth or so), a woman sits in between. The hurt "ow"
+a grown-up differ where ears tell them apart: a child speaks well over an octave higher than a
+man and its shorter throat lifts every formant (a fifth or so), a woman sits in between. The hurt "ow"
 falls gently and never sobs; the happy "ha-ha" climbs.
 """
 import json
@@ -15,8 +15,8 @@ import os
 SPEAKERS = {
     "man": (118, 1.0),
     "woman": (205, 1.16),
-    "boy": (300, 1.32),
-    "girl": (340, 1.38),
+    "boy": (320, 1.32),
+    "girl": (360, 1.38),
 }
 
 # vowel -> formants (Hz, a man's) and their bandwidths
@@ -63,8 +63,8 @@ def happy(who):
 
 
 def sad(who):
-    # a small "ow", falling a fifth
-    return syllable(who, "ow", (1.2, 0.8), 0.0, 0.6, 0.04, 0.3, [5, 0.25])
+    # a small "ow", falling a fourth or so
+    return syllable(who, "ow", (1.15, 0.85), 0.0, 0.6, 0.04, 0.3, [5, 0.25])
 
 
 def write_all(root):

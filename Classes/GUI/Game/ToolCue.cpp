@@ -18,7 +18,7 @@ constexpr const char* HAND = "Ani_prop_hand.png";
 constexpr int TICK_TAG = 27001;
 constexpr int ANI_RING = 323;
 // A used tool keeps its colours, softened, so the child still knows it.
-const Color3B DONE_TINT(150, 142, 160);
+const Color3B DONE_TINT(190, 182, 198);
 constexpr float TICK_SCALE = 1.3f;
 // The flight onto the ailment takes half a second; the cue comes when it has landed.
 constexpr float LANDING = 0.55f;
