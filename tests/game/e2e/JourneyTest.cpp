@@ -12,8 +12,7 @@ struct Shape {
     int width, height;
 };
 
-// On the default phone window, a tall phone and an older phone. Not yet on a tablet: there the
-// waiter's middle head stitch lies above where the scissors' blades can reach.
+// On the default phone window, a tall phone, an older phone and a tablet.
 class Journey : public GameFlowTest, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(Journey, EveryPatientThroughEveryDepartmentFromLaunchByTaps) {
@@ -40,7 +39,7 @@ TEST_P(Journey, EveryPatientThroughEveryDepartmentFromLaunchByTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnScreen, Journey,
-                         ::testing::Values(Shape{540, 960}, Shape{1080, 2400}, Shape{720, 1280}),
+                         ::testing::Values(Shape{540, 960}, Shape{1080, 2400}, Shape{720, 1280}, Shape{1536, 2048}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -18,7 +18,8 @@ const Shape SHAPES[] = {{540, 960}, {720, 1280}, {1080, 2400}, {1536, 2048}};
 const char* const SCRIPTS[] = {"puzzle-bone",  "puzzle-bone-four", "puzzle-brain", "puzzle-nerves",
                                "puzzle-vessels", "inside-heart",   "tools-lung",   "e2e-xray",
                                "e2e-neike",    "e2e-heci",         "home",         "tools-xray",
-                               "tools-neike"};
+                               "tools-neike",  "treatment-xray-machines", "treatment-neike-machines",
+                               "treatment-heci-machines"};
 
 // The demo script without its screenshots: nothing is drawn here. Empty when it cannot be read.
 std::string withoutShots(const std::string& name) {
