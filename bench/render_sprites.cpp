@@ -1,12 +1,22 @@
 // N sprites from one atlas at 540 x 960, headless: the engine's batching renderer
-// against SDL2's own 2D renderer (SDL_Renderer on its GLES 2 backend) drawing the
-// same scene in the same process, frame by frame in turn. The last lines printed
-// are the ratios of sprites per millisecond, engine over SDL_Renderer, at 2 000
+// against two peers drawing the same scene in the same process, frame by frame in
+// turn: SDL2's own 2D renderer (SDL_Renderer on its GLES 2 backend), and SFML 2.5
+// into a render texture, once with one vertex array kept between frames (only the
+// moving quads rewritten) and once with a draw per sprite. The last lines printed
+// are the ratios of sprites per millisecond, engine over each peer, at 2 000
 // sprites, every one moving or one in ten: first on the machine's GL, then (the
 // program runs itself again with GALLIUM_NOOP=true) with Mesa's no-op driver.
+//
+// SFML opens its GL contexts through X: the program starts an Xvfb of its own for
+// them (shared with the no-op run), and leaves SFML out, saying so, without one.
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
+#include <SFML/Graphics.hpp>
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +27,7 @@
 #include <string>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -30,6 +41,14 @@
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
+
+// The three GLX calls the bench makes itself, declared here: GLX's header brings X11's macros
+// (None, Default, ...), which clash with SFML's and the engine's names.
+extern "C" {
+void* glXGetCurrentContext();
+void* glXGetCurrentDisplay();
+int glXMakeCurrent(void* display, unsigned long drawable, void* context);
+}
 
 namespace {
 
@@ -201,6 +220,104 @@ private:
     SDL_GLContext context_ = nullptr;
 };
 
+// SFML's side: a render texture (its own GL context, through X) drawn with the atlas two ways.
+// The kept vertex array is SFML's fastest form for a crowd: its quads stay between frames and
+// only the moving ones are rewritten. The sprites are SFML's plain form: one draw each.
+class SfmlSide {
+public:
+    explicit SfmlSide(const std::vector<Mover>& movers) : quads_(sf::Quads, movers.size() * 4) {
+        if (!target_.create(kWidth, kHeight) || !atlas_.create(kAtlas, kAtlas)) return;
+        const std::vector<uint8_t> pixels = atlasPixels();
+        atlas_.update(pixels.data());
+        atlas_.setSmooth(true);
+        // The atlas is premultiplied, like the engine's: blend it the same way.
+        states_.texture = &atlas_;
+        states_.blendMode = sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha);
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            writeQuad(i, movers[i]);
+            sf::Sprite sprite(atlas_, cellRect(movers[i]));
+            sprite.setOrigin(kCell / 2.0f, kCell / 2.0f);
+            place(sprite, movers[i]);
+            sprites_.push_back(sprite);
+        }
+        ready_ = true;
+        deactivate();
+    }
+
+    ~SfmlSide() { releaseEgl(); }
+    SfmlSide(const SfmlSide&) = delete;
+    SfmlSide& operator=(const SfmlSide&) = delete;
+
+    bool ready() const { return ready_; }
+    void activate() {
+        releaseEgl();
+        target_.setActive(true);
+    }
+    // A thread has one current context across EGL and X, and SFML leaves one of its own current
+    // when its target lets go: release it, or EGL refuses to make its context current.
+    void deactivate() {
+        target_.setActive(false);
+        if (glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), 0, nullptr);
+    }
+
+    void frameKept(const std::vector<Mover>& movers, int moving) {
+        for (std::size_t i = 0; i < movers.size(); i += static_cast<std::size_t>(moving)) writeQuad(i, movers[i]);
+        target_.clear(sf::Color::Black);
+        target_.draw(quads_, states_);
+        finish();
+    }
+
+    void frameSprites(const std::vector<Mover>& movers, int moving) {
+        for (std::size_t i = 0; i < movers.size(); i += static_cast<std::size_t>(moving)) place(sprites_[i], movers[i]);
+        target_.clear(sf::Color::Black);
+        for (const sf::Sprite& sprite : sprites_) target_.draw(sprite, states_);
+        finish();
+    }
+
+private:
+    static bool releaseEgl() {
+        return !SDL_GL_GetCurrentContext() || SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
+    }
+
+    static sf::IntRect cellRect(const Mover& m) { return {(m.cell % 4) * kCell, (m.cell / 4) * kCell, kCell, kCell}; }
+
+    // SFML's y grows downwards, as SDL_Renderer's does; its rotation turns clockwise on screen.
+    static void place(sf::Sprite& sprite, const Mover& m) {
+        sprite.setPosition(m.x, kHeight - m.y);
+        sprite.setRotation(m.angle);
+    }
+
+    void writeQuad(std::size_t i, const Mover& m) {
+        sf::Transform transform;
+        transform.translate(m.x, kHeight - m.y).rotate(m.angle);
+        const sf::IntRect cell = cellRect(m);
+        constexpr float h = kCell / 2.0f;
+        const sf::Vector2f corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        const sf::Vector2f uv[4] = {{0, 0}, {kCell, 0}, {kCell, kCell}, {0, kCell}};
+        for (std::size_t k = 0; k < 4; ++k) {
+            sf::Vertex& v = quads_[i * 4 + k];
+            v.position = transform.transformPoint(corners[k]);
+            v.texCoords = sf::Vector2f(static_cast<float>(cell.left), static_cast<float>(cell.top)) + uv[k];
+        }
+    }
+
+    void finish() {
+        target_.display();
+        glFinish();  // the render texture's context is current here
+    }
+
+    bool eglReleased_ = releaseEgl();  // first: SFML makes its contexts current as its members are made
+    sf::RenderTexture target_;
+    sf::Texture atlas_;
+    sf::RenderStates states_;
+    sf::VertexArray quads_;
+    std::vector<sf::Sprite> sprites_;
+    bool ready_ = false;
+};
+
+// SFML is measured only with an X server of the bench's own (see main).
+bool g_sfml = false;
+
 struct Timed {
     std::vector<double> wall;
     std::vector<double> cpu;
@@ -215,46 +332,65 @@ void timeFrame(Timed& into, Frame&& frame) {
     into.cpu.push_back(threadCpuMs() - cpuStart);
 }
 
-// The ratio lines printed at the end: sprites per ms, engine over SDL_Renderer, at 2 000 sprites.
-double g_movingRatio = 0;
-double g_stillRatio = 0;
+// The ratios printed at the end, sprites per ms of the engine over a peer's, at 2 000 sprites:
+// [peer][0] every sprite moving, [peer][1] one in ten.
+enum Peer { kSdlRenderer, kSfmlKept, kSfmlSprites, kPeers };
+double g_ratios[kPeers][2] = {};
 
 eng::SDLGLView* g_view = nullptr;
 
-// Both renderers draw the same crowd, one frame each in turn, so that a neighbour's load falls on
-// both alike. Arguments: sprites, and one in how many moves each frame.
-void BM_SpritesEngineVsSdlRenderer(benchmark::State& state) {
+// The renderers draw the same crowd, one frame each in turn, so that a neighbour's load falls on
+// all alike. Arguments: sprites, and one in how many moves each frame.
+void BM_SpritesEngineVsPeers(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int moving = static_cast<int>(state.range(1));
     std::vector<Mover> movers = makeMovers(count);
+    std::unique_ptr<SfmlSide> sfml;
+    if (g_sfml) {
+        sfml = std::make_unique<SfmlSide>(movers);
+        if (!sfml->ready()) {
+            state.SkipWithError("SFML's render texture could not be made");
+            return;
+        }
+    }
     SdlSide sdl;
     if (!sdl.ready()) {
         state.SkipWithError(SDL_GetError());
         return;
     }
     EngineSide engine(g_view, movers);
-    Timed ours;
-    Timed theirs;
+    Timed times[1 + kPeers];
     for (auto _ : state) {
         step(movers, moving);
         engine.activate();
-        timeFrame(ours, [&] { engine.frame(movers, moving); });
+        timeFrame(times[0], [&] { engine.frame(movers, moving); });
         sdl.activate();
-        timeFrame(theirs, [&] { sdl.frame(movers); });
+        timeFrame(times[1 + kSdlRenderer], [&] { sdl.frame(movers); });
+        if (sfml) {
+            sfml->activate();
+            timeFrame(times[1 + kSfmlKept], [&] { sfml->frameKept(movers, moving); });
+            timeFrame(times[1 + kSfmlSprites], [&] { sfml->frameSprites(movers, moving); });
+            sfml->deactivate();
+        }
     }
-    const double engineMs = medianMs(ours.wall);
-    const double sdlMs = medianMs(theirs.wall);
+    const double engineMs = medianMs(times[0].wall);
     state.counters["engine_frame_ms"] = engineMs;
-    state.counters["engine_cpu_ms"] = medianMs(ours.cpu);
-    state.counters["sdl_frame_ms"] = sdlMs;
-    state.counters["sdl_cpu_ms"] = medianMs(theirs.cpu);
+    state.counters["engine_cpu_ms"] = medianMs(times[0].cpu);
     state.counters["engine_ns_per_sprite"] = engineMs * 1.0e6 / count;
     state.counters["draw_calls"] = static_cast<double>(engine.drawCalls());
-    state.counters["ratio"] = sdlMs / engineMs;
-    if (count == kRatioSprites) (moving == 1 ? g_movingRatio : g_stillRatio) = sdlMs / engineMs;
+    const char* names[kPeers] = {"sdl", "sfml_kept", "sfml_sprites"};
+    for (int peer = 0; peer < kPeers; ++peer) {
+        Timed& theirs = times[1 + peer];
+        if (theirs.wall.empty()) continue;
+        const double peerMs = medianMs(theirs.wall);
+        state.counters[std::string(names[peer]) + "_frame_ms"] = peerMs;
+        state.counters[std::string(names[peer]) + "_cpu_ms"] = medianMs(theirs.cpu);
+        state.counters[std::string("ratio_") + names[peer]] = peerMs / engineMs;
+        if (count == kRatioSprites) g_ratios[peer][moving == 1 ? 0 : 1] = peerMs / engineMs;
+    }
 }
 
-BENCHMARK(BM_SpritesEngineVsSdlRenderer)
+BENCHMARK(BM_SpritesEngineVsPeers)
     ->ArgNames({"sprites", "one_in_moves"})
     ->Args({500, 1})
     ->Args({kRatioSprites, 1})
@@ -275,9 +411,61 @@ void printRatio(const char* name, double ratio) {
     }
 }
 
+// The X server SFML's contexts are opened through: an Xvfb of this program's own, started here
+// and named in `kDisplayVariable` for the no-op run, which uses the same one. Its pid, or 0 when
+// there is none to stop (inherited, or none started).
+constexpr const char* kDisplayVariable = "BENCH_RENDER_SPRITES_DISPLAY";
+pid_t g_xServer = 0;
+
+bool startXServer() {
+    if (const char* inherited = std::getenv(kDisplayVariable)) {
+        setenv("DISPLAY", inherited, 1);
+        return true;
+    }
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);  // it goes with the bench, however that ends
+        if (FILE* quiet = std::fopen("/dev/null", "w")) dup2(fileno(quiet), STDERR_FILENO);
+        const std::string fd = std::to_string(pipeFds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (pid < 0) {
+        close(pipeFds[0]);
+        return false;
+    }
+    // Xvfb writes the display number it took once it accepts connections; nothing when it fails.
+    std::string number;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (number.empty()) {
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+    g_xServer = pid;
+    const std::string display = ":" + number;
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv(kDisplayVariable, display.c_str(), 1);
+    return true;
+}
+
+void stopXServer() {
+    if (g_xServer == 0) return;
+    kill(g_xServer, SIGTERM);
+    waitpid(g_xServer, nullptr, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    g_sfml = startXServer();
+    if (!g_sfml) std::printf("SFML peer skipped: no Xvfb could be started for its GL contexts\n");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     eng::setLogLevel(eng::LogLevel::Warning);
     g_view = eng::SDLGLView::create("render_sprites", eng::Size(kWidth, kHeight));
@@ -300,12 +488,20 @@ int main(int argc, char** argv) {
     // left is each renderer's own work on the game thread.
     const bool noop = noopGpu();
     const char* suffix = noop ? "_noop_gpu" : "";
-    printRatio((std::string("sprites_per_ms_ratio_vs_sdl_renderer") + suffix).c_str(), g_movingRatio);
-    printRatio((std::string("sprites_per_ms_ratio_vs_sdl_renderer_mostly_still") + suffix).c_str(), g_stillRatio);
+    const char* peers[kPeers] = {"sdl_renderer", "sfml_kept_vertexarray", "sfml_sprites"};
+    for (int peer = 0; peer < (g_sfml ? kPeers : 1); ++peer) {
+        const std::string name = std::string("sprites_per_ms_ratio_vs_") + peers[peer];
+        printRatio((name + suffix).c_str(), g_ratios[peer][0]);
+        printRatio((name + "_mostly_still" + suffix).c_str(), g_ratios[peer][1]);
+    }
     std::fflush(stdout);
-    if (noop) return 0;
-    // The same run once more on the no-op driver, which must be chosen before GL is loaded.
-    std::string command = "GALLIUM_NOOP=true '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    return std::system(command.c_str()) == 0 ? 0 : 1;
+    int status = 0;
+    if (!noop) {
+        // The same run once more on the no-op driver, which must be chosen before GL is loaded.
+        std::string command = "GALLIUM_NOOP=true '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
+        for (const std::string& arg : args) command += " '" + arg + "'";
+        status = std::system(command.c_str()) == 0 ? 0 : 1;
+    }
+    stopXServer();
+    return status;
 }

@@ -14,6 +14,7 @@ packages=(
   default-jdk-headless
   xvfb xauth imagemagick
   libx11-dev xdotool
+  libsfml-dev
 )
 
 missing=()
