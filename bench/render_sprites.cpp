@@ -15,12 +15,19 @@
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,14 +48,6 @@
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
-
-// The three GLX calls the bench makes itself, declared here: GLX's header brings X11's macros
-// (None, Default, ...), which clash with SFML's and the engine's names.
-extern "C" {
-void* glXGetCurrentContext();
-void* glXGetCurrentDisplay();
-int glXMakeCurrent(void* display, unsigned long drawable, void* context);
-}
 
 namespace {
 
@@ -222,7 +221,8 @@ private:
 
 // SFML's side: a render texture (its own GL context, through X) drawn with the atlas two ways.
 // The kept vertex array is SFML's fastest form for a crowd: its quads stay between frames and
-// only the moving ones are rewritten. The sprites are SFML's plain form: one draw each.
+// only the moving ones are rewritten. The sprites are SFML's plain form: one draw each. It lives on
+// a thread of its own (SfmlThread), where its context stays current.
 class SfmlSide {
 public:
     explicit SfmlSide(const std::vector<Mover>& movers) : quads_(sf::Quads, movers.size() * 4) {
@@ -241,24 +241,9 @@ public:
             sprites_.push_back(sprite);
         }
         ready_ = true;
-        deactivate();
     }
-
-    ~SfmlSide() { releaseEgl(); }
-    SfmlSide(const SfmlSide&) = delete;
-    SfmlSide& operator=(const SfmlSide&) = delete;
 
     bool ready() const { return ready_; }
-    void activate() {
-        releaseEgl();
-        target_.setActive(true);
-    }
-    // A thread has one current context across EGL and X, and SFML leaves one of its own current
-    // when its target lets go: release it, or EGL refuses to make its context current.
-    void deactivate() {
-        target_.setActive(false);
-        if (glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), 0, nullptr);
-    }
 
     void frameKept(const std::vector<Mover>& movers, int moving) {
         for (std::size_t i = 0; i < movers.size(); i += static_cast<std::size_t>(moving)) writeQuad(i, movers[i]);
@@ -275,10 +260,6 @@ public:
     }
 
 private:
-    static bool releaseEgl() {
-        return !SDL_GL_GetCurrentContext() || SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
-    }
-
     static sf::IntRect cellRect(const Mover& m) { return {(m.cell % 4) * kCell, (m.cell / 4) * kCell, kCell, kCell}; }
 
     // SFML's y grows downwards, as SDL_Renderer's does; its rotation turns clockwise on screen.
@@ -303,16 +284,57 @@ private:
 
     void finish() {
         target_.display();
-        glFinish();  // the render texture's context is current here
+        glFinish();  // the render texture's context is current on this thread
     }
 
-    bool eglReleased_ = releaseEgl();  // first: SFML makes its contexts current as its members are made
     sf::RenderTexture target_;
     sf::Texture atlas_;
     sf::RenderStates states_;
     sf::VertexArray quads_;
     std::vector<sf::Sprite> sprites_;
     bool ready_ = false;
+};
+
+// The thread SFML draws on. A thread has one current context across EGL and X, and SFML keeps its
+// own idea of which of its contexts is current: on a thread of its own, nothing needs switching.
+// Each call runs to its end before the caller goes on, so the frames still take turns.
+class SfmlThread {
+public:
+    SfmlThread() : thread_([this] { serve(); }) {}
+    ~SfmlThread() {
+        run(nullptr);
+        thread_.join();
+    }
+    SfmlThread(const SfmlThread&) = delete;
+    SfmlThread& operator=(const SfmlThread&) = delete;
+
+    // Runs `job` on the thread and waits for it; an empty job ends the thread.
+    void run(std::function<void()> job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = std::move(job);
+        pending_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return !pending_; });
+    }
+
+private:
+    void serve() {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return pending_; });
+            const bool last = !job_;
+            if (job_) job_();
+            pending_ = false;
+            wake_.notify_all();
+            if (last) return;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::function<void()> job_;
+    bool pending_ = false;
+    std::thread thread_;
 };
 
 // SFML is measured only with an X server of the bench's own (see main).
@@ -345,18 +367,21 @@ void BM_SpritesEngineVsPeers(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int moving = static_cast<int>(state.range(1));
     std::vector<Mover> movers = makeMovers(count);
-    std::unique_ptr<SfmlSide> sfml;
-    if (g_sfml) {
-        sfml = std::make_unique<SfmlSide>(movers);
-        if (!sfml->ready()) {
-            state.SkipWithError("SFML's render texture could not be made");
-            return;
-        }
-    }
     SdlSide sdl;
     if (!sdl.ready()) {
         state.SkipWithError(SDL_GetError());
         return;
+    }
+    std::unique_ptr<SfmlThread> sfmlThread;
+    std::unique_ptr<SfmlSide> sfml;
+    if (g_sfml) {
+        sfmlThread = std::make_unique<SfmlThread>();
+        sfmlThread->run([&] { sfml = std::make_unique<SfmlSide>(movers); });
+        if (!sfml->ready()) {
+            sfmlThread->run([&] { sfml.reset(); });
+            state.SkipWithError("SFML's render texture could not be made");
+            return;
+        }
     }
     EngineSide engine(g_view, movers);
     Timed times[1 + kPeers];
@@ -367,12 +392,14 @@ void BM_SpritesEngineVsPeers(benchmark::State& state) {
         sdl.activate();
         timeFrame(times[1 + kSdlRenderer], [&] { sdl.frame(movers); });
         if (sfml) {
-            sfml->activate();
-            timeFrame(times[1 + kSfmlKept], [&] { sfml->frameKept(movers, moving); });
-            timeFrame(times[1 + kSfmlSprites], [&] { sfml->frameSprites(movers, moving); });
-            sfml->deactivate();
+            // Timed on SFML's thread, so its clocks count that thread's time.
+            sfmlThread->run([&] {
+                timeFrame(times[1 + kSfmlKept], [&] { sfml->frameKept(movers, moving); });
+                timeFrame(times[1 + kSfmlSprites], [&] { sfml->frameSprites(movers, moving); });
+            });
         }
     }
+    if (sfml) sfmlThread->run([&] { sfml.reset(); });
     const double engineMs = medianMs(times[0].wall);
     state.counters["engine_frame_ms"] = engineMs;
     state.counters["engine_cpu_ms"] = medianMs(times[0].cpu);
@@ -417,11 +444,30 @@ void printRatio(const char* name, double ratio) {
 constexpr const char* kDisplayVariable = "BENCH_RENDER_SPRITES_DISPLAY";
 pid_t g_xServer = 0;
 
+// Whether an X server answers on display `number`: through the abstract socket, which X clients try
+// first and which other users of the machine share even when their /tmp (and its lock files) is not
+// this one.
+bool displayTaken(int number) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return true;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    std::memcpy(address.sun_path + 1, path.data(), path.size());  // sun_path[0] stays 0: abstract
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    const bool taken = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    close(fd);
+    return taken;
+}
+
 bool startXServer() {
     if (const char* inherited = std::getenv(kDisplayVariable)) {
         setenv("DISPLAY", inherited, 1);
         return true;
     }
+    int number = 100 + static_cast<int>(getpid() % 400);  // away from where others start looking
+    while (displayTaken(number)) ++number;
+    const std::string display = ":" + std::to_string(number);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
     const pid_t pid = fork();
@@ -430,8 +476,10 @@ bool startXServer() {
         prctl(PR_SET_PDEATHSIG, SIGTERM);  // it goes with the bench, however that ends
         if (FILE* quiet = std::fopen("/dev/null", "w")) dup2(fileno(quiet), STDERR_FILENO);
         const std::string fd = std::to_string(pipeFds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        // -noreset: the server would otherwise restart (refusing connections meanwhile) each time its
+        // last client leaves, as between the two runs.
+        execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -439,17 +487,16 @@ bool startXServer() {
         close(pipeFds[0]);
         return false;
     }
-    // Xvfb writes the display number it took once it accepts connections; nothing when it fails.
-    std::string number;
+    // Xvfb writes the display number once it accepts connections; nothing when it fails.
+    std::string written;
     char c = 0;
-    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') written += c;
     close(pipeFds[0]);
-    if (number.empty()) {
+    if (written.empty()) {
         waitpid(pid, nullptr, 0);
         return false;
     }
     g_xServer = pid;
-    const std::string display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);
     setenv(kDisplayVariable, display.c_str(), 1);
     return true;
