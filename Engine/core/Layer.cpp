@@ -1,5 +1,7 @@
 #include "core/Layer.h"
 
+#include <typeinfo>
+
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListener.h"
@@ -19,6 +21,8 @@ Layer::~Layer() {
         safeRelease(keyboardListener_);
     }
 }
+
+bool Layer::isReplayable() const { return typeid(*this) == typeid(Layer); }
 
 Layer* Layer::create() {
     auto* layer = new Layer();

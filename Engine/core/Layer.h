@@ -23,6 +23,7 @@ public:
 
 protected:
     Layer();
+    bool isReplayable() const override;
 
 private:
     EventListenerKeyboard* keyboardListener_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "core/Action.h"
 #include "core/ActionManager.h"
@@ -93,7 +94,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     }
     child->retain();
     child->tag_ = tag;
-    insertChild(child, localZOrder);
+    insertChild(child, localZOrder);  // marks this node changed
     child->parent_ = this;
     child->visitedUnder_ = nullptr;
     child->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
@@ -105,6 +106,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void Node::insertChild(Node* child, int z) {
+    markChanged();
     child->localZOrder_ = z;
     child->orderOfArrival_ = nextOrderOfArrival();
     // The newest arrival goes behind every sibling with the same or a lower z.
@@ -168,6 +170,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         return;
     }
     children_.erase(it);
+    markChanged();
     child->parent_ = nullptr;
     child->updateDisplayedOpacity(255);
     child->updateDisplayedColor(Color3B::WHITE);
@@ -230,6 +233,19 @@ void Node::setLocalZOrder(int z) {
 void Node::markTransformDirty() {
     transformDirty_ = true;
     transformUpdated_ = true;
+    markChanged();
+}
+
+void Node::markChanged() {
+    // A node stamped now has its ancestors stamped now too: the walk up ends at the first one.
+    const uint32_t now = KeptDrawing::stamp();
+    for (Node* node = this; node && node->changedAt_ != now; node = node->parent_) {
+        node->changedAt_ = now;
+    }
+}
+
+bool Node::isReplayable() const {
+    return typeid(*this) == typeid(Node);
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -291,7 +307,10 @@ void Node::setRotation(float degrees) {
 }
 
 void Node::setVisible(bool visible) {
-    visible_ = visible;
+    if (visible_ != visible) {
+        visible_ = visible;
+        markChanged();
+    }
 }
 
 // --- colour and opacity ---
@@ -307,7 +326,11 @@ void Node::updateCascadeOpacity() {
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
-    displayedOpacity_ = multiply(realOpacity_, parentOpacity);
+    const uint8_t displayed = multiply(realOpacity_, parentOpacity);
+    if (displayed != displayedOpacity_) {
+        displayedOpacity_ = displayed;
+        markChanged();
+    }
     if (cascadeOpacityEnabled_) {
         for (Node* child : children_) {
             child->updateDisplayedOpacity(displayedOpacity_);
@@ -336,8 +359,12 @@ void Node::updateCascadeColor() {
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    displayedColor_ = Color3B(multiply(realColor_.r, parentColor.r), multiply(realColor_.g, parentColor.g),
-                              multiply(realColor_.b, parentColor.b));
+    const Color3B displayed(multiply(realColor_.r, parentColor.r), multiply(realColor_.g, parentColor.g),
+                            multiply(realColor_.b, parentColor.b));
+    if (displayed != displayedColor_) {
+        displayedColor_ = displayed;
+        markChanged();
+    }
     if (cascadeColorEnabled_) {
         for (Node* child : children_) {
             child->updateDisplayedColor(displayedColor_);
@@ -497,6 +524,16 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         }
         return;
     }
+    KeptDrawing* kept = renderer ? KeptDrawing::building() : nullptr;
+    // Unchanged, under the same world transform as in the previous frame, and visited where the
+    // list stood then: what it drew is still in place.
+    if (kept && keptReplayable_ && keptFrame_ == kept->previousFrame() && keptFrame_ != 0 &&
+        changedAt_ < keptFrame_ && !(parentFlags & FLAGS_TRANSFORM_DIRTY) && visitedUnder_ == &parentTransform &&
+        kept->replay(keptFrom_, keptTo_)) {
+        keptFrame_ = kept->frame();
+        return;
+    }
+    const DrawMark from = kept ? kept->mark() : DrawMark{};
     uint32_t flags = parentFlags;
     if (contentSizeDirty_) {
         flags |= FLAGS_CONTENT_SIZE_DIRTY;
@@ -511,18 +548,24 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     }
     transformUpdated_ = false;
     contentSizeDirty_ = false;
-    if (children_.empty()) {
-        draw(renderer, modelViewTransform_, flags);
-        return;
-    }
-
+    bool replayable = true;  // every visible child can replay what it drew
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->visit(renderer, modelViewTransform_, flags);
+        Node* child = children_[i];
+        child->visit(renderer, modelViewTransform_, flags);
+        replayable = replayable && (child->keptReplayable_ || !child->visible_);
     }
     draw(renderer, modelViewTransform_, flags);
     for (; i < children_.size(); ++i) {
-        children_[i]->visit(renderer, modelViewTransform_, flags);
+        Node* child = children_[i];
+        child->visit(renderer, modelViewTransform_, flags);
+        replayable = replayable && (child->keptReplayable_ || !child->visible_);
+    }
+    if (kept) {
+        keptFrom_ = from;
+        keptTo_ = kept->mark();
+        keptFrame_ = kept->frame();
+        keptReplayable_ = replayable && isReplayable();
     }
 }
 

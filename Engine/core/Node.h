@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/KeptDrawing.h"
 #include "core/Mat4.h"
 #include "core/Rect.h"
 #include "core/Ref.h"
@@ -172,6 +173,11 @@ public:
     // FLAGS_TRANSFORM_DIRTY: a caller whose matrix changed value since (or that passes a
     // temporary) passes that flag. The flags passed to draw() and the children carry it whenever
     // this node's world transform was computed afresh.
+    //
+    // Into a kept list (KeptDrawing), a subtree that did not change since the previous frame, visited
+    // where it was then, replays what it drew instead of being walked. Every change that can alter
+    // what a node draws marks it (markChanged()); only classes whose drawing depends on nothing else
+    // take part (isReplayable()), and a subtree with any other node in it is always walked.
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
     // The node-to-world transform computed by the last visit.
@@ -223,6 +229,11 @@ protected:
     void updateCascadeOpacity();
     void updateCascadeColor();
     void markTransformDirty();
+    // Something this node draws changed: neither it nor a node above it replays its kept drawing.
+    void markChanged();
+    // Whether what this node draws depends only on what marks it changed. True for the classes that
+    // say so for themselves alone: a subclass (which may draw more) answers false unless it says so too.
+    virtual bool isReplayable() const;
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int z);
     // The children, each retained, for walks whose callbacks may change the hierarchy.
@@ -263,6 +274,14 @@ protected:
     // The parent matrix the last visit computed modelViewTransform_ under; nullptr after anything
     // that may have made it stale without this node's knowledge.
     const Mat4* visitedUnder_ = nullptr;
+
+    // Kept drawing: the stamp of the last change to this node or below it; the kept frame its drawing
+    // was last made or replayed in, where it stands in that list, and whether it can replay at all.
+    uint32_t changedAt_ = 0;
+    uint32_t keptFrame_ = 0;
+    bool keptReplayable_ = false;
+    DrawMark keptFrom_;
+    DrawMark keptTo_;
 
     bool running_ = false;
 };

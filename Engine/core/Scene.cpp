@@ -1,5 +1,7 @@
 #include "core/Scene.h"
 
+#include <typeinfo>
+
 #include "core/Director.h"
 
 namespace eng {
@@ -8,6 +10,8 @@ Scene::Scene() {
     ignoreAnchorPointForPosition_ = true;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
 }
+
+bool Scene::isReplayable() const { return typeid(*this) == typeid(Scene); }
 
 Scene* Scene::create() {
     auto* scene = new Scene();

@@ -12,6 +12,7 @@ public:
 
 protected:
     Scene();
+    bool isReplayable() const override;
 };
 
 }  // namespace eng

@@ -71,7 +71,7 @@ Renderer* GLRenderBackend::beginFrame() {
     screen.viewportWidth = static_cast<int>(std::lround(viewport.size.width * zoom));
     screen.viewportHeight = static_cast<int>(std::lround(viewport.size.height * zoom));
     screen.projection = Mat4::orthographic(0, design.width, 0, design.height, -1024, 1024);
-    renderer_->pushTarget(screen);
+    renderer_->pushTarget(screen, true);  // kept: what did not change is replayed next frame
     renderer_->addClear(clearColor_);
     inFrame_ = true;
     return renderer_.get();

@@ -101,47 +101,83 @@ struct Renderer::Command {
     // and whether it had a texture: a quad asking the same joins without resolving its state.
     const GLProgramState* requested = nullptr;
     bool textured = false;
+    // The texture the name belongs to, for a replay to prepare it again (its drawers hold it).
+    Texture2D* source = nullptr;
+
+    // Whether geometry joins this command as it joins `other`: the same batch, started at the same place.
+    bool joinsLike(const Command& other) const {
+        return kind == other.kind && texture == other.texture && state == other.state && blend == other.blend &&
+               requested == other.requested && textured == other.textured && vertexStart == other.vertexStart &&
+               indexStart == other.indexStart;
+    }
 };
 
-// The vertices of a command list. It only grows (lists are reused from frame to frame), and
-// appending hands out room for a whole shape with one size check, where a vector checks its
-// capacity for every vertex pushed.
-class Renderer::VertexArray {
+// The vertices (or indices) of a command list. It only grows (lists are reused from frame to
+// frame), and appending hands out room for a whole shape with one size check, where a vector checks
+// its capacity for every element pushed. A kept list's elements stay in place when it is cleared:
+// the next frame writes over them from the start, and may take a stretch of them up as they are.
+template <typename T>
+class Renderer::Array {
 public:
-    RenderVertex* append(std::size_t count) {
+    T* append(std::size_t count) {
         if (size_ + count > capacity_) grow(size_ + count);
-        RenderVertex* at = data_.get() + size_;
+        T* at = data_.get() + size_;
         size_ += count;
         return at;
     }
-    const RenderVertex* data() const { return data_.get(); }
+    void push_back(T value) { *append(1) = value; }
+    const T* data() const { return data_.get(); }
     std::size_t size() const { return size_; }
-    const RenderVertex& operator[](std::size_t i) const { return data_[i]; }
-    void clear() { size_ = 0; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    void clear(bool keep) {
+        kept_ = keep ? size_ : 0;
+        size_ = 0;
+    }
+    // Takes the kept elements up to `size` as written again.
+    void takeUp(std::size_t size) { size_ = size; }
 
 private:
     void grow(std::size_t needed);
 
-    std::unique_ptr<RenderVertex[]> data_;
+    std::unique_ptr<T[]> data_;
     std::size_t size_ = 0;
+    std::size_t kept_ = 0;  // elements of the last frame still in place beyond size_
     std::size_t capacity_ = 0;
 };
 
-void Renderer::VertexArray::grow(std::size_t needed) {
+template <typename T>
+void Renderer::Array<T>::grow(std::size_t needed) {
     const std::size_t capacity = std::max({needed, capacity_ * 2, std::size_t{1024}});
-    auto data = std::make_unique<RenderVertex[]>(capacity);
-    std::copy(data_.get(), data_.get() + size_, data.get());
+    auto data = std::make_unique<T[]>(capacity);
+    std::copy(data_.get(), data_.get() + std::max(size_, kept_), data.get());
     data_ = std::move(data);
     capacity_ = capacity;
 }
 
 struct Renderer::CommandList {
     RenderTarget target;
-    VertexArray vertices;
-    std::vector<uint16_t> indices;  // relative to their command's vertexStart
+    Array<RenderVertex> vertices;
+    Array<uint16_t> indices;  // relative to their command's vertexStart
     std::vector<Command> commands;
     std::vector<GLProgramState*> held;  // retained until the list is drawn
     std::vector<std::function<void()>> customs;
+    // The kept list only: the commands of the frame before, which drew what is still in place, and
+    // the program states they hold.
+    std::vector<Command> previous;
+    std::vector<GLProgramState*> previousHeld;
+
+    void releaseHeld(std::vector<GLProgramState*>& states) {
+        for (GLProgramState* state : states) state->release();
+        states.clear();
+    }
+    // Holds the state of a command added to the list.
+    void hold(GLProgramState* state) {
+        if (held.empty() || held.back() != state) {
+            state->retain();
+            held.push_back(state);
+        }
+    }
 };
 
 Renderer::Renderer() {
@@ -157,8 +193,13 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
-    while (depth_ > 0) popTarget();
+    while (!active_.empty()) popTarget();
     for (CommandList* list : lists_) delete list;
+    if (kept_) {
+        kept_->releaseHeld(kept_->previousHeld);
+        delete kept_;
+    }
+    if (building() == this) setBuilding(nullptr);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &quadIndexBuffer_);
@@ -169,7 +210,7 @@ Renderer* Renderer::active() { return g_active; }
 void Renderer::setActive(Renderer* renderer) { g_active = renderer; }
 
 Renderer::CommandList* Renderer::current() {
-    if (depth_ == 0) {
+    if (active_.empty()) {
         // Drawing outside a frame or a render texture's begin()/end() has nowhere to go.
         if (!warnedNoTarget_) {
             logError("Renderer: geometry added with no target (outside a frame or begin()/end()); dropped");
@@ -177,11 +218,11 @@ Renderer::CommandList* Renderer::current() {
         }
         return nullptr;
     }
-    return lists_[depth_ - 1];
+    return active_.back();
 }
 
 const Mat4& Renderer::getProjection() const {
-    return depth_ == 0 ? Mat4::IDENTITY : lists_[depth_ - 1]->target.projection;
+    return active_.empty() ? Mat4::IDENTITY : active_.back()->target.projection;
 }
 
 bool Renderer::canMerge(const Command& last, uint32_t texture, const GLProgramState* state, const BlendFunc& blend,
@@ -194,7 +235,7 @@ void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgram
                        const BlendFunc& blend) {
     // Most quads join a batch of quads that asked for the same texture, program state and blend:
     // that case only checks the batch and copies the four corners.
-    CommandList* list = depth_ > 0 ? lists_[depth_ - 1] : nullptr;
+    CommandList* list = active_.empty() ? nullptr : active_.back();
     if (list && !list->commands.empty() && (!texture || texture->prepareForDrawing())) {
         Command& last = list->commands.back();
         if (last.quads && last.requested == state && last.textured == (texture != nullptr) &&
@@ -253,12 +294,10 @@ void Renderer::addGeometry(const RenderVertex* vertices, std::size_t vertexCount
         command.quads = quad;
         command.requested = requested;
         command.textured = texture != nullptr;
+        command.source = texture;
         list.commands.push_back(command);
         last = &list.commands.back();
-        if (list.held.empty() || list.held.back() != state) {
-            state->retain();
-            list.held.push_back(state);
-        }
+        list.hold(state);
     } else if (last->quads && !quad) {
         // Other triangles join a batch of quads: from now on its indices are stored. It is the last
         // command, so they start where its first index would have been.
@@ -294,29 +333,117 @@ void Renderer::addCustom(std::function<void()> callback) {
     list->commands.push_back(command);
 }
 
-void Renderer::pushTarget(const RenderTarget& target) {
-    if (depth_ == lists_.size()) lists_.push_back(new CommandList());
-    lists_[depth_]->target = target;
-    ++depth_;
+void Renderer::pushTarget(const RenderTarget& target, bool keep) {
+    CommandList* list = nullptr;
+    if (keep && std::find(active_.begin(), active_.end(), kept_) == active_.end()) {
+        if (!kept_) kept_ = new CommandList();
+        list = kept_;
+        beginKeptFrame();
+    } else {
+        const std::size_t depth = active_.size();
+        if (depth == lists_.size()) lists_.push_back(new CommandList());
+        list = lists_[depth];
+    }
+    list->target = target;
+    active_.push_back(list);
+    updateBuilding();
 }
 
 void Renderer::popTarget() {
-    if (depth_ == 0) {
+    if (active_.empty()) {
         logError("Renderer: popTarget() without a pushed target");
         return;
     }
-    CommandList& list = *lists_[depth_ - 1];
+    CommandList& list = *active_.back();
     {
         detail::DriverAllocationScope driverCaches;
         flush(list);
     }
-    --depth_;
-    list.vertices.clear();
-    list.indices.clear();
-    list.commands.clear();
+    active_.pop_back();
+    const bool keep = &list == kept_;
+    list.vertices.clear(keep);
+    list.indices.clear(keep);
     list.customs.clear();
-    for (GLProgramState* state : list.held) state->release();
-    list.held.clear();
+    if (keep) {
+        // What was drawn stays for the next frame, with the commands that drew it.
+        list.previous.swap(list.commands);
+        list.releaseHeld(list.previousHeld);
+        list.previousHeld.swap(list.held);
+    } else {
+        list.releaseHeld(list.held);
+    }
+    list.commands.clear();
+    updateBuilding();
+}
+
+void Renderer::updateBuilding() {
+    if (!active_.empty() && active_.back() == kept_) {
+        setBuilding(this);
+    } else if (building() == this) {
+        setBuilding(nullptr);
+    }
+}
+
+DrawMark Renderer::mark() const {
+    const CommandList& list = *active_.back();
+    DrawMark mark;
+    mark.commands = static_cast<uint32_t>(list.commands.size());
+    mark.vertices = static_cast<uint32_t>(list.vertices.size());
+    mark.indices = static_cast<uint32_t>(list.indices.size());
+    if (!list.commands.empty()) {
+        mark.quads = list.commands.back().quads;
+        mark.tinted = list.commands.back().tinted;
+    }
+    return mark;
+}
+
+bool Renderer::replay(const DrawMark& from, const DrawMark& to) {
+    CommandList& list = *kept_;
+    if (list.commands.size() != from.commands || list.vertices.size() != from.vertices ||
+        list.indices.size() != from.indices || to.commands > list.previous.size()) {
+        return false;
+    }
+    if (from.commands > 0) {
+        const Command& last = list.commands.back();
+        if (!last.joinsLike(list.previous[from.commands - 1]) || last.quads != from.quads ||
+            last.tinted != from.tinted) {
+            return false;
+        }
+    }
+    // The batches the stretch began: their textures are drawn again (which notes the frame, and
+    // brings back one whose storage was released).
+    for (std::size_t i = from.commands; i < to.commands; ++i) {
+        const Command& command = list.previous[i];
+        if (command.kind != Command::Kind::Draw || (command.source && !command.source->prepareForDrawing())) {
+            return false;
+        }
+    }
+    if (from.commands > 0 && to.commands > from.commands) {
+        // The batch it joined ended inside the stretch: as it was at the end of the previous frame.
+        Command& joined = list.commands.back();
+        const Command& then = list.previous[from.commands - 1];
+        joined.vertexCount = then.vertexCount;
+        joined.indexCount = then.indexCount;
+        joined.quads = then.quads;
+        joined.tinted = then.tinted;
+    }
+    for (std::size_t i = from.commands; i < to.commands; ++i) {
+        list.commands.push_back(list.previous[i]);
+        Command& command = list.commands.back();
+        if (command.source) command.texture = command.source->getName();
+        list.hold(command.state);
+    }
+    if (to.commands > 0) {
+        // The batch open at the stretch's end: as far as the stretch filled it.
+        Command& open = list.commands.back();
+        open.vertexCount = to.vertices - open.vertexStart;
+        open.quads = to.quads;
+        open.tinted = to.tinted;
+        open.indexCount = open.quads ? open.vertexCount / 4 * 6 : to.indices - open.indexStart;
+    }
+    list.vertices.takeUp(to.vertices);
+    list.indices.takeUp(to.indices);
+    return true;
 }
 
 void Renderer::flush(CommandList& list) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/KeptDrawing.h"
 #include "core/Mat4.h"
 #include "render/BlendFunc.h"
 
@@ -41,7 +42,11 @@ struct RenderTarget {
 // Consecutive commands with the same texture, program state and blend function
 // are drawn with one draw call. Exists only in the `gl` backend: nodes get a null
 // Renderer* in the `none` backend and draw nothing.
-class Renderer {
+//
+// One list can be kept (pushTarget with `keep`, the screen's): what it drew stays in place after it
+// was drawn, and the next frame is built over it, so that stretches of it that nodes replay
+// (KeptDrawing::replay) cost neither a walk nor a copy.
+class Renderer : public KeptDrawing {
 public:
     Renderer();
     ~Renderer();
@@ -64,10 +69,12 @@ public:
     void addCustom(std::function<void()> callback);
 
     // Starts a new command list for a target; popTarget() draws it into that
-    // target at once and returns to the list below. Targets nest.
-    void pushTarget(const RenderTarget& target);
+    // target at once and returns to the list below. Targets nest. `keep`: the list kept from the
+    // previous frame pushed with `keep` is built anew over what it holds (one kept list at a time; a
+    // second push with `keep` while it is open gets a list of its own).
+    void pushTarget(const RenderTarget& target, bool keep = false);
     void popTarget();
-    std::size_t getTargetDepth() const { return depth_; }
+    std::size_t getTargetDepth() const { return active_.size(); }
     // The projection of the current target (identity when none is pushed).
     const Mat4& getProjection() const;
 
@@ -84,6 +91,9 @@ public:
     };
     // Counted since the last resetStats() (the GL backend resets at each frame).
     const Stats& getStats() const { return stats_; }
+
+    DrawMark mark() const override;
+    bool replay(const DrawMark& from, const DrawMark& to) override;
     void resetStats() { stats_ = Stats{}; }
     // Counting pixels walks every triangle once more when a list is drawn: off by default, for
     // measuring overdraw.
@@ -92,7 +102,8 @@ public:
 
 private:
     struct Command;
-    class VertexArray;
+    template <typename T>
+    class Array;
     struct CommandList;
     void flush(CommandList& list);
     void addGeometry(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
@@ -103,9 +114,12 @@ private:
     static bool canMerge(const Command& last, uint32_t texture, const GLProgramState* state, const BlendFunc& blend,
                          std::size_t vertexCount);
     CommandList* current();
+    // Makes the kept list the one being built when it is on top.
+    void updateBuilding();
 
     std::vector<CommandList*> lists_;  // one per depth, reused between frames
-    std::size_t depth_ = 0;
+    std::vector<CommandList*> active_;  // the pushed lists, the current one last
+    CommandList* kept_ = nullptr;
     bool warnedNoTarget_ = false;
     bool countPixels_ = false;
     Stats stats_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "core/Log.h"
@@ -170,11 +171,13 @@ void Sprite::setGLProgramState(GLProgramState* state) {
     safeRelease(programState_);
     programState_ = state;
     worldQuadValid_ = false;  // the blend drawn with depends on it
+    markChanged();
 }
 
 void Sprite::setBlendFunc(const BlendFunc& blend) {
     blend_ = blend;
     worldQuadValid_ = false;
+    markChanged();
 }
 
 GLProgramState* Sprite::getGLProgramState() const {
@@ -199,6 +202,7 @@ RenderVertex Sprite::getQuadPoint(float across, float up) const {
 
 void Sprite::updateQuad() {
     worldQuadValid_ = false;
+    markChanged();
     hasQuad_ = texture_ && rect_.size.width > 0 && rect_.size.height > 0;
     // The drawn rect sits centred in the content, moved by the trimming offset
     // (mirrored with the flips).
@@ -276,6 +280,8 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
     worldBlend_ = opaque ? BlendFunc::DISABLE : blend_;
     worldQuadValid_ = true;
 }
+
+bool Sprite::isReplayable() const { return typeid(*this) == typeid(Sprite); }
 
 void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);

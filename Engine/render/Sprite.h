@@ -83,6 +83,7 @@ public:
 protected:
     Sprite();
     void updateQuad();
+    bool isReplayable() const override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
 
