@@ -12,6 +12,11 @@ struct DrawMark {
     uint32_t indices = 0;
     bool quads = false;
     bool tinted = false;
+
+    bool operator==(const DrawMark& o) const {
+        return commands == o.commands && vertices == o.vertices && indices == o.indices && quads == o.quads &&
+               tinted == o.tinted;
+    }
 };
 
 // A command list kept from one frame to the next (the renderer's screen list). Its geometry stays in

@@ -517,6 +517,14 @@ void Node::resume() {
 
 // --- drawing ---
 
+bool Node::canReplay(const KeptDrawing& kept, const Mat4& parentTransform, uint32_t parentFlags,
+                     uint32_t parentWalk) const {
+    // Unchanged since its drawing was made, under the same world transform, and that drawing still
+    // in place: what it drew then is what it would draw now.
+    return visible_ && keptReplayable_ && changedAt_ < keptWalk_ && !(parentFlags & FLAGS_TRANSFORM_DIRTY) &&
+           visitedUnder_ == &parentTransform && keptIntact(kept, parentWalk);
+}
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_) {
         if (parentFlags & FLAGS_TRANSFORM_DIRTY) {
@@ -525,16 +533,20 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         return;
     }
     KeptDrawing* kept = renderer ? KeptDrawing::building() : nullptr;
-    // Unchanged, under the same world transform as in the previous frame, and visited where the
-    // list stood then: what it drew is still in place.
-    if (kept && keptReplayable_ && keptFrame_ == kept->previousFrame() && keptFrame_ != 0 &&
-        changedAt_ < keptFrame_ && !(parentFlags & FLAGS_TRANSFORM_DIRTY) && visitedUnder_ == &parentTransform &&
-        kept->replay(keptFrom_, keptTo_)) {
+    // The parent's last walk counts when the parent stood intact: it drew (or replayed) this node then,
+    // and nothing was drawn over it since.
+    const uint32_t parentWalk = parent_ && (parentFlags & FLAGS_KEPT_INTACT) ? parent_->keptWalk_ : 0;
+    if (kept && canReplay(*kept, parentTransform, parentFlags, parentWalk) && kept->replay(keptFrom_, keptTo_)) {
         keptFrame_ = kept->frame();
         return;
     }
     const DrawMark from = kept ? kept->mark() : DrawMark{};
-    uint32_t flags = parentFlags;
+    // This node's last walk, for its children, when what it drew then is still in place.
+    const uint32_t walk = kept && keptIntact(*kept, parentWalk) ? keptWalk_ : 0;
+    uint32_t flags = parentFlags & ~FLAGS_KEPT_INTACT;
+    if (walk != 0) {
+        flags |= FLAGS_KEPT_INTACT;
+    }
     if (contentSizeDirty_) {
         flags |= FLAGS_CONTENT_SIZE_DIRTY;
     }
@@ -549,23 +561,57 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     transformUpdated_ = false;
     contentSizeDirty_ = false;
     bool replayable = true;  // every visible child can replay what it drew
-    std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        Node* child = children_[i];
-        child->visit(renderer, modelViewTransform_, flags);
-        replayable = replayable && (child->keptReplayable_ || !child->visible_);
-    }
+    const std::size_t behind = visitChildren(renderer, kept, 0, true, flags, walk, replayable);
     draw(renderer, modelViewTransform_, flags);
-    for (; i < children_.size(); ++i) {
-        Node* child = children_[i];
-        child->visit(renderer, modelViewTransform_, flags);
-        replayable = replayable && (child->keptReplayable_ || !child->visible_);
-    }
+    visitChildren(renderer, kept, behind, false, flags, walk, replayable);
     if (kept) {
         keptFrom_ = from;
         keptTo_ = kept->mark();
         keptFrame_ = kept->frame();
+        keptWalk_ = kept->frame();
         keptReplayable_ = replayable && isReplayable();
+    }
+}
+
+std::size_t Node::visitChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool behind, uint32_t flags,
+                                uint32_t walk, bool& replayable) {
+    // Children next to each other that can replay what they drew replay it together: one stretch
+    // of the list, where a mostly still screen has a few changed nodes among many that are not.
+    std::size_t first = i;  // the run of such children: [first, i)
+    DrawMark runFrom;
+    DrawMark runTo;
+    for (; i < children_.size() && (!behind || children_[i]->localZOrder_ < 0); ++i) {
+        Node* child = children_[i];
+        if (kept && child->canReplay(*kept, modelViewTransform_, flags, walk)) {
+            if (first == i || !(child->keptFrom_ == runTo)) {
+                replayChildren(renderer, kept, first, i, runFrom, runTo, flags, replayable);
+                first = i;
+                runFrom = child->keptFrom_;
+            }
+            runTo = child->keptTo_;
+            continue;
+        }
+        replayChildren(renderer, kept, first, i, runFrom, runTo, flags, replayable);
+        first = i + 1;
+        child->visit(renderer, modelViewTransform_, flags);
+        replayable = replayable && (child->keptReplayable_ || !child->visible_);
+    }
+    replayChildren(renderer, kept, first, i, runFrom, runTo, flags, replayable);
+    return i;
+}
+
+void Node::replayChildren(Renderer* renderer, KeptDrawing* kept, std::size_t first, std::size_t end,
+                          const DrawMark& from, const DrawMark& to, uint32_t flags, bool& replayable) {
+    if (first >= end) return;
+    if (kept->replay(from, to)) {
+        for (std::size_t i = first; i < end; ++i) children_[i]->keptFrame_ = kept->frame();
+        return;
+    }
+    // Not where the list stood then: they are walked, each trying on its own.
+    for (std::size_t i = first; i < end && i < children_.size(); ++i) {
+        Node* child = children_[i];
+        child->visit(renderer, modelViewTransform_, flags);
+        replayable = replayable && (child->keptReplayable_ || !child->visible_);
     }
 }
 

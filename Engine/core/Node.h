@@ -35,6 +35,8 @@ public:
     static constexpr uint32_t FLAGS_TRANSFORM_DIRTY = 1u << 0;
     static constexpr uint32_t FLAGS_CONTENT_SIZE_DIRTY = 1u << 1;
     static constexpr uint32_t FLAGS_DIRTY_MASK = FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY;
+    // Into a kept list: what the parent drew stood intact in the previous frame (see visit()).
+    static constexpr uint32_t FLAGS_KEPT_INTACT = 1u << 2;
 
     static Node* create();
     ~Node() override;
@@ -234,6 +236,19 @@ protected:
     // Whether what this node draws depends only on what marks it changed. True for the classes that
     // say so for themselves alone: a subclass (which may draw more) answers false unless it says so too.
     virtual bool isReplayable() const;
+    // Whether what this node drew is still in the kept list as the previous frame left it. `parentWalk`
+    // is the frame of the parent's last walk, when the parent's own drawing stood intact (else 0).
+    bool keptIntact(const KeptDrawing& kept, uint32_t parentWalk) const {
+        return keptFrame_ != 0 && (keptFrame_ == kept.previousFrame() || (parentWalk != 0 && keptFrame_ >= parentWalk));
+    }
+    bool canReplay(const KeptDrawing& kept, const Mat4& parentTransform, uint32_t parentFlags, uint32_t parentWalk) const;
+    // Visits the children from index `i` on (only those with a negative z when `behind`); returns the
+    // index it stopped at. `replayable` turns false when one of them cannot replay its drawing.
+    std::size_t visitChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool behind, uint32_t flags,
+                              uint32_t walk, bool& replayable);
+    // Replays what children [first, end) drew from `from` to `to`, or walks them when that fails.
+    void replayChildren(Renderer* renderer, KeptDrawing* kept, std::size_t first, std::size_t end,
+                        const DrawMark& from, const DrawMark& to, uint32_t flags, bool& replayable);
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int z);
     // The children, each retained, for walks whose callbacks may change the hierarchy.
@@ -276,9 +291,12 @@ protected:
     const Mat4* visitedUnder_ = nullptr;
 
     // Kept drawing: the stamp of the last change to this node or below it; the kept frame its drawing
-    // was last made or replayed in, where it stands in that list, and whether it can replay at all.
+    // was last made or replayed in (by its own visit or its parent's walk; a replay of an ancestor
+    // leaves it as it is), the frame of its last walk, where that walk's drawing stands in the list,
+    // and whether it can replay at all.
     uint32_t changedAt_ = 0;
     uint32_t keptFrame_ = 0;
+    uint32_t keptWalk_ = 0;
     bool keptReplayable_ = false;
     DrawMark keptFrom_;
     DrawMark keptTo_;

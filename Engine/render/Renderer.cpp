@@ -441,6 +441,7 @@ bool Renderer::replay(const DrawMark& from, const DrawMark& to) {
         open.tinted = to.tinted;
         open.indexCount = open.quads ? open.vertexCount / 4 * 6 : to.indices - open.indexStart;
     }
+    stats_.replayedVertices += to.vertices - from.vertices;
     list.vertices.takeUp(to.vertices);
     list.indices.takeUp(to.indices);
     return true;

@@ -82,6 +82,8 @@ public:
         std::size_t drawCalls = 0;
         std::size_t vertices = 0;
         std::size_t commands = 0;
+        // Of the vertices drawn, those a replay took up again from the frame before (KeptDrawing).
+        std::size_t replayedVertices = 0;
         // Pixels covered by the triangles drawn, clipped to their target's viewport: on the
         // screen with blending, on the screen without it, and in render textures. Counted only
         // while setCountPixels(true); a clear is not counted.

@@ -1,0 +1,201 @@
+// Frames built over the screen's list kept from the frame before: a subtree that did not change
+// replays what it drew, and whatever changed between two frames shows in the second exactly as it
+// does in the same scene drawn afresh.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "core/ActionInterval.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "core/Scene.h"
+#include "render/GLRenderBackend.h"
+#include "render/RenderTexture.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+namespace eng {
+namespace {
+
+// The scene: a group of sprites from one texture and a group from another (two batches), each
+// nested two deep under the scene, then a render texture showing a sprite of its own.
+struct Stage {
+    Scene* scene = nullptr;
+    Node* left = nullptr;
+    Node* right = nullptr;
+    std::vector<Sprite*> reds;  // in `left`, from the quadrant picture
+    std::vector<Sprite*> blues;  // in `right`, from a solid blue picture
+    RenderTexture* canvas = nullptr;
+};
+
+class KeptFrame : public test::GLTest {
+protected:
+    void SetUp() override {
+        director = Director::getInstance();
+        backend = static_cast<GLRenderBackend*>(director->getRenderBackend());
+        backend->setKeepLastFrame(true);
+        quadrants = Texture2D::createWithImage(test::quadrantImage(16, 16));
+        quadrants->setAntiAlias(false);
+        quadrants->retain();
+        blue = Texture2D::createWithImage(test::solidImage(16, 16, 0, 0, 255, 255));
+        blue->retain();
+    }
+    void TearDown() override {
+        director->getScheduler()->unscheduleAll();
+        backend->setKeepLastFrame(false);
+        safeRelease(quadrants);
+        safeRelease(blue);
+        test::GLTest::TearDown();
+    }
+
+    Stage build() const {
+        Stage stage;
+        stage.scene = Scene::create();
+        for (Node** group : {&stage.left, &stage.right}) {
+            Node* outer = Node::create();
+            *group = Node::create();
+            outer->addChild(*group);
+            stage.scene->addChild(outer);
+        }
+        stage.right->setPosition(9, 9);  // over the left group, partly
+        for (int i = 0; i < 6; ++i) {
+            Sprite* red = Sprite::createWithTexture(quadrants);
+            red->setPosition(20 + 12 * (i % 3), 40 + 40 * (i / 3));  // overlapping their neighbours
+            stage.left->addChild(red);
+            stage.reds.push_back(red);
+            Sprite* other = Sprite::createWithTexture(blue);
+            other->setPosition(20 + 12 * (i % 3), 40 + 40 * (i / 3));
+            stage.right->addChild(other);
+            stage.blues.push_back(other);
+        }
+        stage.canvas = RenderTexture::create(32, 32);
+        stage.canvas->setPosition(200, 400);
+        stage.scene->addChild(stage.canvas);
+        paint(stage.canvas, 255, 0, 0);
+        return stage;
+    }
+
+    // Fills the render texture with a colour, outside any frame.
+    static void paint(RenderTexture* canvas, float r, float g, float b) {
+        canvas->beginWithClear(r / 255, g / 255, b / 255, 1);
+        canvas->end();
+    }
+
+    // Runs `count` frames of the scene (making it the running one) and returns the last.
+    Image frames(Scene* scene, int count) {
+        if (director->getRunningScene() != scene) {
+            if (director->getRunningScene()) {
+                director->replaceScene(scene);
+            } else {
+                director->runWithScene(scene);
+            }
+        }
+        for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);
+        return backend->getLastFrame();
+    }
+
+    Director* director = nullptr;
+    GLRenderBackend* backend = nullptr;
+    Texture2D* quadrants = nullptr;
+    Texture2D* blue = nullptr;
+};
+
+TEST_F(KeptFrame, EveryChangeShowsTheNextFrameAsInASceneDrawnAfresh) {
+    struct Change {
+        const char* name;
+        std::function<void(Stage&)> apply;
+    };
+    const Change changes[] = {
+        {"moved", [](Stage& s) { s.reds[1]->setPosition(100, 300); }},
+        {"turned", [](Stage& s) { s.reds[4]->setRotation(90); }},
+        {"scaled", [](Stage& s) { s.blues[2]->setScale(2); }},
+        {"re-parented",
+         [](Stage& s) {
+             Sprite* red = s.reds[0];
+             red->retain();
+             red->removeFromParentAndCleanup(false);
+             s.right->addChild(red);
+             red->release();
+         }},
+        {"re-ordered", [](Stage& s) { s.reds[2]->setLocalZOrder(-1); }},
+        {"moved in front of the other batch", [](Stage& s) { s.left->getParent()->setLocalZOrder(5); }},
+        {"hidden", [](Stage& s) { s.blues[3]->setVisible(false); }},
+        {"a parent hidden", [](Stage& s) { s.left->setVisible(false); }},
+        {"re-coloured", [](Stage& s) { s.reds[3]->setColor(Color3B(0, 255, 0)); }},
+        {"re-framed", [](Stage& s) { s.reds[5]->setTextureRect(Rect(0, 0, 8, 8)); }},
+        {"flipped", [](Stage& s) { s.reds[1]->setFlippedX(true); }},
+        {"given another texture", [this](Stage& s) { s.blues[0]->setTexture(quadrants); }},
+        {"given another blend", [](Stage& s) { s.blues[0]->setBlendFunc(BlendFunc::ADDITIVE); }},
+        {"faded by an action", [](Stage& s) { s.blues[4]->runAction(FadeTo::create(0, 100)); }},
+        {"a parent moved", [](Stage& s) { s.right->setPosition(140, 30); }},
+        {"a parent faded", [](Stage& s) { s.left->getParent()->setOpacity(60); }},
+        {"a parent tinted", [](Stage& s) { s.right->setColor(Color3B(255, 0, 0)); }},
+        {"a sprite added between others",
+         [this](Stage& s) {
+             Sprite* extra = Sprite::createWithTexture(blue);
+             extra->setPosition(60, 200);
+             s.left->addChild(extra);
+         }},
+        {"a sprite removed", [](Stage& s) { s.reds[3]->removeFromParent(); }},
+        {"the render texture repainted", [](Stage& s) { paint(s.canvas, 0, 255, 0); }},
+    };
+    for (const Change& change : changes) {
+        Stage kept = build();
+        const Image before = frames(kept.scene, 3);  // the last two replayed what the first drew
+        change.apply(kept);
+        const Image after = frames(kept.scene, 1);
+
+        Stage fresh = build();
+        change.apply(fresh);
+        const Image expected = frames(fresh.scene, 1);
+        EXPECT_TRUE(after.data() == expected.data()) << change.name;
+        EXPECT_FALSE(after.data() == before.data()) << change.name << ": the change shows nothing";
+    }
+}
+
+TEST_F(KeptFrame, AStillSubtreeIsReplayedAndOnlyWhatChangedIsDrawnAgain) {
+    Stage stage = build();
+    frames(stage.scene, 1);
+    const std::size_t drawn = backend->getLastFrameStats().vertices;
+    // The render texture draws itself afresh in every frame; everything else replays.
+    frames(stage.scene, 1);
+    EXPECT_EQ(backend->getLastFrameStats().replayedVertices, drawn - 4);
+    stage.reds[2]->setPosition(10, 10);
+    frames(stage.scene, 1);
+    EXPECT_EQ(backend->getLastFrameStats().vertices, drawn);
+    EXPECT_EQ(backend->getLastFrameStats().replayedVertices, drawn - 8);
+}
+
+TEST_F(KeptFrame, AReplayedTextureCountsAsDrawnAndComesBackWhenReleased) {
+    const std::string file = test::outputPath("kept-frame-green.png");
+    ASSERT_TRUE(test::solidImage(8, 8, 0, 255, 0, 255).saveToPng(file, true));
+    Texture2D* green = TextureCache::getInstance()->addImage(file);
+    ASSERT_NE(green, nullptr);
+    Scene* scene = Scene::create();
+    Node* group = Node::create();
+    Sprite* sprite = Sprite::createWithTexture(green);
+    sprite->setPosition(100, 100);
+    group->addChild(sprite);
+    scene->addChild(group);
+    frames(scene, 1);
+    // A budget far below the texture: only drawing it in the last two frames keeps it.
+    TextureCache::getInstance()->setResidentBudget(1);
+    frames(scene, 4);
+    EXPECT_FALSE(green->isPending()) << "released while still on the screen";
+    // Released behind the kept list's back, it is read again when the replay draws it.
+    green->releaseStorage();
+    const Image frame = frames(scene, 1);
+    TextureCache::getInstance()->setResidentBudget(0);
+    EXPECT_FALSE(green->isPending());
+    const int x = static_cast<int>(100 * frame.width() / director->getOpenGLView()->getDesignResolutionSize().width);
+    const int y = frame.height() - 1 -
+                  static_cast<int>(100 * frame.height() / director->getOpenGLView()->getDesignResolutionSize().height);
+    EXPECT_TRUE(test::near(test::rgbaAt(frame, x, y), {0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace eng
