@@ -422,6 +422,7 @@ BENCHMARK(BM_SpritesEngineVsPeers)
     ->Args({500, 1})
     ->Args({kRatioSprites, 1})
     ->Args({kRatioSprites, 10})
+    ->Args({kRatioSprites, 2000})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -517,14 +517,6 @@ void Node::resume() {
 
 // --- drawing ---
 
-bool Node::canReplay(const KeptDrawing& kept, const Mat4& parentTransform, uint32_t parentFlags,
-                     uint32_t parentWalk) const {
-    // Unchanged since its drawing was made, under the same world transform, and that drawing still
-    // in place: what it drew then is what it would draw now.
-    return visible_ && keptReplayable_ && changedAt_ < keptWalk_ && !(parentFlags & FLAGS_TRANSFORM_DIRTY) &&
-           visitedUnder_ == &parentTransform && keptIntact(kept, parentWalk);
-}
-
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_) {
         if (parentFlags & FLAGS_TRANSFORM_DIRTY) {

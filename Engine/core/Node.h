@@ -241,7 +241,13 @@ protected:
     bool keptIntact(const KeptDrawing& kept, uint32_t parentWalk) const {
         return keptFrame_ != 0 && (keptFrame_ == kept.previousFrame() || (parentWalk != 0 && keptFrame_ >= parentWalk));
     }
-    bool canReplay(const KeptDrawing& kept, const Mat4& parentTransform, uint32_t parentFlags, uint32_t parentWalk) const;
+    // Unchanged since its drawing was made, under the same world transform, and that drawing still in
+    // place: what it drew then is what it would draw now. Asked of every child of a walked node.
+    bool canReplay(const KeptDrawing& kept, const Mat4& parentTransform, uint32_t parentFlags,
+                   uint32_t parentWalk) const {
+        return changedAt_ < keptWalk_ && keptReplayable_ && visible_ && visitedUnder_ == &parentTransform &&
+               !(parentFlags & FLAGS_TRANSFORM_DIRTY) && keptIntact(kept, parentWalk);
+    }
     // Visits the children from index `i` on (only those with a negative z when `behind`); returns the
     // index it stopped at. `replayable` turns false when one of them cannot replay its drawing.
     std::size_t visitChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool behind, uint32_t flags,
