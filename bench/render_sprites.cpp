@@ -11,7 +11,6 @@
 // them (shared with the no-op run), and leaves SFML out, saying so, without one.
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
-#include <SFML/Graphics.hpp>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -20,22 +19,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SFML/Graphics.hpp>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
-#include <thread>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/AutoreleasePool.h"
@@ -226,7 +226,8 @@ private:
 class SfmlSide {
 public:
     explicit SfmlSide(const std::vector<Mover>& movers) : quads_(sf::Quads, movers.size() * 4) {
-        if (!target_.create(kWidth, kHeight) || !atlas_.create(kAtlas, kAtlas)) return;
+        if (!target_.create(kWidth, kHeight) || !atlas_.create(kAtlas, kAtlas))
+            return;
         const std::vector<uint8_t> pixels = atlasPixels();
         atlas_.update(pixels.data());
         atlas_.setSmooth(true);
@@ -246,21 +247,25 @@ public:
     bool ready() const { return ready_; }
 
     void frameKept(const std::vector<Mover>& movers, int moving) {
-        for (std::size_t i = 0; i < movers.size(); i += static_cast<std::size_t>(moving)) writeQuad(i, movers[i]);
+        for (std::size_t i = 0; i < movers.size(); i += static_cast<std::size_t>(moving))
+            writeQuad(i, movers[i]);
         target_.clear(sf::Color::Black);
         target_.draw(quads_, states_);
         finish();
     }
 
     void frameSprites(const std::vector<Mover>& movers, int moving) {
-        for (std::size_t i = 0; i < movers.size(); i += static_cast<std::size_t>(moving)) place(sprites_[i], movers[i]);
+        for (std::size_t i = 0; i < movers.size(); i += static_cast<std::size_t>(moving))
+            place(sprites_[i], movers[i]);
         target_.clear(sf::Color::Black);
         for (const sf::Sprite& sprite : sprites_) target_.draw(sprite, states_);
         finish();
     }
 
 private:
-    static sf::IntRect cellRect(const Mover& m) { return {(m.cell % 4) * kCell, (m.cell / 4) * kCell, kCell, kCell}; }
+    static sf::IntRect cellRect(const Mover& m) {
+        return {(m.cell % 4) * kCell, (m.cell / 4) * kCell, kCell, kCell};
+    }
 
     // SFML's y grows downwards, as SDL_Renderer's does; its rotation turns clockwise on screen.
     static void place(sf::Sprite& sprite, const Mover& m) {
@@ -323,10 +328,12 @@ private:
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return pending_; });
             const bool last = !job_;
-            if (job_) job_();
+            if (job_)
+                job_();
             pending_ = false;
             wake_.notify_all();
-            if (last) return;
+            if (last)
+                return;
         }
     }
 
@@ -399,7 +406,8 @@ void BM_SpritesEngineVsPeers(benchmark::State& state) {
             });
         }
     }
-    if (sfml) sfmlThread->run([&] { sfml.reset(); });
+    if (sfml)
+        sfmlThread->run([&] { sfml.reset(); });
     const double engineMs = medianMs(times[0].wall);
     state.counters["engine_frame_ms"] = engineMs;
     state.counters["engine_cpu_ms"] = medianMs(times[0].cpu);
@@ -408,12 +416,14 @@ void BM_SpritesEngineVsPeers(benchmark::State& state) {
     const char* names[kPeers] = {"sdl", "sfml_kept", "sfml_sprites"};
     for (int peer = 0; peer < kPeers; ++peer) {
         Timed& theirs = times[1 + peer];
-        if (theirs.wall.empty()) continue;
+        if (theirs.wall.empty())
+            continue;
         const double peerMs = medianMs(theirs.wall);
         state.counters[std::string(names[peer]) + "_frame_ms"] = peerMs;
         state.counters[std::string(names[peer]) + "_cpu_ms"] = medianMs(theirs.cpu);
         state.counters[std::string("ratio_") + names[peer]] = peerMs / engineMs;
-        if (count == kRatioSprites) g_ratios[peer][moving == 1 ? 0 : 1] = peerMs / engineMs;
+        if (count == kRatioSprites)
+            g_ratios[peer][moving == 1 ? 0 : 1] = peerMs / engineMs;
     }
 }
 
@@ -450,7 +460,8 @@ pid_t g_xServer = 0;
 // this one.
 bool displayTaken(int number) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return true;
+    if (fd < 0)
+        return true;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
@@ -470,17 +481,19 @@ bool startXServer() {
     while (displayTaken(number)) ++number;
     const std::string display = ":" + std::to_string(number);
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
+    if (pipe(pipeFds) != 0)
+        return false;
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeFds[0]);
         prctl(PR_SET_PDEATHSIG, SIGTERM);  // it goes with the bench, however that ends
-        if (FILE* quiet = std::fopen("/dev/null", "w")) dup2(fileno(quiet), STDERR_FILENO);
+        if (FILE* quiet = std::fopen("/dev/null", "w"))
+            dup2(fileno(quiet), STDERR_FILENO);
         const std::string fd = std::to_string(pipeFds[1]);
         // -noreset: the server would otherwise restart (refusing connections meanwhile) each time its
         // last client leaves, as between the two runs.
-        execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -504,7 +517,8 @@ bool startXServer() {
 }
 
 void stopXServer() {
-    if (g_xServer == 0) return;
+    if (g_xServer == 0)
+        return;
     kill(g_xServer, SIGTERM);
     waitpid(g_xServer, nullptr, 0);
 }
@@ -513,7 +527,8 @@ void stopXServer() {
 
 int main(int argc, char** argv) {
     g_sfml = startXServer();
-    if (!g_sfml) std::printf("SFML peer skipped: no Xvfb could be started for its GL contexts\n");
+    if (!g_sfml)
+        std::printf("SFML peer skipped: no Xvfb could be started for its GL contexts\n");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     eng::setLogLevel(eng::LogLevel::Warning);
     g_view = eng::SDLGLView::create("render_sprites", eng::Size(kWidth, kHeight));
@@ -546,7 +561,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!noop) {
         // The same run once more on the no-op driver, which must be chosen before GL is loaded.
-        std::string command = "GALLIUM_NOOP=true '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
+        std::string command =
+            "GALLIUM_NOOP=true '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
         for (const std::string& arg : args) command += " '" + arg + "'";
         status = std::system(command.c_str()) == 0 ? 0 : 1;
     }

@@ -22,7 +22,9 @@ Layer::~Layer() {
     }
 }
 
-bool Layer::isReplayable() const { return typeid(*this) == typeid(Layer); }
+bool Layer::isReplayable() const {
+    return typeid(*this) == typeid(Layer);
+}
 
 Layer* Layer::create() {
     auto* layer = new Layer();

@@ -528,7 +528,8 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     // The parent's last walk counts when the parent stood intact: it drew (or replayed) this node then,
     // and nothing was drawn over it since.
     const uint32_t parentWalk = parent_ && (parentFlags & FLAGS_KEPT_INTACT) ? parent_->keptWalk_ : 0;
-    if (kept && canReplay(*kept, parentTransform, parentFlags, parentWalk) && kept->replay(keptFrom_, keptTo_)) {
+    if (kept && canReplay(*kept, parentTransform, parentFlags, parentWalk) &&
+        kept->replay(keptFrom_, keptTo_)) {
         keptFrame_ = kept->frame();
         return;
     }
@@ -565,8 +566,8 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     }
 }
 
-std::size_t Node::visitChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool behind, uint32_t flags,
-                                uint32_t walk, bool& replayable) {
+std::size_t Node::visitChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool behind,
+                                uint32_t flags, uint32_t walk, bool& replayable) {
     // Children next to each other that can replay what they drew replay it together: one stretch
     // of the list, where a mostly still screen has a few changed nodes among many that are not.
     std::size_t first = i;  // the run of such children: [first, i)
@@ -594,7 +595,8 @@ std::size_t Node::visitChildren(Renderer* renderer, KeptDrawing* kept, std::size
 
 void Node::replayChildren(Renderer* renderer, KeptDrawing* kept, std::size_t first, std::size_t end,
                           const DrawMark& from, const DrawMark& to, uint32_t flags, bool& replayable) {
-    if (first >= end) return;
+    if (first >= end)
+        return;
     if (kept->replay(from, to)) {
         for (std::size_t i = first; i < end; ++i) children_[i]->keptFrame_ = kept->frame();
         return;

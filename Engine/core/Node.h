@@ -239,7 +239,8 @@ protected:
     // Whether what this node drew is still in the kept list as the previous frame left it. `parentWalk`
     // is the frame of the parent's last walk, when the parent's own drawing stood intact (else 0).
     bool keptIntact(const KeptDrawing& kept, uint32_t parentWalk) const {
-        return keptFrame_ != 0 && (keptFrame_ == kept.previousFrame() || (parentWalk != 0 && keptFrame_ >= parentWalk));
+        return keptFrame_ != 0 &&
+               (keptFrame_ == kept.previousFrame() || (parentWalk != 0 && keptFrame_ >= parentWalk));
     }
     // Unchanged since its drawing was made, under the same world transform, and that drawing still in
     // place: what it drew then is what it would draw now. Asked of every child of a walked node.
@@ -250,8 +251,8 @@ protected:
     }
     // Visits the children from index `i` on (only those with a negative z when `behind`); returns the
     // index it stopped at. `replayable` turns false when one of them cannot replay its drawing.
-    std::size_t visitChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool behind, uint32_t flags,
-                              uint32_t walk, bool& replayable);
+    std::size_t visitChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool behind,
+                              uint32_t flags, uint32_t walk, bool& replayable);
     // Replays what children [first, end) drew from `from` to `to`, or walks them when that fails.
     void replayChildren(Renderer* renderer, KeptDrawing* kept, std::size_t first, std::size_t end,
                         const DrawMark& from, const DrawMark& to, uint32_t flags, bool& replayable);

@@ -11,7 +11,9 @@ Scene::Scene() {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
 }
 
-bool Scene::isReplayable() const { return typeid(*this) == typeid(Scene); }
+bool Scene::isReplayable() const {
+    return typeid(*this) == typeid(Scene);
+}
 
 Scene* Scene::create() {
     auto* scene = new Scene();

@@ -106,9 +106,9 @@ struct Renderer::Command {
 
     // Whether geometry joins this command as it joins `other`: the same batch, started at the same place.
     bool joinsLike(const Command& other) const {
-        return kind == other.kind && texture == other.texture && state == other.state && blend == other.blend &&
-               requested == other.requested && textured == other.textured && vertexStart == other.vertexStart &&
-               indexStart == other.indexStart;
+        return kind == other.kind && texture == other.texture && state == other.state &&
+               blend == other.blend && requested == other.requested && textured == other.textured &&
+               vertexStart == other.vertexStart && indexStart == other.indexStart;
     }
 };
 
@@ -199,7 +199,8 @@ Renderer::~Renderer() {
         kept_->releaseHeld(kept_->previousHeld);
         delete kept_;
     }
-    if (building() == this) setBuilding(nullptr);
+    if (building() == this)
+        setBuilding(nullptr);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &quadIndexBuffer_);
@@ -336,12 +337,14 @@ void Renderer::addCustom(std::function<void()> callback) {
 void Renderer::pushTarget(const RenderTarget& target, bool keep) {
     CommandList* list = nullptr;
     if (keep && std::find(active_.begin(), active_.end(), kept_) == active_.end()) {
-        if (!kept_) kept_ = new CommandList();
+        if (!kept_)
+            kept_ = new CommandList();
         list = kept_;
         beginKeptFrame();
     } else {
         const std::size_t depth = active_.size();
-        if (depth == lists_.size()) lists_.push_back(new CommandList());
+        if (depth == lists_.size())
+            lists_.push_back(new CommandList());
         list = lists_[depth];
     }
     list->target = target;
@@ -430,7 +433,8 @@ bool Renderer::replay(const DrawMark& from, const DrawMark& to) {
     for (std::size_t i = from.commands; i < to.commands; ++i) {
         list.commands.push_back(list.previous[i]);
         Command& command = list.commands.back();
-        if (command.source) command.texture = command.source->getName();
+        if (command.source)
+            command.texture = command.source->getName();
         list.hold(command.state);
     }
     if (to.commands > 0) {

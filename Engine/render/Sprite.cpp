@@ -281,7 +281,9 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
     worldQuadValid_ = true;
 }
 
-bool Sprite::isReplayable() const { return typeid(*this) == typeid(Sprite); }
+bool Sprite::isReplayable() const {
+    return typeid(*this) == typeid(Sprite);
+}
 
 void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);

@@ -27,7 +27,7 @@ struct Stage {
     Scene* scene = nullptr;
     Node* left = nullptr;
     Node* right = nullptr;
-    std::vector<Sprite*> reds;  // in `left`, from the quadrant picture
+    std::vector<Sprite*> reds;   // in `left`, from the quadrant picture
     std::vector<Sprite*> blues;  // in `right`, from a solid blue picture
     RenderTexture* canvas = nullptr;
 };
@@ -191,9 +191,11 @@ TEST_F(KeptFrame, AReplayedTextureCountsAsDrawnAndComesBackWhenReleased) {
     const Image frame = frames(scene, 1);
     TextureCache::getInstance()->setResidentBudget(0);
     EXPECT_FALSE(green->isPending());
-    const int x = static_cast<int>(100 * frame.width() / director->getOpenGLView()->getDesignResolutionSize().width);
-    const int y = frame.height() - 1 -
-                  static_cast<int>(100 * frame.height() / director->getOpenGLView()->getDesignResolutionSize().height);
+    const int x =
+        static_cast<int>(100 * frame.width() / director->getOpenGLView()->getDesignResolutionSize().width);
+    const int y =
+        frame.height() - 1 -
+        static_cast<int>(100 * frame.height() / director->getOpenGLView()->getDesignResolutionSize().height);
     EXPECT_TRUE(test::near(test::rgbaAt(frame, x, y), {0, 255, 0, 255}));
 }
 
