@@ -554,9 +554,13 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     transformUpdated_ = false;
     contentSizeDirty_ = false;
     bool replayable = true;  // every visible child can replay what it drew
-    const std::size_t behind = visitChildren(renderer, kept, 0, true, flags, walk, replayable);
-    draw(renderer, modelViewTransform_, flags);
-    visitChildren(renderer, kept, behind, false, flags, walk, replayable);
+    if (children_.empty()) {
+        draw(renderer, modelViewTransform_, flags);
+    } else {
+        const std::size_t behind = visitChildren(renderer, kept, 0, true, flags, walk, replayable);
+        draw(renderer, modelViewTransform_, flags);
+        visitChildren(renderer, kept, behind, false, flags, walk, replayable);
+    }
     if (kept) {
         keptFrom_ = from;
         keptTo_ = kept->mark();
@@ -595,8 +599,9 @@ std::size_t Node::visitChildren(Renderer* renderer, KeptDrawing* kept, std::size
 
 void Node::replayChildren(Renderer* renderer, KeptDrawing* kept, std::size_t first, std::size_t end,
                           const DrawMark& from, const DrawMark& to, uint32_t flags, bool& replayable) {
-    if (first >= end)
+    if (first >= end) {
         return;
+    }
     if (kept->replay(from, to)) {
         for (std::size_t i = first; i < end; ++i) children_[i]->keptFrame_ = kept->frame();
         return;
