@@ -9,7 +9,9 @@
 #include <rapidjson/document.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <cstdint>
 
 namespace {
 
@@ -38,42 +40,89 @@ std::string sheetPicture(const std::string& sheet, const eng::SpriteSheet& parse
     return (dot == std::string::npos ? sheet : sheet.substr(0, dot)) + ".png";
 }
 
+uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
+    uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// "" when `bytes` is a whole PNG: the signature, the header first, every chunk complete and
+// matching its checksum, picture data, and the end marker. Checking the chunks' checksums finds
+// a file cut short or damaged since it was written for the cost of reading it, without inflating
+// and premultiplying every page before the window can open. The picture's size goes to
+// `width` and `height`.
+std::string pngProblem(const std::string& bytes, uint32_t& width, uint32_t& height) {
+    const uint32_t kMaxSide = static_cast<uint32_t>(eng::Image::kMaxSide);
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.compare(0, 8, kSignature, 8) != 0)
+        return "it does not start as a PNG does";
+    bool pictureData = false;
+    for (std::size_t at = 8;;) {
+        if (bytes.size() - at < 12)
+            return "it ends early";
+        const uint32_t length = bigEndian32(bytes, at);
+        const std::string type = bytes.substr(at + 4, 4);
+        if (length > bytes.size() - at - 12)
+            return "it ends early, in its " + type + " chunk";
+        const auto* chunk = reinterpret_cast<const Bytef*>(bytes.data() + at + 4);
+        if (crc32(0L, chunk, length + 4) != bigEndian32(bytes, at + 8 + length))
+            return "its " + type + " chunk is damaged";
+        if (at == 8) {
+            if (type != "IHDR" || length != 13)
+                return "it has no header";
+            width = bigEndian32(bytes, at + 8);
+            height = bigEndian32(bytes, at + 12);
+            if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+                return "its header gives a size of " + std::to_string(width) + " x " + std::to_string(height);
+        }
+        pictureData = pictureData || type == "IDAT";
+        if (type == "IEND")
+            return pictureData ? "" : "it holds no picture";
+        at += 12 + length;
+    }
+}
+
+// "" when every frame of the sheet lies on a picture of that size, else the first that does not.
+std::string frameOutside(const eng::SpriteSheet& sheet, uint32_t width, uint32_t height) {
+    for (const eng::SheetFrame& frame : sheet.frames) {
+        const float across = frame.rotated ? frame.rect.size.height : frame.rect.size.width;
+        const float down = frame.rotated ? frame.rect.size.width : frame.rect.size.height;
+        if (frame.rect.origin.x + across > static_cast<float>(width) ||
+            frame.rect.origin.y + down > static_cast<float>(height))
+            return frame.name;
+    }
+    return "";
+}
+
 // "" when the sheet and its picture can be read, else what is wrong with them.
 std::string checkSheet(const std::string& dir, const std::string& sheet) {
     std::string text;
     if (!readFile(dir + "/" + sheet, text))
         return "the sheet " + sheet + " named by Config/gather.json is missing";
-    // The game's own readers, with what they would log taken into the one message.
-    std::string reason;
+    // The sheet reader logs what it skips; the check says it in its own one line.
     const eng::LogLevel level = eng::getLogLevel();
     eng::setLogLevel(eng::LogLevel::Silent);
-    eng::setLogSink([&reason](eng::LogLevel lineLevel, const std::string& line) {
-        if (lineLevel >= eng::LogLevel::Warning && reason.empty())
-            reason = line;
-    });
     const eng::SpriteSheet parsed = eng::parseSpriteSheet(text, sheet);
-    std::string problem;
-    if (parsed.error != eng::SheetError::None && parsed.error != eng::SheetError::BadFrame) {
-        problem = "the sheet " + sheet + " is damaged (" + eng::sheetErrorName(parsed.error) + ")";
-    } else {
-        const std::string picture = sheetPicture(sheet, parsed);
-        std::string bytes;
-        eng::Image image;
-        if (!readFile(dir + "/" + picture, bytes)) {
-            problem = "the picture " + picture + " of the sheet " + sheet + " is missing";
-        } else if (bytes.empty()) {
-            problem = "the picture " + picture + " of the sheet " + sheet + " is empty";
-        } else if (!image.initWithPngData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture)) {
-            // The reader says what is wrong after naming the file: "Image: "<file>" is damaged (…)".
-            const std::string named = "\"" + picture + "\" ";
-            const std::size_t at = reason.find(named);
-            problem = "the picture " + picture + " of the sheet " + sheet + " " +
-                      (at == std::string::npos ? "is not a readable PNG" : reason.substr(at + named.size()));
-        }
-    }
-    eng::setLogSink(nullptr);
     eng::setLogLevel(level);
-    return problem;
+    if (parsed.error != eng::SheetError::None && parsed.error != eng::SheetError::BadFrame)
+        return "the sheet " + sheet + " is damaged (" + eng::sheetErrorName(parsed.error) + ")";
+    const std::string picture = sheetPicture(sheet, parsed);
+    const std::string named = "the picture " + picture + " of the sheet " + sheet;
+    std::string bytes;
+    if (!readFile(dir + "/" + picture, bytes))
+        return named + " is missing";
+    if (bytes.empty())
+        return named + " is empty";
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::string problem = pngProblem(bytes, width, height);
+    if (!problem.empty())
+        return named + " is not a readable PNG (" + problem + ")";
+    const std::string outside = frameOutside(parsed, width, height);
+    if (!outside.empty())
+        return named + " is " + std::to_string(width) + " x " + std::to_string(height) + ", too small for its frame " +
+               outside;
+    return "";
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ public:
 
     // "" when `dir` holds what the first screens need; otherwise what is wrong, in one line.
     // Every file the start-up opens must be there and not empty, the JSON files must parse,
-    // and every sheet the loading screen's list names must exist.
+    // and every sheet the loading screen's list names must exist, with a whole, undamaged PNG
+    // (its chunks' checksums, not its pixels, are checked) that holds all its frames.
     static std::string check(const std::string& dir);
 
     static bool isFolder(const std::string& path);

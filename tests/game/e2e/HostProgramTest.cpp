@@ -165,6 +165,38 @@ TEST_F(HostProgram, AStartUpFileThatIsAPipeOrADeviceIsRefusedAtOnce) {
     }
 }
 
+TEST_F(HostProgram, ASheetPictureDamagedAfterItWasBuiltIsRefusedWithoutBeingDecoded) {
+    std::ifstream in(kResources + "/Ani/props.png", std::ios::binary);
+    const std::string built((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(built.size(), 1000u);
+    std::string flipped = built;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+    const std::string tiny = dir + "/tiny.png";
+    ASSERT_TRUE(eng::Image(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255), true).saveToPng(tiny, true));
+    std::ifstream tinyIn(tiny, std::ios::binary);
+    const std::string small((std::istreambuf_iterator<char>(tinyIn)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* what;
+        std::string picture;
+        const char* message;
+    } cases[] = {
+        {"cut short", built.substr(0, built.size() / 2), "is not a readable PNG (it ends early, in its IDAT chunk)"},
+        {"one bit changed", flipped, "is not a readable PNG (its IDAT chunk is damaged)"},
+        {"another, smaller picture", small, "is 8 x 8, too small for its frame "},
+    };
+    for (const auto& c : cases) {
+        const std::string copy = dir + "/Resources";
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(kResources, copy, std::filesystem::copy_options::recursive);
+        write(copy + "/Ani/props.png", c.picture);
+        const ProgramRun run = runProgram("--resources '" + copy + "' --frames 5", dir + "/data");
+        EXPECT_EQ(run.status, 3) << c.what << ":\n" << run.output;
+        EXPECT_NE(run.output.find("the picture Ani/props.png of the sheet Ani/props.plist " + std::string(c.message)),
+                  std::string::npos)
+            << c.what << " said:\n" << run.output;
+    }
+}
+
 TEST_F(HostProgram, TheDemoPlaysHeadlessIntoScreenshotsAndAFailingScriptNamesItsLine) {
     const std::string shots = dir + "/shots";
     const ProgramRun demo = runProgram(
