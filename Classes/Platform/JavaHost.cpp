@@ -18,26 +18,38 @@ void JNICALL requestExit(JNIEnv*, jclass) {
     eng::Director::getInstance()->getScheduler()->performOnMainThread([] { eng::Director::getInstance()->end(); });
 }
 
+std::vector<std::string> vmOptions(bool headless) {
+    std::vector<std::string> options;
+    if (headless) {
+        options.emplace_back("-Djava.awt.headless=true");
+    }
+    return options;
+}
+
+void bindHostNatives(const std::string& jarPath) {
+    if (JavaHost::bindNatives(KelJni::HOST_ACTIVITY_CLASS)) {
+        eng::logInfo("Java host from %s", jarPath.c_str());
+    } else {
+        eng::logError("Java host: %s is not in %s; the bridge takes its fallbacks", KelJni::HOST_ACTIVITY_CLASS,
+                      jarPath.c_str());
+    }
+}
+
 }  // namespace
 
 bool JavaHost::start(const std::string& jarPath, bool headless) {
     if (eng::JavaVirtualMachine::isRunning()) {
         return true;
     }
-    std::vector<std::string> options;
-    if (headless) {
-        options.emplace_back("-Djava.awt.headless=true");
-    }
-    if (!eng::JavaVirtualMachine::start({jarPath}, options)) {
+    if (!eng::JavaVirtualMachine::start({jarPath}, vmOptions(headless))) {
         return false;
     }
-    if (bindNatives(KelJni::HOST_ACTIVITY_CLASS)) {
-        eng::logInfo("Java host from %s", jarPath.c_str());
-    } else {
-        eng::logError("Java host: %s is not in %s; the bridge takes its fallbacks", KelJni::HOST_ACTIVITY_CLASS,
-                      jarPath.c_str());
-    }
+    bindHostNatives(jarPath);
     return true;
+}
+
+void JavaHost::startInBackground(const std::string& jarPath, bool headless) {
+    eng::JavaVirtualMachine::startInBackground({jarPath}, vmOptions(headless), [jarPath] { bindHostNatives(jarPath); });
 }
 
 bool JavaHost::bindNatives(const char* className) {

@@ -20,6 +20,9 @@ public:
     // from, or that its class is missing and the bridge takes its fallbacks. False
     // when no VM could be started; true at once when one already runs.
     static bool start(const std::string& jarPath, bool headless);
+    // The same on a thread of its own, while the window opens: the first call into the host
+    // waits for it (eng::JavaVirtualMachine::startInBackground).
+    static void startInBackground(const std::string& jarPath, bool headless);
 
     // Binds the natives to a class of the running VM: watchVideoComplete,
     // getContentDesignSize and requestExit, each only where the class declares

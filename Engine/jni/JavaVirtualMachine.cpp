@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
+#include <future>
 
 #include "core/Log.h"
 #include "jni/JniUtility.h"
@@ -18,6 +19,11 @@ using CreateJavaVmFn = jint (*)(JavaVM**, void**, void*);
 
 JavaVM* runningVm = nullptr;
 bool destroyed = false;
+
+// A start on its own thread, and whether this thread is the one running it (which must not wait
+// for itself).
+std::shared_future<void> backgroundStart;
+thread_local bool onStartingThread = false;
 
 // A VM that fails during its start (too little memory, a bad option in JAVA_TOOL_OPTIONS…)
 // would end the whole process from inside JNI_CreateJavaVM. Its exit and abort hooks bring
@@ -55,6 +61,7 @@ std::vector<std::string> JavaVirtualMachine::libraryCandidates() {
 }
 
 bool JavaVirtualMachine::start(const std::vector<std::string>& classPath, const std::vector<std::string>& options) {
+    awaitStart();
     if (runningVm != nullptr) {
         return true;
     }
@@ -123,11 +130,37 @@ bool JavaVirtualMachine::start(const std::vector<std::string>& classPath, const 
     return true;
 }
 
-bool JavaVirtualMachine::isRunning() { return runningVm != nullptr; }
+void JavaVirtualMachine::startInBackground(const std::vector<std::string>& classPath,
+                                           const std::vector<std::string>& options, std::function<void()> whenUp) {
+    awaitStart();
+    backgroundStart = std::async(std::launch::async, [classPath, options, whenUp = std::move(whenUp)] {
+                          onStartingThread = true;
+                          if (!start(classPath, options))
+                              return;
+                          if (whenUp)
+                              whenUp();
+                          // The VM counts this thread as its own until it lets go of it.
+                          runningVm->DetachCurrentThread();
+                      }).share();
+}
 
-JavaVM* JavaVirtualMachine::get() { return runningVm; }
+void JavaVirtualMachine::awaitStart() {
+    if (!onStartingThread && backgroundStart.valid())
+        backgroundStart.wait();
+}
+
+bool JavaVirtualMachine::isRunning() {
+    awaitStart();
+    return runningVm != nullptr;
+}
+
+JavaVM* JavaVirtualMachine::get() {
+    awaitStart();
+    return runningVm;
+}
 
 void JavaVirtualMachine::shutdown() {
+    awaitStart();
     if (runningVm == nullptr) {
         return;
     }

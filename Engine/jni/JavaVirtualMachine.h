@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ public:
     // keeps the running VM.
     static bool start(const std::vector<std::string>& classPath,
                       const std::vector<std::string>& options = {});
+    // The same on a thread of its own, so that the VM's start (tens of milliseconds) overlaps the
+    // window's: every later use of the VM (isRunning, get, shutdown, JniUtility::getEnv) waits
+    // until it is up or has failed. `whenUp` runs on that thread once the VM is up, attached to it.
+    // Called once, from the main thread.
+    static void startInBackground(const std::vector<std::string>& classPath, const std::vector<std::string>& options,
+                                  std::function<void()> whenUp);
+    // Waits for a start begun by startInBackground (at once when none is running, and on the
+    // starting thread itself).
+    static void awaitStart();
     static bool isRunning();
     static JavaVM* get();
 

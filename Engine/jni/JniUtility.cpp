@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "jni/JavaVirtualMachine.h"
 
 namespace eng {
 
@@ -93,6 +94,7 @@ void JniUtility::setJavaVM(JavaVM* vm) { currentVm.store(vm); }
 JavaVM* JniUtility::getJavaVM() { return currentVm.load(); }
 
 JNIEnv* JniUtility::getEnv() {
+    JavaVirtualMachine::awaitStart();
     JavaVM* vm = currentVm.load();
     if (vm == nullptr) {
         return nullptr;

@@ -56,6 +56,8 @@ const char* hostUsage() {
            "                    cut short fails\n"
            "  --no-java         does not start a Java VM for the host services (the game uses its "
            "fallbacks)\n"
+           "  --timings         prints when the first frame and the home screen were shown, once the\n"
+           "                    GPU has drawn them (milliseconds on the system's monotonic clock)\n"
            "  --help            shows this text\n"
            "\n"
            "Closing the window, Ctrl-C (SIGINT) and SIGTERM end the game cleanly, its settings saved.\n"
@@ -81,6 +83,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.help = true;
         } else if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--timings") {
+            options.timings = true;
         } else if (option == "--no-java") {
             options.noJava = true;
         } else if (option == "--size") {

@@ -14,6 +14,7 @@ struct HostOptions {
     std::string script;
     std::string shots;  // empty: the current folder
     long frames = -1;   // -1: until the game ends
+    bool timings = false;  // print when the first frame and the home screen were shown
     bool help = false;
 };
 

@@ -1,6 +1,8 @@
 #include "Launcher.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
+#include <time.h>
 #ifdef POMERLE_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -18,6 +20,7 @@
 #include "Platform/JavaHost.h"
 #include "ResourceFolder.h"
 #include "Scene/AppDelegate.h"
+#include "Scene/Pomerle.h"
 #include "ScriptCommands.h"
 #include "X11Watch.h"
 #include "audio/AudioEngine.h"
@@ -268,6 +271,27 @@ int Launcher::start() {
     }
     eng::logInfo("pomerle: resources %s, data %s", resources.c_str(), files->getWritablePath().c_str());
 
+#if defined(__SANITIZE_ADDRESS__)
+    // The VM's own signal handling and thread memory defeat the leak checker at exit; sanitized
+    // builds check our code and take the bridge's fallbacks.
+    if (!options_.noJava) {
+        eng::logInfo("pomerle: sanitized build, no Java host");
+        options_.noJava = true;
+    }
+#endif
+    if (!options_.noJava) {
+        const std::string jar = findHostJar(exeDir);
+        if (jar.empty()) {
+            eng::logWarning(
+                "pomerle: no pomerle-host.jar next to the program; the host services take their fallbacks");
+        } else {
+            // The VM starts while SDL, the window and its GL context open; the first call into the host
+            // waits for it.
+            JavaHost::startInBackground(jar, options_.headless);
+            javaStarted_ = true;
+        }
+    }
+
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "pomerle: no display to open the window on: %s\n%s", SDL_GetError(), kHeadlessHint);
         return EXIT_NO_WINDOW;
@@ -287,24 +311,6 @@ int Launcher::start() {
         // Scripts check what played: every call is written down on its way to the mixer.
         eng::AudioEngine::getInstance()->setBackend(
             std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
-    }
-
-#if defined(__SANITIZE_ADDRESS__)
-    // The VM's own signal handling and thread memory defeat the leak checker at exit; sanitized
-    // builds check our code and take the bridge's fallbacks.
-    if (!options_.noJava) {
-        eng::logInfo("pomerle: sanitized build, no Java host");
-        options_.noJava = true;
-    }
-#endif
-    if (!options_.noJava) {
-        const std::string jar = findHostJar(exeDir);
-        if (jar.empty()) {
-            eng::logWarning(
-                "pomerle: no pomerle-host.jar next to the program; the host services take their fallbacks");
-        } else {
-            javaStarted_ = JavaHost::start(jar, options_.headless);
-        }
     }
 
     app_ = std::make_unique<AppDelegate>();
@@ -418,6 +424,8 @@ bool Launcher::frame(float dt) {
         eng::logInfo("pomerle: the window was closed from outside; the game ends");
         return false;
     }
+    if (options_.timings)
+        reportTimings();
     applyFocus();
     // Without a Java host nobody answers ExitGame: the launcher itself ends the loop.
     const auto& calls = eng::HostCallLog::calls();
@@ -436,6 +444,22 @@ bool Launcher::frame(float dt) {
     if (!options_.headless || (options_.script.empty() && options_.frames < 0))
         pace();
     return alive;
+}
+
+void Launcher::reportTimings() {
+    const bool first = framesRun_ == 1;
+    const bool home = homeReached_ && !homeShown_;
+    if (first || home) {
+        // Shown means drawn: a headless swap returns before the rasteriser has finished.
+        glFinish();
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const double ms = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+        std::printf("pomerle: %s shown at %.3f ms\n", first ? "first frame" : "home screen", ms);
+        std::fflush(stdout);
+    }
+    homeShown_ = homeShown_ || home;
+    homeReached_ = Pomerle::getInstance()->getCurrentSceneID() == SCENE_HOME;
 }
 
 void Launcher::applyFocus() {

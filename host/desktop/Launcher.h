@@ -38,6 +38,8 @@ private:
     // One frame of the game; false once it should end.
     bool frame(float dt);
     void applyFocus();
+    // With --timings: the moments the first frame and the home screen's first frame were shown.
+    void reportTimings();
     void pace();
     void shutdown();
     float windowZoom() const;
@@ -53,5 +55,7 @@ private:
     long framesRun_ = 0;
     std::size_t hostCallsSeen_ = 0;
     double nextFrameAt_ = 0.0;
+    bool homeReached_ = false;  // the home screen is running; its first frame is the next one
+    bool homeShown_ = false;
     Focus focus_;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -82,6 +83,34 @@ TEST(JavaVirtualMachineStart, EachPlaceForTheLibraryIsTriedOnce) {
         ::setenv("JAVA_HOME", before.c_str(), 1);
     } else {
         ::unsetenv("JAVA_HOME");
+    }
+}
+
+// Started on its own thread, the VM is waited for by its first use on this one, which finds what
+// the starting thread did once it was up; a start that fails is waited for the same way.
+TEST(JavaVirtualMachineStart, InTheBackgroundItIsUpForItsFirstUse) {
+    for (const bool fails : {false, true}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (fails) ::setenv("JAVA_TOOL_OPTIONS", "-Xmx1k", 1);
+            std::atomic<bool> ranWhenUp{false};
+            JavaVirtualMachine::startInBackground({POMERLE_JNI_PROBE_JAR}, {}, [&] {
+                JniStaticMethod m;
+                ranWhenUp = JniUtility::findStaticMethod(m, kProbe, "twice", "(I)I");
+            });
+            JNIEnv* env = JniUtility::getEnv();
+            JniStaticMethod m;
+            const bool called = env != nullptr && JniUtility::findStaticMethod(m, kProbe, "twice", "(I)I") &&
+                                m.env->CallStaticIntMethod(m.classRef, m.method, 21) == 42;
+            const bool expected = fails ? env == nullptr && !ranWhenUp && !JavaVirtualMachine::isRunning()
+                                        : called && ranWhenUp && JavaVirtualMachine::isRunning();
+            ::_exit(expected ? 42 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 42) << (fails ? "a failed start" : "a start");
     }
 }
 
