@@ -1,20 +1,23 @@
 // The busiest screens of the real game at 540 x 960, headless through the gl backend, reached and
 // played by the automation driver with the game's script commands: a treatment page with a tool
 // working, the lung view with its germs circling under the spray, the drawing canvas while a finger
-// paints. Per frame, medians over every measured frame:
+// paints. Per frame, the median over every measured frame, and beside the times their 99th
+// percentile (`_p99`) and the slowest frame (`_worst`), which a median hides:
 //   game_thread_ms  CPU time of the game's thread (logic, scene walk, draw submission, and what the
 //                   GL driver does on the calling thread)
 //   wall_ms         wall time of the frame with the GPU finished (glFinish)
 //   cpu_all_ms      CPU time of every thread of the process (the rasteriser's too): the energy
 //   overdraw        pixels covered on the screen per frame over the screen's pixels, then the
 //                   share drawn without blending and the pixels drawn into render textures
-// Budget on this machine's software GL: game thread 1 ms, wall 4 ms.
+// Budget on this machine's software GL: game thread 1 ms at the median and the 99th percentile,
+// 2 ms for the worst frame; wall 4 ms.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -107,6 +110,14 @@ double median(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
+// The value below which `share` of the samples lie (the nearest rank); 1 gives the largest.
+double percentile(std::vector<double> samples, double share) {
+    if (samples.empty()) return 0.0;
+    std::sort(samples.begin(), samples.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(samples.size())));
+    return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+}
+
 // What is moving on the screen, to show the measured frames are the busy ones.
 void countBusyNodes(const eng::Node* node, int& particles, int& armatures) {
     if (const auto* system = dynamic_cast<const eng::ParticleSystem*>(node)) {
@@ -184,7 +195,11 @@ void BM_BusyScreen(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
     state.counters["game_thread_ms"] = median(samples.gameThread);
+    state.counters["game_thread_p99_ms"] = percentile(samples.gameThread, 0.99);
+    state.counters["game_thread_worst_ms"] = percentile(samples.gameThread, 1.0);
     state.counters["wall_ms"] = median(samples.wall);
+    state.counters["wall_p99_ms"] = percentile(samples.wall, 0.99);
+    state.counters["wall_worst_ms"] = percentile(samples.wall, 1.0);
     state.counters["cpu_all_ms"] = median(samples.allThreads);
     state.counters["overdraw"] = median(samples.screenCover);
     state.counters["unblended_share"] = median(samples.unblended);

@@ -4,6 +4,7 @@
 
 #include "Common/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "GUI/Game/GraphicsBoard.h"
 #include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
@@ -83,8 +84,10 @@ void LogoForm::updateLoading(float) {
         loadPlist(sheetList[nextSheet]);
         return;
     }
-    // One idle frame after the last sheet, then the player and the hand-over.
+    // One idle frame after the last sheet, spent on what would make a later screen's first frames
+    // slow, then the player and the hand-over.
     if (nextSheet++ == count) {
+        GraphicsBoard::prepareDriver();
         return;
     }
     unschedule(ENG_SCHEDULE_SELECTOR(LogoForm::updateLoading));

@@ -10,6 +10,7 @@
 #include "render/DrawNode.h"
 #include "render/GLProgram.h"
 #include "render/GLProgramState.h"
+#include "render/Image.h"
 #include "render/RenderTexture.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
@@ -68,6 +69,39 @@ Rect around(const Vec2& a, const Vec2& b, float radius) {
 }
 
 }  // namespace
+
+void GraphicsBoard::prepareDriver() {
+    constexpr int SIDE = 16;
+    RenderTexture* target = RenderTexture::create(SIDE, SIDE);
+    Texture2D* white = Texture2D::createWithImage(Image(1, 1, std::vector<uint8_t>(4, 255), true));
+    if (target == nullptr || white == nullptr) {
+        return;
+    }
+    const Vec2 middle(SIDE / 2, SIDE / 2);
+    target->beginWithClear(0, 0, 0, 0);
+    for (const BlendFunc& blend : {BRUSH_BLEND, ERASER_BLEND, FADE_BLEND}) {
+        DrawNode* line = DrawNode::create();
+        line->setBlendFunc(blend);
+        line->drawSegment(Vec2::ZERO, middle, 2, Color4F(1, 1, 1, 1));
+        target->render(line);
+    }
+    for (const BlendFunc& blend : {BRUSH_BLEND, ERASER_BLEND, REPLACE_BLEND}) {
+        Sprite* stamp = Sprite::createWithTexture(white);
+        stamp->setBlendFunc(blend);
+        stamp->setPosition(middle);
+        target->render(stamp);
+    }
+    for (const auto& files : SHADERS) {
+        Sprite* canvas = Sprite::createWithTexture(white);
+        GLProgramState* state = GLProgramState::create(GLProgram::createWithFiles(files[0], files[1]));
+        state->setUniformTexture("u_texture1", white);
+        canvas->setGLProgramState(state);
+        canvas->setBlendFunc(BRUSH_BLEND);
+        canvas->setPosition(middle);
+        target->render(canvas);
+    }
+    target->end();
+}
 
 GraphicsBoard* GraphicsBoard::Create(const Rect& rect, const std::string& brushFrameName,
                                      const Color4B& colour) {
