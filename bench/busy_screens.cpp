@@ -11,6 +11,10 @@
 //                   share drawn without blending and the pixels drawn into render textures
 // Budget on this machine's software GL: game thread 1 ms at the median and the 99th percentile,
 // 2 ms for the worst frame; wall 4 ms.
+// BM_ScreenChanges plays the first patient's journey of the end-to-end test (every screen of
+// the game, by taps) and times every frame the same way: all of them, the first frame of each screen
+// change (a scene replaced, a form or popup opened or closed), and each frame that decoded a sheet
+// coming back after the texture budget gave its storage back. Budget: a returning sheet's frame 4 ms.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -23,14 +27,19 @@
 #include <string>
 #include <vector>
 
+#include "../tests/game/e2e/Journey.h"
 #include "GameRun.h"
 #include "ScriptCommands.h"
 #include "anim/Armature.h"
+#include "audio/AudioEngine.h"
+#include "audio/SdlMixerAudioBackend.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "particles/ParticleSystem.h"
 #include "render/GLRenderBackend.h"
+#include "render/Texture2D.h"
+#include "testing/AudioTap.h"
 #include "testing/Driver.h"
 
 namespace {
@@ -209,6 +218,68 @@ void BM_BusyScreen(benchmark::State& state) {
     state.counters["armatures"] = samples.armatures;
 }
 BENCHMARK(BM_BusyScreen)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What is open on the screen: the running scene and the forms and popups on it.
+std::vector<const eng::Node*> openScreens() {
+    const eng::Node* scene = eng::Director::getInstance()->getRunningScene();
+    std::vector<const eng::Node*> open = {scene};
+    if (scene != nullptr) open.insert(open.end(), scene->getChildren().begin(), scene->getChildren().end());
+    return open;
+}
+
+void reportFrames(benchmark::State& state, const std::string& name, const std::vector<double>& gameThread,
+                  const std::vector<double>& wall) {
+    state.counters[name + "_frames"] = static_cast<double>(gameThread.size());
+    state.counters[name + "_game_thread_ms"] = median(gameThread);
+    state.counters[name + "_game_thread_p99_ms"] = percentile(gameThread, 0.99);
+    state.counters[name + "_game_thread_worst_ms"] = percentile(gameThread, 1.0);
+    state.counters[name + "_wall_ms"] = median(wall);
+    state.counters[name + "_wall_worst_ms"] = percentile(wall, 1.0);
+}
+
+void BM_ScreenChanges(benchmark::State& state) {
+    const std::string data = std::filesystem::temp_directory_path() / "pomerle-bench-screen-changes";
+    Samples all, changes, returns;
+    for (auto _ : state) {
+        auto app = makeGame(data);
+        // The journey's checks hear the sounds as the program plays them.
+        eng::AudioEngine::getInstance()->setBackend(
+            std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
+        if (!launchOrSkip(app, state)) return;
+        eng::testing::Driver driver;
+        driver.setFrameFunction([&](float dt) {
+            const std::vector<const eng::Node*> before = openScreens();
+            const uint64_t returned = eng::Texture2D::getReturnCount();
+            const auto start = std::chrono::steady_clock::now();
+            const double thread = threadCpuMs();
+            const bool alive = app->step(dt);
+            glFinish();
+            const double ms = threadCpuMs() - thread;
+            const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            for (Samples* kind : {&all, openScreens() != before ? &changes : nullptr,
+                                  eng::Texture2D::getReturnCount() != returned ? &returns : nullptr}) {
+                if (kind == nullptr) continue;
+                kind->gameThread.push_back(ms);
+                kind->wall.push_back(wall);
+            }
+            return alive;
+        });
+        addScriptCommands(driver);
+        for (const journey::Step& step : journey::steps()) {
+            if (step.role > 0) break;
+            if (!driver.execute(step.script, step.name)) {
+                state.SkipWithError((step.name + ": " + driver.getError()).c_str());
+                break;
+            }
+        }
+        shutdown(app);
+    }
+    std::filesystem::remove_all(data);
+    reportFrames(state, "all", all.gameThread, all.wall);
+    reportFrames(state, "screen_change", changes.gameThread, changes.wall);
+    reportFrames(state, "returning_sheet", returns.gameThread, returns.wall);
+}
+BENCHMARK(BM_ScreenChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

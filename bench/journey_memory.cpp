@@ -5,18 +5,23 @@
 // Budget: the peak within 150 MB, and flat from one patient's journey to the next (the growth
 // from the end of patient 1's journey, the second, to the end of patient 5's, the last, under 5 %).
 // The heap in use beside it tells a leak (it grows too) from memory the allocator keeps.
+// As a user runs the game, the Java host's VM runs in the process (headless here); the program then
+// runs itself again without it (POMERLE_BENCH_NO_JAVA=1), so that both figures come from fresh
+// processes. Budgets: peak 210 MB with the Java host, 170 MB without.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../tests/game/e2e/Journey.h"
 #include "GameRun.h"
+#include "Platform/JavaHost.h"
 #include "ScriptCommands.h"
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
@@ -34,6 +39,11 @@ double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.
 // The heap's bytes in use, which unlike the resident size does not keep what was freed.
 double heapInUseMegabytes() { return megabytes(mallinfo2().uordblks); }
 
+bool withJava() {
+    const char* off = std::getenv("POMERLE_BENCH_NO_JAVA");
+    return off == nullptr || *off == '\0' || *off == '0';
+}
+
 double peakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -48,6 +58,7 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
     std::vector<double> heapAfterPatient;
     double launched = 0.0;
     double peakSampled = 0.0;
+    state.SetLabel(withJava() ? "java" : "no_java");
     for (auto _ : state) {
         afterPatient.clear();
         heapAfterPatient.clear();
@@ -99,4 +110,18 @@ BENCHMARK(BM_JourneyResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);  // before the library takes its flags out
+    const bool java = withJava();
+    // The VM starts before the game, as the program starts it; one VM a process, so one run each.
+    if (java && !JavaHost::start(POMERLE_HOST_JAR, true)) std::printf("no Java VM: the host takes its fallbacks\n");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (java) JavaHost::stop();
+    if (!java) return 0;
+    std::fflush(stdout);
+    std::string command = "POMERLE_BENCH_NO_JAVA=1 '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    return std::system(command.c_str()) == 0 ? 0 : 1;
+}

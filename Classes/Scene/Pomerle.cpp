@@ -12,6 +12,7 @@
 #include "Scene/GameScene.h"
 #include "Scene/HomeScene.h"
 #include "Scene/LogoScene.h"
+#include "Scene/PicturePrefetch.h"
 #include "Scene/SelectKeshiScene.h"
 #include "Scene/SelectRoleScene.h"
 #include "core/Director.h"
@@ -110,6 +111,7 @@ void Pomerle::replaceWith(eng::Scene* scene) {
         eng::logError("Pomerle: scene %d could not be created; the running scene stays", currentSceneID);
         return;
     }
+    PicturePrefetch::forScreen(scene);
     Director::getInstance()->replaceScene(scene);
     currentScene = scene;
 }

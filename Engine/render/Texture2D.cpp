@@ -82,8 +82,16 @@ bool Texture2D::finishLoading() {
     }
     pending_ = false;
     lastUsedFrame_ = s_frame;
+    s_returns += released_ ? 1 : 0;
+    released_ = false;
     failed_ = !loadPngFile(path_);
     return !failed_;
+}
+
+bool Texture2D::prefetch() {
+    if (!pending_ || failed_ || path_.empty() || !detail::hasGLContext()) return false;
+    ImagePrefetch::start(path_);
+    return true;
 }
 
 bool Texture2D::loadPngFile(const std::string& path) {
@@ -137,6 +145,7 @@ bool Texture2D::releaseStorage() {
     if (!canReleaseStorage()) return false;
     deleteName();
     pending_ = true;
+    released_ = true;
     return true;
 }
 

@@ -54,6 +54,10 @@ public:
     // Decodes and uploads a deferred texture's pixels now. False when they could not
     // be read (logged once); the texture then draws nothing.
     bool finishLoading();
+    // Starts decoding a pending file texture's pixels on a worker (ImagePrefetch), for a screen
+    // about to draw it: the frame that draws it then only waits for what is left and uploads.
+    // False when there is nothing to decode (not pending, failed, or not read from a file).
+    bool prefetch();
     // What a draw asks first: notes the frame, finishes a deferred load; false when there is
     // nothing to draw.
     bool prepareForDrawing() {
@@ -74,6 +78,10 @@ public:
     // at a point where no command still holds the name (between frames). False, and nothing
     // done, for generated textures (render targets, glyph atlases, raw pixels).
     bool releaseStorage();
+
+    // How many times, in this process, a texture whose storage was given back was decoded again:
+    // a sheet coming back to the screen.
+    static uint64_t getReturnCount() { return s_returns; }
 
     // Replaces a region of the texture (rows top to bottom, same format).
     void updateRegion(const void* pixels, int x, int y, int width, int height);
@@ -96,8 +104,10 @@ private:
     bool pending_ = false;
     bool failed_ = false;
     bool linear_ = true;  // the filter, applied again when the pixels come back
+    bool released_ = false;  // pending again after releaseStorage()
     uint64_t lastUsedFrame_ = 0;
     static inline uint64_t s_frame = 1;
+    static inline uint64_t s_returns = 0;
 };
 
 }  // namespace eng
