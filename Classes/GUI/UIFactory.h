@@ -5,6 +5,7 @@
 #include "Common/Singleton.h"
 #include "GUI/MessageBox.h"
 #include "GUI/UIManager.h"
+#include "Scene/PicturePrefetch.h"
 #include "core/Ref.h"
 #include "core/Vec2.h"
 
@@ -61,6 +62,8 @@ public:
         if (UIManager::getInstance()->findForm(id) != nullptr) {
             return nullptr;
         }
-        return eng::createInitialized<F>(std::forward<Args>(args)...);
+        F* form = eng::createInitialized<F>(std::forward<Args>(args)...);
+        PicturePrefetch::forScreen(form);
+        return form;
     }
 };

@@ -16,8 +16,9 @@
 namespace {
 
 // A prefetched page is held whole until its frame uploads it (a decode on the main thread streams
-// it in bands instead): the cap keeps a screen change from raising the peak by more than this.
-constexpr std::size_t PREFETCH_BYTES = 24u * 1024u * 1024u;
+// it in bands instead): the cap, the largest page, keeps a screen change from raising the peak by
+// more than that.
+constexpr std::size_t PREFETCH_BYTES = 16u * 1024u * 1024u;
 
 class Collector {
 public:

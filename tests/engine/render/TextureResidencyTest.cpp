@@ -10,6 +10,7 @@
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "core/Scheduler.h"
+#include "render/ImagePrefetch.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
@@ -101,6 +102,24 @@ TEST_F(TextureResidency, AReleasedTextureComesBackWithItsPixelsAndFilterUnderANe
     RenderTexture* target = RenderTexture::create(4, 4);
     EXPECT_FALSE(target->getTexture()->releaseStorage());
     EXPECT_NE(target->getTexture()->getName(), 0u);
+}
+
+TEST_F(TextureResidency, AReleasedTextureDecodedAheadOnAWorkerComesBackTheSameAndIsCounted) {
+    Texture2D* texture = cache()->addImage(test::fixture("quadrants_6x4.png"));
+    ASSERT_NE(texture, nullptr);
+    texture->setAntiAlias(false);
+    const Image before = renderToImage(Sprite::createWithTexture(texture), 6, 4);
+    EXPECT_FALSE(texture->prefetch()) << "nothing to decode while its pixels are there";
+
+    const uint64_t returns = Texture2D::getReturnCount();
+    ASSERT_TRUE(texture->releaseStorage());
+    ASSERT_TRUE(texture->prefetch());
+    EXPECT_EQ(ImagePrefetch::pendingCount(), 1);
+    const Image after = renderToImage(Sprite::createWithTexture(texture), 6, 4);
+    EXPECT_EQ(ImagePrefetch::pendingCount(), 0) << "the draw took the worker's picture";
+    EXPECT_EQ(after.data(), before.data());
+    EXPECT_EQ(Texture2D::getReturnCount(), returns + 1);
+    EXPECT_FALSE(Texture2D::createWithImage(test::solidImage(2, 2, 0, 0, 0, 255))->prefetch()) << "no file";
 }
 
 TEST_F(TextureResidency, TheBudgetReleasesTheLeastRecentlyDrawnNeverOneDrawnThisFrameOrTheLast) {
