@@ -1,5 +1,9 @@
 #include "Scene/AppDelegate.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "GUI/LogoForm.h"
 #include "Scene/Pomerle.h"
 #include "anim/ArmatureDataManager.h"
@@ -96,6 +100,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     fitDesignResolutionToFrame();
 
+#if defined(__GLIBC__)
+    // Pages decoded whole on workers (PicturePrefetch) are blocks of 5-16 MB freed once uploaded:
+    // mapped on their own, they go back to the system when freed instead of staying in an arena.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     eng::TextureCache::getInstance()->setResidentBudget(kTextureBudgetBytes);
     Pomerle::getInstance()->onGameInit();
     // The first screen took what it needed; nothing decoded ahead is kept beyond the launch. A

@@ -10,6 +10,7 @@
 #include "anim/Bone.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
+#include "render/TextureCache.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -77,7 +78,9 @@ void dropUntakenAfterTheFirstFrame() {
             if (++updates < 3) {
                 return;
             }
-            eng::ImagePrefetch::dropAll();
+            if (!eng::ImagePrefetch::dropAll().empty()) {
+                eng::TextureCache::returnFreedPages();
+            }
             scheduler->unschedule(KEY, &owner);
         },
         &owner, 0.0f, false, KEY);

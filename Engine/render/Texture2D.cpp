@@ -4,6 +4,7 @@
 #include "render/GLSupport.h"
 #include "render/Image.h"
 #include "render/ImagePrefetch.h"
+#include "render/TextureCache.h"
 
 namespace eng {
 namespace {
@@ -112,7 +113,11 @@ bool Texture2D::loadPngFile(const std::string& path) {
         }
         if (!image.initWithPngFile(path, maxSide)) return false;
     }
-    return upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
+    const bool uploaded = upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
+    // A whole page decoded on a worker was allocated in that thread's arena: give it back now.
+    image = Image();
+    TextureCache::returnFreedPages();
+    return uploaded;
 }
 
 Texture2D* Texture2D::createWithData(const void* pixels, PixelFormat format, int width, int height) {

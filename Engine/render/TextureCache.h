@@ -47,6 +47,9 @@ public:
     // The safe point after a frame was drawn (the gl backend calls it, with no command list
     // open): releases textures over the budget, then starts the next frame's count.
     void endFrame();
+    // Hands the heap's freed pages back to the system: after big blocks of pixels were freed,
+    // which the allocator would otherwise keep mapped (worker threads' arenas included).
+    static void returnFreedPages();
 
 private:
     TextureCache() = default;
@@ -55,7 +58,6 @@ private:
     void finishNextDeferred();
     bool fitsBudget(const Texture2D* texture) const;
     void releaseOverBudget();
-    static void returnFreedPages();
 
     struct DeferredLoad {
         Texture2D* texture;     // holds a reference
