@@ -4,9 +4,48 @@
 // them are numbers chosen by the data, so they are open enumerations on int: any
 // value read from a file converts without loss and compares with the named ones.
 
-// Tool ids, the "ID" of Config/Item.json; per-tool behaviour lives in the tool widget.
+// Tool ids, the "ID" of Config/Item.json; what each tool does is its row of the tool traits
+// table (GUI/Game/ToolTraits). A suffix names the view a variant works in.
 enum EGameItemType : int {
     EGameItemType_None = -1,
+    EGameItemType_Tweezers = 0,
+    EGameItemType_TweezersBone = 1,  // on the fracture picture
+    EGameItemType_Sponge = 2,
+    EGameItemType_Ointment = 3,
+    EGameItemType_IcePack = 4,
+    EGameItemType_BandAid = 5,
+    EGameItemType_Needle = 6,
+    EGameItemType_Syringe = 7,
+    EGameItemType_SyringeHeart = 8,
+    EGameItemType_Spray = 9,
+    EGameItemType_Laser = 10,
+    EGameItemType_LaserBrain = 11,
+    EGameItemType_Pump = 12,
+    EGameItemType_PumpLung = 13,
+    EGameItemType_PumpBrain = 14,
+    EGameItemType_BoneSetter = 15,
+    EGameItemType_Plaster = 16,
+    EGameItemType_Cuff = 17,  // the blood-pressure cuff
+    EGameItemType_Thermometer = 18,
+    EGameItemType_Stethoscope = 19,
+    EGameItemType_Membrane = 20,  // the sticky film of the lung view
+    EGameItemType_Drain = 21,  // the fluid drain of the brain view
+    EGameItemType_Splicer = 22,  // machine: opens the bone or nerve puzzle
+    EGameItemType_Mender = 23,  // machine: opens the vessel or brain puzzle
+    EGameItemType_Microscope = 24,  // machine: opens the cell or lung view
+    EGameItemType_XrayMachine = 25,  // machine: opens the fracture view
+    EGameItemType_BrainScanner = 26,  // machine: opens the brain view
+    EGameItemType_Scissors = 27,
+    EGameItemType_Disinfectant = 28,  // the basin of the MRI room
+    EGameItemType_Lamp = 29,
+    EGameItemType_Bandage = 30,
+    EGameItemType_OintmentCell = 31,
+    EGameItemType_OintmentHeart = 32,
+    EGameItemType_SprayLung = 33,
+    EGameItemType_LaserLung = 34,
+    EGameItemType_OintmentLung = 35,
+    EGameItemType_SprayBrain = 36,
+    EGameItemType_MicroscopeHeart = 37,  // machine: opens the heart view
     EGameItemType_Count = 38,
 };
 

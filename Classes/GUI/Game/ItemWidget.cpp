@@ -12,6 +12,7 @@
 #include "Entity/Player.h"
 #include "GUI/Game/ItemHost.h"
 #include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/ToolTraits.h"
 #include "GUI/NotifyName.h"
 #include "Scene/AppDelegate.h"
 #include "anim/Armature.h"
@@ -34,102 +35,6 @@ constexpr int CARRIED_TAG = MonsterWidget::BUSY_TAG;  // the ailment picture a t
 constexpr int PLASTER_HIT = 63;
 constexpr int PLASTER_RELEASE = 64;
 constexpr const char* ARROW_IMAGE = "Ani_jiantou.png";
-constexpr const char* HAND_IMAGE = "Ani_prop_hand.png";
-constexpr const char* SMOKE_PARTICLE = "Particles/smoke.plist";
-constexpr const char* STERILIZATION_PARTICLE = "Particles/Pomerle_Sterilization_right.plist";
-
-using Ids = std::initializer_list<int>;
-
-bool in(Ids ids, int id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-bool isTrayTool(int id) {
-    return in({0, 1}, id);
-}
-bool animatesMonsters(int id) {
-    return in({7, 8, 16, 17, 18, 22, 23, 24, 25, 26, 29, 37}, id);
-}
-bool isMachine(int id) {
-    return in({22, 23, 24, 25, 26, 37}, id);
-}
-bool loopsTouchSound(int id) {
-    return in({10, 11, 21, 22, 23, 24, 25, 26, 34, 37}, id);
-}
-bool loopsHitSound(int id) {
-    return in({18, 19, 29, 30}, id);
-}
-bool hitsPerLoop(int id) {
-    return in({10, 11, 21, 34}, id);
-}
-bool hurtsAtTrigger(int id) {
-    return in({0, 1, 6, 7}, id);
-}
-bool keepsPlayingWhenAnchored(int id) {
-    return in({4, 6, 7, 8, 12, 13, 14, 17}, id);
-}
-bool hasUpArrow(int id) {
-    return id >= 6 && id <= 8;
-}
-bool hasDownArrow(int id) {
-    return id >= 12 && id <= 14;
-}
-
-// A tool that needs another one used first, and the hint notifications it posts.
-struct Prerequisite {
-    int tool;
-    int needs;
-    const char* show;
-    const char* hide;
-};
-
-const Prerequisite PREREQUISITES[] = {
-    {3, 2, NotifyName::showItemTips, NotifyName::hideItemTips},
-    {15, 1, NotifyName::showItemTips, NotifyName::hideItemTips},
-    {16, 15, NotifyName::showItemTips, NotifyName::hideItemTips},
-    {29, 27, NotifyName::showItemTips, NotifyName::hideItemTips},
-    {30, 29, NotifyName::showItemTips, NotifyName::hideItemTips},
-    {31, 10, NotifyName::showItemTipsXianweijing, NotifyName::hideItemTipsXianweijing},
-    {35, 34, NotifyName::showItemTipsXianweijing, NotifyName::hideItemTipsXianweijing},
-};
-
-const Prerequisite* prerequisiteOf(int id) {
-    for (const Prerequisite& p : PREREQUISITES) {
-        if (p.tool == id) {
-            return &p;
-        }
-    }
-    return nullptr;
-}
-
-// The hint's look: picture, rotation, place in the tool picture (w, h its size), bobbing.
-struct Hint {
-    const char* image;
-    float rotation;
-    Vec2 pos;
-    Vec2 move;
-};
-
-Hint hintFor(int id, float w, float h) {
-    switch (id) {
-        case 10:
-        case 11:
-            return {ARROW_IMAGE, 160.0f, Vec2(-30, h + 80), Vec2(30, -60)};
-        case 22:
-        case 23:
-            return {HAND_IMAGE, -60.0f, Vec2(w + 30, 0.5f * h), Vec2(30, 0)};
-        case 24:
-        case 37:
-            return {HAND_IMAGE, 0.0f, Vec2(-30, 0.8f * h), Vec2(-30, 0)};
-        case 25:
-        case 29:
-            return {HAND_IMAGE, 0.0f, Vec2(-30, 0.3f * h), Vec2(-30, 0)};
-        case 26:
-            return {HAND_IMAGE, 0.0f, Vec2(0.5f * w, -30), Vec2(0, 40)};
-        default:
-            return {ARROW_IMAGE, -160.0f, Vec2(w + 30, h + 80), Vec2(-30, -60)};
-    }
-}
 
 Player* player() {
     return EntityMgr::getInstance()->getPlayer();
@@ -138,8 +43,11 @@ SoundManage* sound() {
     return SoundManage::getInstance();
 }
 
+// Posts the notification `name`; nullptr posts nothing.
 void post(const char* name) {
-    NotificationCenter::getInstance()->postNotification(name);
+    if (name != nullptr) {
+        NotificationCenter::getInstance()->postNotification(name);
+    }
 }
 
 void playOnce(int id) {
@@ -176,6 +84,10 @@ Rect worldRect(const Node* node) {
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
+Vec2 pointIn(const Size& size, const ToolPoint& p) {
+    return Vec2(p.widthShare * size.width + p.dx, p.heightShare * size.height + p.dy);
+}
+
 template <typename T>
 void retainInto(T*& field, T* node) {
     field = node;
@@ -188,6 +100,10 @@ void retainInto(T*& field, T* node) {
 
 ItemWidget::~ItemWidget() {
     dropNodes();
+}
+
+const ToolTraits& ItemWidget::traits() const {
+    return toolTraits(itemType);
 }
 
 // Drops what init() set up: the actions and callbacks that call back here, and the references.
@@ -233,8 +149,8 @@ bool ItemWidget::init(ImageView* picture, EGameItemType id) {
 
     addHints();
     addArmature();
-    if (id == 26) {
-        showTips();  // the brain machine's hand bobs from the start
+    if (traits().has(TOOL_HINT_FROM_START)) {
+        showTips();
     }
     originalPos = image->getPosition();
     return true;
@@ -244,21 +160,21 @@ bool ItemWidget::init(ImageView* picture, EGameItemType id) {
 // parent, placed from the picture's lower-left corner).
 void ItemWidget::addHints() {
     const Size size = image->getContentSize();
-    const Hint hint = hintFor(itemType, size.width, size.height);
+    const ToolHint& hint = traits().hint;
     retainInto(tipImage, ImageView::create(hint.image));
     tipImage->setRotation(hint.rotation);
     image->addChild(tipImage, 3);
-    tipPos = hint.pos;
-    tipMove = hint.move;
+    tipPos = pointIn(size, hint.at);
+    tipMove = Vec2(hint.moveX, hint.moveY);
     tipImage->setPosition(tipPos);
     tipImage->setVisible(false);
 
     Node* parent = image->getParent();
     const Vec2 corner(image->getPositionX() - size.width / 2, image->getPositionY() - size.height / 2);
-    if (hasUpArrow(itemType) || hasDownArrow(itemType)) {
+    if (traits().has(TOOL_UP_ARROW) || traits().has(TOOL_DOWN_ARROW)) {
         ImageView* arrow = ImageView::create(ARROW_IMAGE);
         const float aw = arrow->getContentSize().width;
-        if (hasUpArrow(itemType)) {
+        if (traits().has(TOOL_UP_ARROW)) {
             arrow->setPosition(Vec2(corner.x - aw / 2, corner.y + 0.2f * size.height));
             retainInto(upArrow, arrow);
         } else {
@@ -319,22 +235,21 @@ void ItemWidget::TouchBegin() {
     grabPos = caught;
     onItemTouch();
     state = ITEM_STATE_HELD;
-    if (animatesMonsters(itemType)) {
+    const ToolTraits& tool = traits();
+    if (tool.has(TOOL_GLOWS_AILMENTS)) {
         forEachMonster(&MonsterWidget::runAnimation, true);
-    } else if (isTrayTool(itemType)) {
+    } else if (tool.isTrayTool()) {
         if (ItemHost* host = ItemHost::find()) {
             host->onXiaotuopanAction(true);
         }
     }
-    if (itemType == 21) {
+    if (tool.has(TOOL_MARKS_WHILE_HELD)) {
         forEachMonster(&MonsterWidget::showJishuiqiTips, true);
     }
-    if (const Prerequisite* needed = prerequisiteOf(itemType)) {
-        if (player()->getItemUse(needed->needs) != EItemUseType_Used) {
-            player()->setTipItemID(needed->needs);
-            post(needed->show);
-            blocked = true;
-        }
+    if (tool.needs != EGameItemType_None && player()->getItemUse(tool.needs) != EItemUseType_Used) {
+        player()->setTipItemID(tool.needs);
+        post(tool.needsShow);
+        blocked = true;
     }
 }
 
@@ -370,25 +285,26 @@ void ItemWidget::TouchEnd() {
     if (item == nullptr) {
         return;
     }
-    if (isMachine(itemType)) {
+    const ToolTraits& tool = traits();
+    if (tool.isMachine()) {
         showTips();
     }
-    if (animatesMonsters(itemType)) {
+    if (tool.has(TOOL_GLOWS_AILMENTS)) {
         forEachMonster(&MonsterWidget::runAnimation, false);
-    } else if (isTrayTool(itemType)) {
+    } else if (tool.isTrayTool()) {
         if (ItemHost* host = ItemHost::find()) {
             host->onXiaotuopanAction(false);
         }
     }
-    if (itemType == 29 && target != nullptr) {
+    if (tool.hitEffect == HIT_EFFECT_LIGHT_AILMENT && target != nullptr) {
         target->PlayGuangzhaoParticle(false);
     }
-    if (itemType == 21) {
+    if (tool.has(TOOL_MARKS_WHILE_HELD)) {
         forEachMonster(&MonsterWidget::showJishuiqiTips, false);
     }
     TurnPos(originalPos, CallFunc::create([this]() { propUserEnd(); }));
-    if (const Prerequisite* needed = prerequisiteOf(itemType)) {
-        post(needed->hide);
+    if (tool.needs != EGameItemType_None) {
+        post(tool.needsHide);
     }
     onItemRelease();
     showPicture();
@@ -401,12 +317,12 @@ void ItemWidget::TargetBegin() {
     if (item == nullptr) {
         return;
     }
-    if (hasDownArrow(itemType)) {
+    if (traits().has(TOOL_DOWN_ARROW)) {
         runTipAnimation(1, false);
-    } else if (hasUpArrow(itemType)) {
+    } else if (traits().has(TOOL_UP_ARROW)) {
         runTipAnimation(0, false);
     }
-    if (isPlaying() && !(state == ITEM_STATE_ACTING && keepsPlayingWhenAnchored(itemType))) {
+    if (isPlaying() && !(state == ITEM_STATE_ACTING && traits().has(TOOL_PLAYS_ON_WHEN_ANCHORED))) {
         armature->getAnimation()->stop();
     }
     state = ITEM_STATE_ACTING;
@@ -414,7 +330,7 @@ void ItemWidget::TargetBegin() {
 }
 
 void ItemWidget::TargetMove() {
-    if (item == nullptr || !isTrayTool(itemType) || state != ITEM_STATE_REST) {
+    if (item == nullptr || !traits().isTrayTool() || state != ITEM_STATE_REST) {
         return;
     }
     Vec2 p = fingerPosition(image->getTouchMovePosition());
@@ -430,7 +346,7 @@ void ItemWidget::TargetEnd() {
     if (item == nullptr || state != ITEM_STATE_REST) {
         return;
     }
-    if (isTrayTool(itemType)) {
+    if (traits().isTrayTool()) {
         if (ItemHost* host = ItemHost::find()) {
             host->onXiaotuopanAction(false);
         }
@@ -590,79 +506,61 @@ bool ItemWidget::CheckXiaotuopanTrigger() const {
 // --- reaching an ailment ---
 
 bool ItemWidget::onTriggerMomster() {
-    const int id = itemType;
-    if (isTrayTool(id)) {
-        state = ITEM_STATE_REST;
-        post(NotifyName::ItemTargetTrigger);
-        if (ImageView* carried = target->getPicture()) {
-            carried->retain();
-            carried->removeFromParentAndCleanup(false);
-            image->addChild(carried, 1, CARRIED_TAG);
-            carried->setPosition(Vec2(-22, image->getContentSize().height + 32));
-            carried->release();
-        }
-        onItemTrigger();
-        return false;
-    }
-    if (in({4, 17}, id)) {
-        state = ITEM_STATE_ANCHORED;
-        post(NotifyName::ItemTargetTrigger);
-        MoveTarget();
-        onItemTrigger();
-        return false;
-    }
-    if (id == 5) {
-        state = ITEM_STATE_REST;
-        post(NotifyName::ItemTargetBandAid);
-        MoveTarget();
-        onItemTrigger();
-        return true;
-    }
-    if (in({6, 7}, id) || in({8, 12, 13, 14, 20}, id)) {
-        post(in({6, 7}, id) ? NotifyName::ItemTargetTrigger : NotifyName::ItemTargetTriggerXianweijing);
-        state = ITEM_STATE_ANCHORED;
-        MoveTarget();
-        onItemTrigger();
-        return false;
-    }
-    if (in({15, 16}, id)) {
-        post(NotifyName::ItemTargetStop);
-        state = ITEM_STATE_ACTING;
-        onItemHit();
-        MoveTarget();
-        if (id == 16 && !monsters.empty()) {
-            monsters.front()->runAnimation(false);
-        }
-        return false;
-    }
-    if (in({18, 19, 28, 30}, id)) {
-        state = ITEM_STATE_ACTING;
-        post(NotifyName::ItemTargetStop);
-        MoveTarget();
-        onItemHit();
-        return false;
-    }
-    if (isMachine(id)) {
-        sound()->stopSound();
-        post(NotifyName::ShowSwitchForMachine);
-        state = ITEM_STATE_REST;
-        MoveTarget();
-        return true;
-    }
-    if (id == 27 || id == 29) {
-        if (id == 27) {
-            post(NotifyName::ItemTargetMax);
-        }
-        state = ITEM_STATE_ACTING;
-        onItemHit();
-        MoveTarget();
-        return false;
-    }
-    if (id >= 0 && id < EGameItemType_Count) {
-        state = ITEM_STATE_HITTING;
-        onItemHit();
+    const ToolTraits& tool = traits();
+    switch (tool.latch) {
+        case LATCH_CARRY:
+            state = ITEM_STATE_REST;
+            post(tool.latchNote);
+            carryTargetPicture();
+            onItemTrigger();
+            return false;
+        case LATCH_ANCHOR:
+            state = ITEM_STATE_ANCHORED;
+            post(tool.latchNote);
+            MoveTarget();
+            onItemTrigger();
+            return false;
+        case LATCH_BAND_AID:
+            state = ITEM_STATE_REST;
+            post(tool.latchNote);
+            MoveTarget();
+            onItemTrigger();
+            return true;
+        case LATCH_ACT:
+            state = ITEM_STATE_ACTING;
+            post(tool.latchNote);
+            onItemHit();
+            MoveTarget();
+            if (tool.has(TOOL_CALMS_AT_LATCH) && !monsters.empty()) {
+                monsters.front()->runAnimation(false);
+            }
+            return false;
+        case LATCH_MACHINE:
+            // The machine's own looping sound gives way to the switch.
+            sound()->stopSound();
+            post(tool.latchNote);
+            state = ITEM_STATE_REST;
+            MoveTarget();
+            return true;
+        case LATCH_RUB:
+            if (tool.id != EGameItemType_None) {
+                state = ITEM_STATE_HITTING;
+                onItemHit();
+            }
+            return true;
     }
     return true;
+}
+
+// The tray tool takes the ailment's picture, to hang from its working end.
+void ItemWidget::carryTargetPicture() {
+    if (ImageView* carried = target->getPicture()) {
+        carried->retain();
+        carried->removeFromParentAndCleanup(false);
+        image->addChild(carried, 1, CARRIED_TAG);
+        carried->setPosition(Vec2(-22, image->getContentSize().height + 32));
+        carried->release();
+    }
 }
 
 void ItemWidget::MoveTarget(CallFunc* arrival) {
@@ -709,7 +607,7 @@ void ItemWidget::onItemTouch() {
     }
     const int touchSound = item->getSoundID(EItemSoundType_Touch);
     if (touchSound >= 0) {
-        const bool loop = loopsTouchSound(itemType);
+        const bool loop = traits().has(TOOL_LOOPS_TOUCH_SOUND);
         sound()->playSound(static_cast<RES_SOUND_ID>(touchSound), loop, loop);
     }
 }
@@ -725,17 +623,18 @@ void ItemWidget::onItemTrigger() {
     }
     playMovement(a);
     playOnce(item->getSoundID(EItemSoundType_Trigger));
-    if (hurtsAtTrigger(itemType)) {
+    if (traits().has(TOOL_HURTS_AT_LATCH)) {
         hurtPatient();
     }
 }
 
 void ItemWidget::onItemHit() {
+    const ToolTraits& tool = traits();
     int a = item->getAniID(EItemAniType_Hit);
-    if (itemType == 27 && monsters.size() == 1) {
-        a = 126;
-    } else if (itemType == 27 && monsters.size() == 2) {
-        a = 125;
+    if (tool.hitAniOneLeft != 0 && monsters.size() == 1) {
+        a = tool.hitAniOneLeft;
+    } else if (tool.hitAniTwoLeft != 0 && monsters.size() == 2) {
+        a = tool.hitAniTwoLeft;
     }
     if (a == 0 || armature == nullptr) {
         showPicture();
@@ -747,7 +646,7 @@ void ItemWidget::onItemHit() {
     }
     if (isActing()) {
         // A looping hit keeps its loop going while the finger moves, so that every loop counts.
-        if (!hitsPerLoop(itemType) || armature->getAnimation()->getCurrentMovementID() == movement) {
+        if (!tool.has(TOOL_HITS_PER_LOOP) || armature->getAnimation()->getCurrentMovementID() == movement) {
             return;
         }
     }
@@ -758,57 +657,46 @@ void ItemWidget::onItemHit() {
             armature->setScaleX(-shigaoScale);
         }
     }
-    if (itemType == 17) {
+    if (tool.has(TOOL_HURTS_AT_HIT)) {
         hurtPatient();
     }
     armature->getAnimation()->play(movement);
     const int hitSound = item->getSoundID(EItemSoundType_Hit);
     if (hitSound >= 0) {
-        const bool loop = loopsHitSound(itemType);
+        const bool loop = tool.has(TOOL_LOOPS_HIT_SOUND);
         sound()->stopSound();
         sound()->playSound(static_cast<RES_SOUND_ID>(hitSound), loop, loop);
     }
-    const Size size = image->getContentSize();
-    switch (static_cast<int>(itemType)) {
-        case 0:
-        case 1:
+    runHitEffect(tool.hitEffect);
+    if (tool.particle.file != nullptr) {
+        addParticle(tool.particle.file, tool.particle.tag, pointIn(image->getContentSize(), tool.particle.at));
+    }
+}
+
+void ItemWidget::runHitEffect(ToolHitEffect effect) {
+    switch (effect) {
+        case HIT_EFFECT_CARRY_TO_TRAY:
             carryToTray();
             break;
-        case 9:
-            addParticle("Particles/penwu.plist", 100014, Vec2(size.width / 2 + 35, size.height / 2 + 85));
-            break;
-        case 10:
-        case 11:
-            addParticle(SMOKE_PARTICLE, 100017, Vec2(size.width + 160, size.height + 30));
-            break;
-        case 17:
+        case HIT_EFFECT_PULSE_PATIENT:
             if (ItemHost* host = ItemHost::find(); host != nullptr && host->getPatientNode() != nullptr) {
                 host->getPatientNode()->runAction(Sequence::create(
                     DelayTime::create(0.4f), ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.15f, 1.0f),
                     ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.15f, 1.0f)));
             }
             break;
-        case 21:
+        case HIT_EFFECT_HIDE_DRAIN_MARK:
             if (target != nullptr) {
                 target->showJishuiqiTips(false);
             }
             break;
-        case 29:
+        case HIT_EFFECT_LIGHT_AILMENT:
             if (target != nullptr) {
                 target->runAnimation(false);
                 target->PlayGuangzhaoParticle(true);
             }
             break;
-        case 33:
-            addParticle(STERILIZATION_PARTICLE, 100015, Vec2(-15, 110));
-            break;
-        case 34:
-            addParticle(SMOKE_PARTICLE, 100018, Vec2(30, size.height + 120));
-            break;
-        case 36:
-            addParticle(STERILIZATION_PARTICLE, 100016, Vec2(-15, 100));
-            break;
-        default:
+        case HIT_EFFECT_NONE:
             break;
     }
 }
@@ -861,10 +749,10 @@ void ItemWidget::onItemRelease() {
     }
     const int touchSound = item->getSoundID(EItemSoundType_Touch);
     const int hitSound = item->getSoundID(EItemSoundType_Hit);
-    if (loopsTouchSound(itemType) && touchSound >= 0) {
+    if (traits().has(TOOL_LOOPS_TOUCH_SOUND) && touchSound >= 0) {
         sound()->stopSound_Special(static_cast<RES_SOUND_ID>(touchSound));
     }
-    if (loopsHitSound(itemType) && hitSound >= 0) {
+    if (traits().has(TOOL_LOOPS_HIT_SOUND) && hitSound >= 0) {
         sound()->stopSound_Special(static_cast<RES_SOUND_ID>(hitSound));
     }
 }
@@ -877,7 +765,7 @@ void ItemWidget::hurtPatient() {
 void ItemWidget::AnimationMovementEventListener(Armature*, MovementEventType type, const std::string&) {
     if (type == MovementEventType::LoopComplete) {
         // Every loop of a looping hit counts while the ailment is still under the tool.
-        if (hitsPerLoop(itemType) && (state == ITEM_STATE_HITTING || state == ITEM_STATE_HIT_REPORTED)) {
+        if (traits().has(TOOL_HITS_PER_LOOP) && (state == ITEM_STATE_HITTING || state == ITEM_STATE_HIT_REPORTED)) {
             if (target != nullptr && inReach(target)) {
                 target->onHitStart(this, item->ProcessId, false);
             }
@@ -896,9 +784,9 @@ void ItemWidget::AnimationMovementEventListener(Armature*, MovementEventType typ
             state = ITEM_STATE_HIT_REPORTED;
             break;
         case ITEM_STATE_ANCHORED:
-            if (hasDownArrow(itemType)) {
+            if (traits().has(TOOL_DOWN_ARROW)) {
                 runTipAnimation(1, true);
-            } else if (hasUpArrow(itemType)) {
+            } else if (traits().has(TOOL_UP_ARROW)) {
                 runTipAnimation(0, true);
             }
             break;
@@ -913,9 +801,10 @@ void ItemWidget::AnimationMovementEventListener(Armature*, MovementEventType typ
 // The end of an acting tool's hit animation: the hit is reported and the screen told when the
 // ailment has nothing left for it.
 void ItemWidget::onActingHitEnd() {
+    const ToolTraits& tool = traits();
     state = ITEM_STATE_REST;
     if (target != nullptr) {
-        if (itemType == 20) {
+        if (tool.has(TOOL_STEPS_ASIDE)) {
             if (armature != nullptr) {
                 armature->setOpacity(0);
             }
@@ -925,17 +814,13 @@ void ItemWidget::onActingHitEnd() {
         target->onHitStart(this, item->ProcessId, true);
     }
     if (target == nullptr || target->getRemaining() < 1) {
-        if (in({8, 12, 13, 14}, itemType)) {
-            post(NotifyName::ItemTargetNormalXianweijing);
-        } else if (itemType != 29) {
-            post(NotifyName::ItemTargetNormal);
-        }
+        post(tool.doneNote);
     }
-    if (itemType == 28 && player()->getItemUse(29) != EItemUseType_Used) {
-        player()->setTipItemID(29);
+    if (tool.pointsTo != EGameItemType_None && player()->getItemUse(tool.pointsTo) != EItemUseType_Used) {
+        player()->setTipItemID(tool.pointsTo);
         post(NotifyName::showItemTips);
     }
-    if (in({4, 17}, itemType) && target != nullptr && target->getRemaining() > 0) {
+    if (tool.has(TOOL_REPEATS_WHILE_LEFT) && target != nullptr && target->getRemaining() > 0) {
         state = ITEM_STATE_ACTING;
     }
 }
@@ -960,11 +845,11 @@ void ItemWidget::removeHitMonster(MonsterWidget* m) {
     player()->getMonsterList()->removeMonster(record.SceneID, record.Type, record.ID);
     m->removeFromParentAndCleanup(true);
 
-    if (itemType == 3 || itemType == 5) {
+    if (traits().has(TOOL_CHEERS_ON_CURE)) {
         expressPatient(ERoleExpression_Happy);
         sound()->playSound(voiceOf(RES_SOUND_ID_BOY_HAPPY, RES_SOUND_ID_MAN_HAPPY, RES_SOUND_ID_WOMAN_HAPPY));
     }
-    if (itemType == 20) {
+    if (traits().has(TOOL_STEPS_ASIDE)) {
         state = ITEM_STATE_REST;
         setAside();
         TurnPos(originalPos);
@@ -987,7 +872,7 @@ void ItemWidget::setUserComplete() {
         return;
     }
     expressPatient(ERoleExpression_Happy);
-    if (itemType == 25) {
+    if (traits().has(TOOL_STAYS_WHEN_USED)) {
         return;
     }
     const int touchSound = item->getSoundID(EItemSoundType_Touch);

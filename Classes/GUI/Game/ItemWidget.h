@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Entity/GameTypes.h"
+#include "GUI/Game/ToolTraits.h"
 #include "core/Vec2.h"
 
 namespace eng {
@@ -32,7 +33,8 @@ enum EItemWidgetState : int {
 // One treatment tool on a tray. It gives the tool's picture (a layout image view the owning
 // screen routes touches from) its behaviour: following the finger within the tool's area,
 // reaching its ailments, its animations, sounds and hints, the hits it reports to the ailments
-// and its flight home. Everything that differs between tools is decided by the tool id.
+// and its flight home. Everything that differs between tools is the tool's row of traits
+// (ToolTraits.h); the rest comes from its configuration record.
 //
 // The screen embeds one per tool id and calls init() for the tools it shows; every operation of
 // a tool that was not initialised does nothing. The widget is not a node of the scene graph: it
@@ -95,11 +97,13 @@ private:
     void CheckItemMoveRange(eng::Vec2& p) const;
     bool CheckXiaotuopanTrigger() const;
     bool onTriggerMomster();
+    void carryTargetPicture();
     void MoveTarget(eng::CallFunc* arrival = nullptr);
     void TurnPos(const eng::Vec2& p, eng::CallFunc* arrival = nullptr);
     void onItemTouch();
     void onItemTrigger();
     void onItemHit();
+    void runHitEffect(ToolHitEffect effect);
     void onItemRelease();
     void runTipAnimation(int which, bool on);
     void propUserEnd();
@@ -109,6 +113,7 @@ private:
     void onFrameEventListener(eng::Bone* bone, const std::string& eventName, int originFrame,
                               int currentFrame);
 
+    const ToolTraits& traits() const;
     eng::Rect workingRect() const;
     // The ailment's point lies in the working rectangle and it still takes hits.
     bool inReach(const MonsterWidget* m) const;
@@ -127,7 +132,6 @@ private:
     void carryToTray();
     void giveBackCarried();
     void hurtPatient();
-    void postEach(const char* name);
     void forEachMonster(void (MonsterWidget::*op)(bool), bool on);
     void addHints();
     void addArmature();
@@ -138,8 +142,8 @@ private:
     const Item* item = nullptr;           // not owned: the player's tool list
     eng::Armature* armature = nullptr;    // sibling of the picture (retained); none without one
     eng::ImageView* tipImage = nullptr;   // child of the picture (retained)
-    eng::ImageView* upArrow = nullptr;    // tools 6-8 (retained)
-    eng::ImageView* downArrow = nullptr;  // tools 12-14 (retained)
+    eng::ImageView* upArrow = nullptr;    // the needles' (retained)
+    eng::ImageView* downArrow = nullptr;  // the pumps' (retained)
     eng::Vec2 tipPos;
     eng::Vec2 tipMove;  // the hint's bobbing
     eng::Vec2 originalPos;

@@ -23,17 +23,18 @@ namespace {
 constexpr const char* DONE_PARTICLE = "Particles/effect_daojuwancheng.plist";
 constexpr const char* GUANGZHAO_PARTICLE = "Particles/effect_zhiliaodeng_add.plist";
 constexpr const char* ARROW_IMAGE = "Ani_jiantou.png";
-constexpr int LAMP_TOOL = 29;
-constexpr int JIEGUQI_TOOL = 15;
-constexpr int JISHUIQI_TOOL = 21;
-constexpr int BANDAID_TYPE = 5;
 
 Player* player() {
     return EntityMgr::getInstance()->getPlayer();
 }
 
+// An ailment's type is the id of the tool that treats it.
+bool treatedBy(const Monster& monster, EGameItemType tool) {
+    return static_cast<int>(monster.Type) == tool;
+}
+
 bool playsAtOnce(int type) {
-    return type == 9 || type == 33 || type == 36;
+    return type == EGameItemType_Spray || type == EGameItemType_SprayLung || type == EGameItemType_SprayBrain;
 }
 
 // The ointment layers by the hits left; none beyond the first layer.
@@ -144,7 +145,7 @@ bool MonsterWidget::init() {
         picture->retain();
         picture->setVisible(monster.Visible);
         picture->setRotation(static_cast<float>(monster.Rotation));
-        if (monster.Type == BANDAID_TYPE) {
+        if (treatedBy(monster, EGameItemType_BandAid)) {
             picture->setScale(0.8f);
         }
         addChild(picture);
@@ -163,7 +164,7 @@ bool MonsterWidget::init() {
             runAnimation(true);
         }
     }
-    if (monster.Type == JISHUIQI_TOOL) {
+    if (treatedBy(monster, EGameItemType_Drain)) {
         jishuiqiArrow = ImageView::create(ARROW_IMAGE);
         jishuiqiArrow->setRotation(-180.0f);
         jishuiqiArrow->setScale(0.5f);
@@ -394,7 +395,7 @@ void MonsterWidget::onHitComplete() {
     if (cured || remaining >= 1 || tool == nullptr) {
         return;
     }
-    if (toolId == LAMP_TOOL && !guangzhaoOn) {
+    if (toolId == EGameItemType_Lamp && !guangzhaoOn) {
         remaining = 1;  // the lamp must still shine when the last hit ends
         return;
     }
@@ -404,7 +405,7 @@ void MonsterWidget::onHitComplete() {
     if (picture != nullptr) {
         picture->setVisible(false);
     }
-    if (toolId == LAMP_TOOL) {
+    if (toolId == EGameItemType_Lamp) {
         if (getParent() != nullptr) {
             getParent()->removeChildByTag(GUANGZHAO_TAG);
         }
@@ -422,7 +423,7 @@ void MonsterWidget::onComplete() {
     }
     cured = true;
     SoundManage::getInstance()->playSound(RES_SOUND_ID_ITEM_COMPLETE);
-    if (toolId == JIEGUQI_TOOL) {
+    if (toolId == EGameItemType_BoneSetter) {
         addDoneParticle();
         NotificationCenter::getInstance()->postNotification(NotifyName::hideXrayGuzhe);
     } else if (picture != nullptr) {
