@@ -19,6 +19,7 @@
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/Game/ToolCue.h"
+#include "GUI/Game/ToolTraits.h"
 #include "GUI/NotifyName.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -62,10 +63,6 @@ constexpr int NOTE_TAG_HECI = 20004;
 constexpr int TAG_NOTE_PARTICLE = 220001;
 constexpr int TAG_FINISH_PARTICLE = 100017;
 
-constexpr int TRAY_COUNT_XRAY = 6;
-constexpr int TRAY_COUNT_NEIKE = 4;
-constexpr int TRAY_COUNT_HECI = 3;
-
 constexpr float PROGRESS_INTERVAL = 0.2f;
 constexpr float DEVICE_MOVE = 0.5f;
 // The top of a patient's hair above its canvas centre (a grown-up's, the taller), and the room a
@@ -81,10 +78,6 @@ Player* player() {
 
 Size winSize() {
     return Director::getInstance()->getWinSize();
-}
-
-bool isMachine(int id) {
-    return (id >= EGameItemType(22) && id <= EGameItemType(26)) || id == EGameItemType(37);
 }
 
 bool validItem(int id) { return id >= 0 && id < GameForm::ITEM_COUNT; }
@@ -113,11 +106,11 @@ std::string progressText(int done, int total) { return std::to_string(done) + "/
 
 // Where a device taken out goes: off the right edge, or off the left edge at mid-height.
 Vec2 offRight(Node* device) {
-    return Vec2(winSize().width + (device ? device->getContentSize().width : 0), 0);
+    return Vec2(winSize().width + device->getContentSize().width, 0);
 }
 
 Vec2 offLeft(Node* device) {
-    return Vec2(-(device ? device->getContentSize().width : 0), winSize().height / 2);
+    return Vec2(-device->getContentSize().width, winSize().height / 2);
 }
 
 void hide(Node* node) {
@@ -130,6 +123,121 @@ void show(Node* node) {
     if (node != nullptr) {
         node->setVisible(true);
     }
+}
+
+}  // namespace
+
+// --- the departments -------------------------------------------------------------------------
+
+// Where a device stands when brought in.
+enum DevicePlace : int {
+    PLACE_LEFT_MIDDLE,     // its middle on the left edge, at mid-height
+    PLACE_RIGHT_EDGE,      // its middle on the right edge, at mid-height
+    PLACE_BOTTOM_RIGHT,    // in the bottom right corner, its middle on the bottom edge
+    PLACE_ABOVE_PATIENT,   // over the patient, at the top
+    PLACE_RIGHT_HIGH,      // at the right edge, four fifths up
+};
+
+// A machine of the department: its layout picture becomes the tool.
+struct GameForm::Device {
+    const char* name;
+    EGameItemType tool;
+    DevicePlace place;
+    bool shownAtStart;
+    const char* noteIcon;  // its tick on the record button; nullptr: it has none
+};
+
+// What the next button changes. The pictures of the tray and the record button go or come back,
+// one device leaves (hidden, or sliding off to the right or the left) and another comes in, and
+// one tool's hint starts bobbing while another's stops.
+enum TrayChange : int { TRAY_KEEP, TRAY_HIDE, TRAY_SHOW };
+enum DeviceExit : int { EXIT_HIDE, EXIT_RIGHT, EXIT_LEFT };
+
+struct GameForm::Page {
+    TrayChange tray;
+    EGameItemType leaving;  // None: no device leaves
+    DeviceExit exit;
+    EGameItemType arriving;
+    EGameItemType hintOn;  // None: no hint starts
+    EGameItemType hintOff;
+};
+
+// When the department's full-screen advertisement is asked for: half a second after the screen
+// is set up, or as it is set up (with a banner, in the MRI room).
+enum DepartmentAds : int { ADS_POPUP_LATER, ADS_POPUP, ADS_POPUP_AND_BANNER };
+
+struct GameForm::Department {
+    EGameKeshiType keshi;
+    const char* layout;
+    int toolCount;                    // the player's tool count for its progress
+    std::vector<int> Role::*trayIds;  // the patient's tray of this department
+    int trayCount;
+    int noteTag;  // the record button's tag, which chooses the record's page
+    bool noteShown;
+    bool trayShown;
+    bool recordWhenTrayDone;  // the record opens by itself once every tray tool is used
+    int laterNoteTag;         // the record opened after a machine's view or puzzle; 0: none
+    EGameMonsterScene scene;
+    // A tool whose progress counts its steps rather than its ailments.
+    EGameItemType countedTool;
+    int countedTotal;
+    DepartmentAds ads;
+    bool fractureView;  // the X-ray room's second tray, record button and fracture picture
+    std::array<Device, 4> devices;  // name nullptr: no device
+    std::array<Page, 3> pages;
+};
+
+namespace {
+
+constexpr EGameItemType NONE = EGameItemType_None;
+constexpr EGameItemType MICROSCOPE = EGameItemType_Microscope;
+constexpr EGameItemType SPLICER = EGameItemType_Splicer;
+constexpr EGameItemType MENDER = EGameItemType_Mender;
+
+// The fracture view's tray.
+const std::vector<int> FRACTURE_TRAY = {EGameItemType_TweezersBone, EGameItemType_BoneSetter,
+                                        EGameItemType_Plaster};
+
+// clang-format off
+const GameForm::Department DEPARTMENTS[] = {
+    {EGameKeshiType_Xray, "UI_Game.json", 13, &Role::ItemID, 6, NOTE_TAG_XRAY, true, true, true,
+     NOTE_TAG_XRAY_SECOND, EGameMonsterScene_XrayPatient, NONE, 0, ADS_POPUP_LATER, true,
+     {{{"Image_xianweijing", MICROSCOPE, PLACE_BOTTOM_RIGHT, false, nullptr},
+       {"Image_gugepinjie", SPLICER, PLACE_LEFT_MIDDLE, false, nullptr},
+       {"Image_xguangyi", EGameItemType_XrayMachine, PLACE_RIGHT_EDGE, false, nullptr},
+       {}}},
+     {{{TRAY_HIDE, NONE, EXIT_HIDE, MICROSCOPE, MICROSCOPE, NONE},
+       {TRAY_KEEP, MICROSCOPE, EXIT_RIGHT, SPLICER, SPLICER, MICROSCOPE},
+       {TRAY_KEEP, SPLICER, EXIT_LEFT, EGameItemType_XrayMachine, EGameItemType_XrayMachine, SPLICER}}}},
+    {EGameKeshiType_Neike, "UI_Game_Neike.json", 11, &Role::ItemID_Neike, 4, NOTE_TAG_NEIKE, true, true, true,
+     0, EGameMonsterScene_Neike, EGameItemType_Cuff, 3, ADS_POPUP, false,
+     {{{"Image_xwj_lung", MICROSCOPE, PLACE_BOTTOM_RIGHT, false, nullptr},
+       {"Image_Xueguanxiufu", MENDER, PLACE_LEFT_MIDDLE, false, nullptr},
+       {"Image_xwj_heart", EGameItemType_MicroscopeHeart, PLACE_BOTTOM_RIGHT, false, nullptr},
+       {}}},
+     {{{TRAY_HIDE, NONE, EXIT_HIDE, MICROSCOPE, MICROSCOPE, NONE},
+       {TRAY_KEEP, MICROSCOPE, EXIT_RIGHT, MENDER, MENDER, MICROSCOPE},
+       {TRAY_KEEP, MENDER, EXIT_LEFT, EGameItemType_MicroscopeHeart, EGameItemType_MicroscopeHeart, MENDER}}}},
+    {EGameKeshiType_Heci, "UI_Game_Heci.json", 8, &Role::ItemID_Heci, 3, NOTE_TAG_HECI, false, false, false,
+     NOTE_TAG_HECI, EGameMonsterScene_Heci, NONE, 0, ADS_POPUP_AND_BANNER, false,
+     {{{"Image_brain", EGameItemType_BrainScanner, PLACE_ABOVE_PATIENT, true, nullptr},
+       {"Image_light", EGameItemType_Lamp, PLACE_RIGHT_HIGH, false, "Image_4"},
+       {"Image_nervus", SPLICER, PLACE_LEFT_MIDDLE, false, nullptr},
+       {"Image_brain_jigsaw", MENDER, PLACE_LEFT_MIDDLE, false, nullptr}}},
+     {{{TRAY_KEEP, EGameItemType_BrainScanner, EXIT_HIDE, SPLICER, SPLICER, EGameItemType_BrainScanner},
+       {TRAY_KEEP, SPLICER, EXIT_LEFT, MENDER, MENDER, SPLICER},
+       {TRAY_SHOW, MENDER, EXIT_LEFT, EGameItemType_Lamp, NONE, EGameItemType_Lamp}}}},
+};
+// clang-format on
+
+// The department of `keshi`; any other value plays the X-ray room.
+const GameForm::Department& departmentOf(int keshi) {
+    for (const GameForm::Department& d : DEPARTMENTS) {
+        if (d.keshi == keshi) {
+            return d;
+        }
+    }
+    return DEPARTMENTS[0];
 }
 
 }  // namespace
@@ -166,6 +274,7 @@ GameForm::GameForm() : Form(WINDOW_ID_GAME) {
     for (const Observer& o : observers) {
         NotificationCenter::getInstance()->addObserver(this, o.handler, o.name);
     }
+    department = &departmentOf(EGameKeshiType_Xray);
 }
 
 GameForm::~GameForm() {
@@ -184,22 +293,9 @@ bool GameForm::init() {
         return false;
     }
     monsterTotals.fill(0);
-    bool ready = false;
-    switch (keshi()) {
-        case EGameKeshiType_Heci:
-            current->setItemNum(8);
-            ready = init_Heci();
-            break;
-        case EGameKeshiType_Neike:
-            current->setItemNum(11);
-            ready = init_Neike();
-            break;
-        default:
-            current->setItemNum(13);
-            ready = init_Xray();
-            break;
-    }
-    if (!ready) {
+    department = &departmentOf(keshi());
+    current->setItemNum(department->toolCount);
+    if (!setUpDepartment(*department)) {
         return false;
     }
     setUpNextButtons();
@@ -225,29 +321,57 @@ const Item* GameForm::itemRecord(const ItemWidget* item) const { return item ? i
 
 // --- department set-ups ----------------------------------------------------------------------
 
-bool GameForm::init_Xray() {
-    if (!loadLayout("UI_Game.json")) {
+bool GameForm::setUpDepartment(const Department& d) {
+    if (d.ads != ADS_POPUP_LATER) {
+        showPlayPopAD(0.5f, false);
+    }
+    if (!loadLayout(d.layout)) {
         return false;
     }
+    if (d.ads == ADS_POPUP_AND_BANNER) {
+        KelJni::getInstance()->showBannerAD();
+    }
     setUpTips();
-    setUpNoteButton(true, NOTE_TAG_XRAY);
+    setUpNoteButton(d.noteShown, d.noteTag);
+    // Only the X-ray room's layout has the small tray of the tweezers.
     xiaotuopan = Widget::seekByName<ImageView>(layout, "Image_xiaotuopan");
     if (xiaotuopan != nullptr) {
         xiaotuopan->setPosition(Vec2(-xiaotuopan->getContentSize().width, winSize().height / 2));
         xiaotuopan->setVisible(true);
     }
     setUpTray();
-    const Role* role = player()->getCurrRole();
-    setUpTrayTools(propPanel, noteButton, role->ItemID, TRAY_COUNT_XRAY);
-    xianweijingDevice = setUpDevice("Image_xianweijing", 24, false);
-    gugepinjieDevice = setUpDevice("Image_gugepinjie", 22, false);
-    xguangyiDevice = setUpDevice("Image_xguangyi", 25, false);
-    setUpTouchPanel();
+    if (!d.trayShown) {
+        hide(propPanel);
+    }
+    setUpTrayTools(propPanel, noteButton, player()->getCurrRole()->*d.trayIds, d.trayCount);
     if (!setUpPatient()) {
         return false;
     }
     setUpMenu();
+    for (const Device& device : d.devices) {
+        if (device.name != nullptr) {
+            setUpDevice(device);
+        }
+    }
+    setUpTouchPanel();
+    if (d.fractureView) {
+        setUpFractureTray();
+        setUpXrayView();
+    }
+    addMonsters(d.scene, patient, personPanel->convertToNodeSpace(personPanel->getPosition()));
+    MonsterList::MonsterTypeMap* ailments = player()->getMonsterList()->getMonsterType(d.scene);
+    if (d.countedTool != EGameItemType_None && ailments != nullptr && !ailments->empty()) {
+        // The cuff's progress counts the three squeezes of its one ailment.
+        monsterTotals[d.countedTool] = d.countedTotal;
+    }
+    if (d.ads == ADS_POPUP_LATER) {
+        scheduleOnce(ENG_SCHEDULE_SELECTOR(GameForm::showGamePopAd), 0.5f);
+    }
+    return true;
+}
 
+// The X-ray room's second tray and record button, for the fracture view.
+void GameForm::setUpFractureTray() {
     noteButton1 = Widget::seekByName(layout, "Image_note1");
     if (noteButton1 != nullptr) {
         noteButton1->setVisible(false);
@@ -260,13 +384,8 @@ bool GameForm::init_Xray() {
     if (propPanel1 != nullptr) {
         propPanel1->setPosition(Vec2((winSize().width - 640.0f) / 2, propPanel1->getPositionY() * SCALE_H));
         propPanel1->setVisible(false);
-        setUpTrayTools(propPanel1, noteButton1, {1, 15, 16}, 3);
+        setUpTrayTools(propPanel1, noteButton1, FRACTURE_TRAY, static_cast<int>(FRACTURE_TRAY.size()));
     }
-    setUpXrayView();
-
-    addMonsters(EGameMonsterScene(-1), patient, personPanel->convertToNodeSpace(personPanel->getPosition()));
-    scheduleOnce(ENG_SCHEDULE_SELECTOR(GameForm::showGamePopAd), 0.5f);
-    return true;
 }
 
 void GameForm::setUpXrayView() {
@@ -278,7 +397,8 @@ void GameForm::setUpXrayView() {
     xrayView->setVisible(false);
     Widget* holder = Widget::seekByName(xrayView, "Panel_gutou");
     const RoleBone& pose = bonePose(player()->getCurrRoleID());
-    items[16].setShigaoSize(pose.plasterScale * patientScale(), pose.plasterRotation, pose.plasterMirrored);
+    items[EGameItemType_Plaster].setShigaoSize(pose.plasterScale * patientScale(), pose.plasterRotation,
+                                               pose.plasterMirrored);
     ImageView* bone = holder ? ImageView::create(pose.picture) : nullptr;
     if (bone == nullptr) {
         logError("GameForm: no bone picture %s for the fracture view", pose.picture);
@@ -290,66 +410,7 @@ void GameForm::setUpXrayView() {
     bone->setPosition(Vec2(pose.x, 0));
     holder->addChild(bone);
     // The fracture's ailments measure from the view's centre, which the bone picture shares.
-    addMonsters(EGameMonsterScene(2), bone, xrayView->convertToNodeSpace(xrayView->getPosition()));
-}
-
-bool GameForm::init_Neike() {
-    showPlayPopAD(0.5f, false);
-    if (!loadLayout("UI_Game_Neike.json")) {
-        return false;
-    }
-    setUpTips();
-    setUpNoteButton(true, NOTE_TAG_NEIKE);
-    setUpTray();
-    setUpTrayTools(propPanel, noteButton, player()->getCurrRole()->ItemID_Neike, TRAY_COUNT_NEIKE);
-    lungDevice = setUpDevice("Image_xwj_lung", 24, false);
-    vesselDevice = setUpDevice("Image_Xueguanxiufu", 23, false);
-    heartDevice = setUpDevice("Image_xwj_heart", 37, false);
-    setUpTouchPanel();
-    if (!setUpPatient()) {
-        return false;
-    }
-    setUpMenu();
-    const EGameMonsterScene scene = EGameMonsterScene(3);
-    addMonsters(scene, patient, personPanel->convertToNodeSpace(personPanel->getPosition()));
-    MonsterList::MonsterTypeMap* ailments = player()->getMonsterList()->getMonsterType(scene);
-    if (ailments != nullptr && !ailments->empty()) {
-        // The cuff's progress counts the three squeezes of its one ailment.
-        monsterTotals[17] = 3;
-    }
-    return true;
-}
-
-bool GameForm::init_Heci() {
-    showPlayPopAD(0.5f, false);
-    if (!loadLayout("UI_Game_Heci.json")) {
-        return false;
-    }
-    KelJni::getInstance()->showBannerAD();
-    setUpTips();
-    setUpNoteButton(false, NOTE_TAG_HECI);
-    setUpTray();
-    if (propPanel != nullptr) {
-        propPanel->setVisible(false);
-    }
-    setUpTrayTools(propPanel, noteButton, player()->getCurrRole()->ItemID_Heci, TRAY_COUNT_HECI);
-    if (!setUpPatient()) {
-        return false;
-    }
-    setUpMenu();
-    brainDevice = setUpDevice("Image_brain", 26, true);
-    lightDevice = setUpDevice("Image_light", 29, false);
-    if (noteButton != nullptr) {
-        noteIcons[29] = Widget::seekByName<ImageView>(noteButton, "Image_4");
-        if (noteIcons[29] != nullptr) {
-            noteIcons[29]->setVisible(false);
-        }
-    }
-    nervusDevice = setUpDevice("Image_nervus", 22, false);
-    brainJigsawDevice = setUpDevice("Image_brain_jigsaw", 23, false);
-    setUpTouchPanel();
-    addMonsters(EGameMonsterScene(7), patient, personPanel->convertToNodeSpace(personPanel->getPosition()));
-    return true;
+    addMonsters(EGameMonsterScene_XrayBone, bone, xrayView->convertToNodeSpace(xrayView->getPosition()));
 }
 
 bool GameForm::loadLayout(const char* file) {
@@ -421,41 +482,50 @@ void GameForm::bindTool(ImageView* picture, int id) {
     picture->setTag(id);
 }
 
-ImageView* GameForm::setUpDevice(const char* name, int id, bool visible) {
-    ImageView* device = Widget::seekByName<ImageView>(layout, name);
+void GameForm::setUpDevice(const Device& row) {
+    ImageView* device = Widget::seekByName<ImageView>(layout, row.name);
     if (device == nullptr) {
-        logError("GameForm: the layout has no device %s", name);
-        return nullptr;
+        logError("GameForm: the layout has no device %s", row.name);
+        return;
     }
-    device->setPosition(devicePlace(device));
-    device->setVisible(visible);
-    bindTool(device, id);
-    return device;
+    device->setPosition(devicePlace(row.place, device));
+    device->setVisible(row.shownAtStart);
+    bindTool(device, row.tool);
+    devices[row.tool] = device;
+    if (row.noteIcon != nullptr && noteButton != nullptr) {
+        noteIcons[row.tool] = Widget::seekByName<ImageView>(noteButton, row.noteIcon);
+        hide(noteIcons[row.tool]);
+    }
 }
 
-Vec2 GameForm::devicePlace(Node* device) const {
+Vec2 GameForm::devicePlace(DevicePlace place, Node* device) const {
     const Size win = winSize();
     const Size size = device->getContentSize();
-    const std::string& name = device->getName();
-    if (name == "Image_xguangyi") {
-        return Vec2(win.width, win.height / 2);
-    }
-    if (name == "Image_xianweijing" || name == "Image_xwj_lung" || name == "Image_xwj_heart") {
-        return Vec2(win.width - size.width / 2, 0);
-    }
-    if (name == "Image_brain") {
-        // Above the patient's head when the screen has room for it there; on a shorter screen at
-        // the top right, beside the head, so that it never hides the face with the hair above it.
-        const float headTop = personPanel ? personPanel->getPositionY() + HEAD_TOP * personPanel->getScale() : 0;
-        if (personPanel == nullptr || headTop + size.height <= win.height) {
-            return Vec2(personPanel ? personPanel->getPositionX() : win.width / 2, win.height - size.height / 2);
+    switch (place) {
+        case PLACE_RIGHT_EDGE: return Vec2(win.width, win.height / 2);
+        case PLACE_BOTTOM_RIGHT: return Vec2(win.width - size.width / 2, 0);
+        case PLACE_ABOVE_PATIENT: {
+            // Above the patient's head when the screen has room for it there; on a shorter screen at
+            // the top right, beside the head, so that it never hides the face with the hair above it.
+            const float headTop = personPanel ? personPanel->getPositionY() + HEAD_TOP * personPanel->getScale() : 0;
+            if (personPanel == nullptr || headTop + size.height <= win.height) {
+                return Vec2(personPanel ? personPanel->getPositionX() : win.width / 2, win.height - size.height / 2);
+            }
+            return Vec2(win.width - size.width / 2 - DEVICE_MARGIN, win.height - size.height / 2 - DEVICE_MARGIN);
         }
-        return Vec2(win.width - size.width / 2 - DEVICE_MARGIN, win.height - size.height / 2 - DEVICE_MARGIN);
-    }
-    if (name == "Image_light") {
-        return Vec2(win.width - size.width / 2, win.height * 0.8f);
+        case PLACE_RIGHT_HIGH: return Vec2(win.width - size.width / 2, win.height * 0.8f);
+        case PLACE_LEFT_MIDDLE: break;
     }
     return Vec2(0, win.height / 2);
+}
+
+const GameForm::Device* GameForm::deviceRow(int tool) const {
+    for (const Device& row : department->devices) {
+        if (row.name != nullptr && row.tool == tool) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 void GameForm::setUpTouchPanel() {
@@ -592,35 +662,51 @@ void GameForm::scalePosition(Node* node) {
 // --- page flows ------------------------------------------------------------------------------
 
 void GameForm::onNextFormCallback(Ref*) {
-    switch (keshi()) {
-        case EGameKeshiType_Heci: onNextFormCallback_Heci(); break;
-        case EGameKeshiType_Neike: onNextFormCallback_Neike(); break;
-        default: onNextFormCallback_Xray(); break;
+    if (page < 0 || page >= static_cast<int>(department->pages.size())) {
+        finishTreatment();
+        return;
+    }
+    turnPage(department->pages[page]);
+    endPage();
+}
+
+void GameForm::turnPage(const Page& next) {
+    if (next.tray == TRAY_HIDE) {
+        hide(propPanel);
+        hide(noteButton);
+    } else if (next.tray == TRAY_SHOW) {
+        show(propPanel);
+        show(noteButton);
+    }
+    if (ImageView* leaving = next.leaving != EGameItemType_None ? devices[next.leaving] : nullptr) {
+        if (next.exit == EXIT_HIDE) {
+            leaving->setVisible(false);
+        } else {
+            takeOut(leaving, next.exit == EXIT_RIGHT ? offRight(leaving) : offLeft(leaving));
+        }
+    }
+    bringIn(next.arriving);
+    if (next.hintOn != EGameItemType_None) {
+        items[next.hintOn].showTips();
+    }
+    if (next.hintOff != EGameItemType_None) {
+        items[next.hintOff].hideTips();
     }
 }
 
-void GameForm::bringIn(Node* device) {
+void GameForm::bringIn(int tool) {
+    const Device* row = deviceRow(tool);
+    ImageView* device = row != nullptr ? devices[tool] : nullptr;
     if (device == nullptr) {
         return;
     }
     device->setVisible(true);
-    device->runAction(MoveTo::create(DEVICE_MOVE, devicePlace(device)));
+    device->runAction(MoveTo::create(DEVICE_MOVE, devicePlace(row->place, device)));
 }
 
 void GameForm::takeOut(Node* device, const Vec2& to) {
-    if (device == nullptr) {
-        return;
-    }
     device->runAction(MoveTo::create(DEVICE_MOVE, to));
     device->setVisible(false);
-}
-
-void GameForm::tips(int itemID, bool on) {
-    if (on) {
-        items[itemID].showTips();
-    } else {
-        items[itemID].hideTips();
-    }
 }
 
 void GameForm::endPage() {
@@ -631,82 +717,6 @@ void GameForm::endPage() {
         menu->setVisible(true);
     }
     ++page;
-}
-
-void GameForm::onNextFormCallback_Xray() {
-    switch (page) {
-        case 0:
-            hide(propPanel);
-            hide(noteButton);
-            bringIn(xianweijingDevice);
-            tips(24, true);
-            break;
-        case 1:
-            takeOut(xianweijingDevice, offRight(xianweijingDevice));
-            bringIn(gugepinjieDevice);
-            tips(24, false);
-            tips(22, true);
-            break;
-        case 2:
-            takeOut(gugepinjieDevice, offLeft(gugepinjieDevice));
-            bringIn(xguangyiDevice);
-            tips(25, true);
-            tips(22, false);
-            break;
-        default: finishTreatment(); return;
-    }
-    endPage();
-}
-
-void GameForm::onNextFormCallback_Neike() {
-    switch (page) {
-        case 0:
-            hide(propPanel);
-            hide(noteButton);
-            bringIn(lungDevice);
-            tips(24, true);
-            break;
-        case 1:
-            takeOut(lungDevice, offRight(lungDevice));
-            bringIn(vesselDevice);
-            tips(23, true);
-            tips(24, false);
-            break;
-        case 2:
-            takeOut(vesselDevice, offLeft(vesselDevice));
-            bringIn(heartDevice);
-            tips(37, true);
-            tips(23, false);
-            break;
-        default: finishTreatment(); return;
-    }
-    endPage();
-}
-
-void GameForm::onNextFormCallback_Heci() {
-    switch (page) {
-        case 0:
-            hide(brainDevice);
-            bringIn(nervusDevice);
-            tips(22, true);
-            tips(26, false);
-            break;
-        case 1:
-            takeOut(nervusDevice, offLeft(nervusDevice));
-            bringIn(brainJigsawDevice);
-            tips(23, true);
-            tips(22, false);
-            break;
-        case 2:
-            show(propPanel);
-            show(noteButton);
-            takeOut(brainJigsawDevice, offLeft(brainJigsawDevice));
-            bringIn(lightDevice);
-            tips(29, false);
-            break;
-        default: finishTreatment(); return;
-    }
-    endPage();
 }
 
 void GameForm::finishTreatment() {
@@ -773,7 +783,7 @@ void GameForm::onItemTouchListener(Ref* sender, TouchEventType type) {
         if (patient != nullptr && record != nullptr) {
             patient->playRoleAnimation(record->RoleAniType);
         }
-        SoundManage::getInstance()->playSound(isMachine(t) ? RES_SOUND_ID_MECHINETOUCH : RES_SOUND_ID_ITEMUSE);
+        SoundManage::getInstance()->playSound(toolTraits(t).isMachine() ? RES_SOUND_ID_MECHINETOUCH : RES_SOUND_ID_ITEMUSE);
     } else if (type == TouchEventType::Moved) {
         if (isTouching) {
             currentItem->TouchMove();
@@ -874,7 +884,7 @@ void GameForm::RefreshLoadingBar(float) { RefreshProgressBar(nullptr); }
 
 void GameForm::RefreshProgressBar(Ref*) {
     CheckifComplete();
-    if (isMachine(progressItem)) {
+    if (toolTraits(progressItem).isMachine()) {
         return;
     }
     Player* current = player();
@@ -890,7 +900,7 @@ void GameForm::RefreshProgressBar(Ref*) {
     ItemWidget& item = items[progressItem];
     int left = 0;
     if (current->getItemUse(progressItem) != EItemUseType_Used) {
-        left = progressItem == 17 ? item.GetMonsterDoneNum() : static_cast<int>(item.getMonsters().size());
+        left = progressItem == EGameItemType_Cuff ? item.GetMonsterDoneNum() : static_cast<int>(item.getMonsters().size());
     }
     const int total = monsterTotals[progressItem];
     if (total <= 0) {
@@ -939,11 +949,8 @@ void GameForm::CheckifComplete() {
     for (int id = 0; id < ITEM_COUNT; ++id) {
         used += player()->getItemUse(id) == EItemUseType_Used ? 1 : 0;
     }
-    if (keshi() == EGameKeshiType_Xray && used >= TRAY_COUNT_XRAY) {
-        onNoteButtonClickedCallfunc(NOTE_TAG_XRAY);
-        autoNoteShown = true;
-    } else if (keshi() == EGameKeshiType_Neike && used >= TRAY_COUNT_NEIKE) {
-        onNoteButtonClickedCallfunc(NOTE_TAG_NEIKE);
+    if (department->recordWhenTrayDone && used >= department->trayCount) {
+        onNoteButtonClickedCallfunc(department->noteTag);
         autoNoteShown = true;
     }
 }
@@ -985,10 +992,8 @@ void GameForm::showBingliben(int type, const Vec2& from) {
 }
 
 void GameForm::onNoteButtonCallback(Ref*) {
-    if (keshi() == EGameKeshiType_Xray) {
-        showBingliben(EGameBingliben_XrayBone, noteButton1 ? noteButton1->getPosition() : Vec2());
-    } else if (keshi() == EGameKeshiType_Heci) {
-        showBingliben(EGameBingliben_Heci, noteButton ? noteButton->getPosition() : Vec2());
+    if (department->laterNoteTag != 0) {
+        onNoteButtonClickedCallfunc(department->laterNoteTag);
     }
 }
 
@@ -1043,13 +1048,10 @@ void GameForm::onSwitchTouchMove() {
     if (!switchThrown()) {
         return;
     }
-    const int tool = currentItem ? static_cast<int>(currentItem->getItemType()) : -1;
-    if (tool == 24 || tool == 26 || tool == 37) {
-        showInsideForm(nullptr);
-    } else if (tool == 25) {
-        showXrayGuzhe(nullptr);
-    } else {
-        showPinjieForm(nullptr);
+    switch (toolTraits(currentItem ? currentItem->getItemType() : EGameItemType_None).opens) {
+        case SWITCH_INSIDE_VIEW: showInsideForm(nullptr); break;
+        case SWITCH_FRACTURE_VIEW: showXrayGuzhe(nullptr); break;
+        default: showPinjieForm(nullptr); break;
     }
     targetPhase = TARGET_NONE;
     hide(switchPanel);
@@ -1073,13 +1075,9 @@ bool GameForm::switchThrown() const {
 }
 
 void GameForm::showInsideForm(Ref*) {
-    const int tool = currentItem ? static_cast<int>(currentItem->getItemType()) : -1;
-    int id = 24;
-    if (keshi() == EGameKeshiType_Neike && tool == 37) {
-        id = 37;
-    } else if (keshi() == EGameKeshiType_Heci && tool == 26) {
-        id = 26;
-    }
+    // The view of the machine in hand, or the microscope's.
+    const int tool = currentDeviceOpening(SWITCH_INSIDE_VIEW);
+    const int id = tool != EGameItemType_None ? tool : EGameItemType_Microscope;
     // The view starts the progress timer again when it is left.
     unschedule(ENG_SCHEDULE_SELECTOR(GameForm::RefreshLoadingBar));
     Form* inside = UIFactory::getInstance()->showInsideForm(id);
@@ -1093,26 +1091,22 @@ void GameForm::showInsideForm(Ref*) {
 }
 
 void GameForm::showPinjieForm(Ref*) {
-    const int tool = currentItem ? static_cast<int>(currentItem->getItemType()) : -1;
-    int id = 22;
-    ImageView* device = nullptr;
-    if (keshi() == EGameKeshiType_Xray && tool == 22) {
-        device = gugepinjieDevice;
-    } else if (keshi() == EGameKeshiType_Neike && tool == 23) {
-        device = vesselDevice;
-        id = 23;
-    } else if (keshi() == EGameKeshiType_Heci && tool == 22) {
-        device = nervusDevice;
-    } else if (keshi() == EGameKeshiType_Heci && tool == 23) {
-        device = brainJigsawDevice;
-        id = 23;
+    // The puzzle of the machine in hand, which leaves the screen; or the splicer's.
+    const int tool = currentDeviceOpening(SWITCH_PUZZLE);
+    const int id = tool != EGameItemType_None ? tool : EGameItemType_Splicer;
+    if (tool != EGameItemType_None) {
+        hide(devices[tool]);
     }
-    hide(device);
     if (Form* puzzle = UIFactory::getInstance()->showPinjieForm(id)) {
         if (Scene* scene = Pomerle::getInstance()->getCurrentScene()) {
             scene->addChild(puzzle);
         }
     }
+}
+
+int GameForm::currentDeviceOpening(ToolSwitch opens) const {
+    const int tool = currentItem != nullptr ? static_cast<int>(currentItem->getItemType()) : EGameItemType_None;
+    return deviceRow(tool) != nullptr && toolTraits(tool).opens == opens ? tool : EGameItemType_None;
 }
 
 void GameForm::setScheduleforLoadingBar(Ref*) {
@@ -1122,7 +1116,7 @@ void GameForm::setScheduleforLoadingBar(Ref*) {
 // --- the X-ray fracture view -----------------------------------------------------------------
 
 void GameForm::showXrayGuzhe(Ref*) {
-    hide(xguangyiDevice);
+    hide(devices[EGameItemType_XrayMachine]);
     show(propPanel1);
     show(noteButton1);
     show(xrayView);
@@ -1208,14 +1202,14 @@ void GameForm::onItemBandAid(Ref*) {
 
 void GameForm::onItemTargerStop(Ref*) {
     targetPhase = TARGET_STOP;
-    if (currentItem != nullptr && currentItem->getItemType() == 16) {
+    if (currentItem != nullptr && currentItem->getItemType() == EGameItemType_Plaster) {
         showTimeAni();
     }
 }
 
 void GameForm::onItemTargerMax(Ref*) {
     targetPhase = TARGET_MAX;
-    if (currentItem != nullptr && currentItem->getItemType() == 16) {
+    if (currentItem != nullptr && currentItem->getItemType() == EGameItemType_Plaster) {
         showTimeAni();
     }
 }
@@ -1244,11 +1238,11 @@ void GameForm::moveUpCallback(Ref*) {
 void GameForm::jiguangComplete(Ref*) { targetPhase = TARGET_NONE; }
 
 void GameForm::ShowBengdaiForJiandao(Ref*) {
-    const std::size_t left = items[27].getMonsters().size();
+    const std::size_t left = items[EGameItemType_Scissors].getMonsters().size();
     const char* picture = left == 1 ? "Ani_prop_shabu_up06.png"
                           : left == 2 ? "Ani_prop_shabu_up05.png"
                                       : "Ani_prop_shabu_up02.png";
-    for (MonsterWidget* bandage : items[30].getMonsters()) {
+    for (MonsterWidget* bandage : items[EGameItemType_Bandage].getMonsters()) {
         if (ImageView* image = bandage->getPicture()) {
             image->loadTexture(picture);
             image->setVisible(true);
@@ -1328,7 +1322,7 @@ RenderTexture* GameForm::getPictureRender() {
     picture->setPosition(Vec2(win.width / 2, win.height / 2));
     picture->begin();
     picture->render(layout);
-    if (patient != nullptr && player()->getCurrRoleID() == EGameRoleType(3)) {
+    if (patient != nullptr && player()->getCurrRoleID() == EGameRoleType_Negro) {
         // The patient drawn once more, where it stands on the screen.
         const Vec2 local = patient->getPosition();
         patient->setPosition(personPanel->convertToWorldSpace(local));

@@ -25,6 +25,7 @@ enum class MovementEventType;
 
 class MenuControl;
 class PlayerControl;
+enum DevicePlace : int;
 
 // What a touch on a tool's picture does.
 enum ETargetPhase : int {
@@ -71,16 +72,17 @@ public:
     MenuControl* getMenu() const { return menu; }
     eng::Node* getPersonPanel() const { return personPanel; }
 
+    // One row of the department table (GameForm.cpp): its layout, tray, record, ailments,
+    // machines and the pages the next button turns.
+    struct Department;
+    struct Device;
+    struct Page;
+
 private:
     using Handler = void (GameForm::*)(eng::Ref*);
 
-    // The three departments and their page flows.
-    bool init_Xray();
-    bool init_Neike();
-    bool init_Heci();
-    void onNextFormCallback_Xray();
-    void onNextFormCallback_Neike();
-    void onNextFormCallback_Heci();
+    bool setUpDepartment(const Department& d);
+    void turnPage(const Page& next);
 
     // Steps the departments share; the layout parts that must exist make them return false.
     bool loadLayout(const char* file);
@@ -94,17 +96,20 @@ private:
     void addMonsters(EGameMonsterScene scene, eng::Node* parent, const eng::Vec2& offset);
     // A layout picture becomes tool `id`: its touches are routed, its tag is the id.
     void bindTool(eng::ImageView* picture, int id);
-    eng::ImageView* setUpDevice(const char* name, int id, bool visible);
+    void setUpDevice(const Device& row);
+    void setUpFractureTray();
     void setUpXrayView();
     void setUpNextButtons();
     void setUpProgressPanel();
     void setUpSwitch();
 
-    // Where each device stands when brought in.
-    eng::Vec2 devicePlace(eng::Node* device) const;
-    void bringIn(eng::Node* device);
+    eng::Vec2 devicePlace(DevicePlace place, eng::Node* device) const;
+    // The department's row of the machine `tool`, or nullptr.
+    const Device* deviceRow(int tool) const;
+    // The machine in hand when it is this department's and its switch opens `opens`; else None.
+    int currentDeviceOpening(ToolSwitch opens) const;
+    void bringIn(int tool);
     void takeOut(eng::Node* device, const eng::Vec2& to);
-    void tips(int itemID, bool on);
     void endPage();
 
     // Tool touches and screen touches.
@@ -204,20 +209,10 @@ private:
     eng::Vec2 switchHome;
     eng::Armature* clock = nullptr;
 
+    const Department* department = nullptr;
+    std::array<eng::ImageView*, ITEM_COUNT> devices{};  // the machines' pictures, by tool id
     // X-ray room.
     eng::Widget* propPanel1 = nullptr;
     eng::Widget* noteButton1 = nullptr;
     eng::Widget* xrayView = nullptr;
-    eng::ImageView* xianweijingDevice = nullptr;
-    eng::ImageView* gugepinjieDevice = nullptr;
-    eng::ImageView* xguangyiDevice = nullptr;
-    // Internal medicine.
-    eng::ImageView* lungDevice = nullptr;
-    eng::ImageView* vesselDevice = nullptr;
-    eng::ImageView* heartDevice = nullptr;
-    // MRI.
-    eng::ImageView* brainDevice = nullptr;
-    eng::ImageView* nervusDevice = nullptr;
-    eng::ImageView* brainJigsawDevice = nullptr;
-    eng::ImageView* lightDevice = nullptr;
 };
