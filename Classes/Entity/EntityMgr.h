@@ -19,3 +19,8 @@ public:
 private:
     Player* player = nullptr;
 };
+
+// The player of the running game; none until the loading screen creates it.
+inline Player* player() {
+    return EntityMgr::getInstance()->getPlayer();
+}

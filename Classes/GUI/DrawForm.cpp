@@ -61,10 +61,6 @@ Size winSize() {
     return Director::getInstance()->getWinSize();
 }
 
-Player* player() {
-    return EntityMgr::getInstance()->getPlayer();
-}
-
 void playSound(RES_SOUND_ID id) {
     SoundManage::getInstance()->playSound(id);
 }
@@ -163,7 +159,7 @@ Vec2 DrawForm::scaleToDevice(Node* node) {
     if (node == nullptr) {
         return Vec2::ZERO;
     }
-    node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));
+    scalePosition(node);
     return node->getPosition();
 }
 

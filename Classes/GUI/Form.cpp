@@ -1,5 +1,6 @@
 #include "GUI/Form.h"
 
+#include "Common/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/DialogBase.h"
@@ -13,6 +14,7 @@
 #include "core/Event.h"
 #include "core/KeyCode.h"
 #include "ui/ImageView.h"
+#include "ui/Widget.h"
 
 #include <algorithm>
 #include <memory>
@@ -264,6 +266,25 @@ void Form::addRoom(Node* parent, int z) {
         room->setScale(SCALE_W, roomStretch());
         room->setPosition(Vec2(width / 2, 960.0f * roomStretch() / 2));
         parent->addChild(room, z);
+    }
+}
+
+bool Form::buttonReleased(Node* button, TouchEventType type) {
+    if (type == TouchEventType::Began) {
+        ButtonAction(button, nullptr);
+        return false;
+    }
+    if (type != TouchEventType::Ended) {
+        return false;
+    }
+    button->setScale(1.0f);
+    SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+    return true;
+}
+
+void Form::scalePosition(Node* node) {
+    if (node != nullptr) {
+        node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));
     }
 }
 

@@ -8,6 +8,7 @@ namespace eng {
 class FiniteTimeAction;
 class Node;
 class RenderTexture;
+enum class TouchEventType;
 }  // namespace eng
 
 // The identities of the game's screens and popups; at most one form of each is alive.
@@ -97,9 +98,15 @@ public:
     static float patientScale();
     // Adds the room (its picture and, on a tall phone, the upper wall) to parent at z.
     static void addRoom(eng::Node* parent, int z);
+    // Moves a node laid out for the 640 x 960 design to its place on this screen: x scales with
+    // SCALE_W, y with SCALE_H. Nothing for a null node.
+    static void scalePosition(eng::Node* node);
     void NodeIn(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, float delay);
     void NodeOut(eng::Node* node, const eng::Vec2& to);
     void ButtonAction(eng::Node* node, FormCallback cb);
+    // A plain button's touch: it squashes as the finger lands; true when the finger lifts, with
+    // the button back at its size and the button sound played.
+    bool buttonReleased(eng::Node* button, eng::TouchEventType type);
 
 protected:
     // Set by the concrete form's init() when it adds its loaded layout (z-order 1).

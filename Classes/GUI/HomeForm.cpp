@@ -28,8 +28,6 @@ constexpr const char* STAR_PARTICLES = "Particles/Pomerle_logo_star.plist";
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
 }  // namespace
 
 HomeForm::HomeForm() : Form(WINDOW_ID_HOME) {}
@@ -94,7 +92,7 @@ Widget* HomeForm::bindButton(const char* name, ButtonHandler handler) {
     button->addTouchEventListener([this, handler](Ref* sender, TouchEventType type) {
         (this->*handler)(sender, type);
     });
-    button->setPosition(Vec2(button->getPositionX() * SCALE_W, button->getPositionY() * SCALE_H));
+    scalePosition(button);
     return button;
 }
 

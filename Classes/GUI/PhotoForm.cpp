@@ -60,7 +60,7 @@ bool PhotoForm::init() {
     cameraBg = Widget::seekByName(rootPanel, "Image_camerabg");
     if (cameraBg != nullptr) {
         cameraBg->setScale(cameraBg->getScaleX() * SCALE_W, cameraBg->getScaleY() * SCALE_H);
-        cameraBg->setPosition(Vec2(cameraBg->getPositionX() * SCALE_W, cameraBg->getPositionY() * SCALE_H));
+        scalePosition(cameraBg);
         photoPanel = Widget::seekByName(cameraBg, "Panel_photo");
     }
     buttons[0] = bindButton("Button_email", &PhotoForm::onEmailButtonClicked);

@@ -41,8 +41,6 @@ constexpr int ANI_FINISH_STAR = 322;
 constexpr int ANI_RETURN_HINT = 323;
 constexpr int ROLE_TARGET = 3;
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
 bool finished(int role, int keshi) { return SaveManage::getInstance()->getKeshiComplete(role, keshi); }
 
 bool keshiUnlockAniPlayed() {
@@ -108,7 +106,7 @@ bool SelectKeshiForm::init() {
     propLayoutPos = propPanel->getPosition();
     propPanel->setPosition(floorView(0));
     propPanel->setScale(SCALE_W, SCALE_H);
-    overlay->setPosition(Vec2(overlay->getPositionX() * SCALE_W, overlay->getPositionY() * SCALE_H));
+    scalePosition(overlay);
     overlay->setScale(SCALE_W, SCALE_H);
     overlay->setVisible(false);
 
@@ -121,7 +119,7 @@ bool SelectKeshiForm::init() {
     }
 
     Widget* aniPos = Widget::seekByName(root, "Panel_aniPos");
-    aniPos->setPosition(Vec2(aniPos->getPositionX() * SCALE_W, aniPos->getPositionY() * SCALE_H));
+    scalePosition(aniPos);
     doorArmature = player()->getAnimationArmature(ANI_DOOR);
     if (doorArmature != nullptr) {
         doorArmature->setScale(SCALE_W, SCALE_H);
@@ -475,12 +473,8 @@ void SelectKeshiForm::AnimationMovementEventListener(Armature*, MovementEventTyp
 
 void SelectKeshiForm::onReturnButtonClicked(Ref* sender, TouchEventType type) {
     auto* button = static_cast<Widget*>(sender);
-    if (type == TouchEventType::Began) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchEventType::Ended) {
+    if (buttonReleased(button, type)) {
         button->setTouchEnabled(false);
-        button->setScale(1.0f);
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
         Pomerle::getInstance()->onStatusChanged(SCENE_SELECT_ROLE);
     }
 }

@@ -47,8 +47,6 @@ const Color3B GREY(128, 128, 128);
 const Color3B WHITE(255, 255, 255);
 const char* const SLOT_NAMES[3] = {"Image_front", "Image_current", "Image_next"};
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
 Role* roleRecord(int role) {
     Player* p = player();
     return p && p->getRoleList() ? p->getRoleList()->getRoleByID(role) : nullptr;
@@ -56,10 +54,6 @@ Role* roleRecord(int role) {
 
 bool roleUnlockAniPlayed() {
     return Settings::getInstance()->getBoolForKey(SaveMapping::ROLE_UNLOCK_ANI_KEY, false);
-}
-
-void scaleLayoutPosition(Node* node) {
-    node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));
 }
 
 Vec2 centreOf(Node* node) {
@@ -101,10 +95,10 @@ bool SelectRoleForm::init() {
     returnButton->setPositionY(returnButton->getPositionY() * SCALE_H);
     returnButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onReturnButtonClicked(s, t); });
 
-    scaleLayoutPosition(shade);
+    scalePosition(shade);
     for (int slot = 0; slot < 3; ++slot) {
         Widget* image = slotImage(slot);
-        scaleLayoutPosition(image);
+        scalePosition(image);
         // Side slots grey their picture, lock and stars one by one: a cascade would grey them twice.
         image->setCascadeColorEnabled(false);
         // The shake and unlock armatures draw the lock while the lock itself is at opacity 0.
@@ -121,8 +115,8 @@ bool SelectRoleForm::init() {
     // Crossed on purpose: the right arrow brings the next role, the left one the previous.
     rightButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onLeftBtnClick(s, t); });
     leftButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onRightBtnClick(s, t); });
-    scaleLayoutPosition(rightButton);
-    scaleLayoutPosition(leftButton);
+    scalePosition(rightButton);
+    scalePosition(leftButton);
 
     for (RoleWidget& entry : roleWidgets) {
         entry.setWidget(entry.widget(), true);
@@ -137,7 +131,7 @@ bool SelectRoleForm::init() {
     hand->setVisible(false);
     rightButton->addChild(hand, 6);
 
-    scaleLayoutPosition(overlay);
+    scalePosition(overlay);
     overlay->setScale(SCALE_W, SCALE_H);
     overlay->setVisible(false);
 
@@ -469,12 +463,8 @@ void SelectRoleForm::onRightBtnClick(Ref*, TouchEventType type) {
 
 void SelectRoleForm::onReturnButtonClicked(Ref* sender, TouchEventType type) {
     auto* button = static_cast<Widget*>(sender);
-    if (type == TouchEventType::Began) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchEventType::Ended) {
+    if (buttonReleased(button, type)) {
         button->setTouchEnabled(false);
-        button->setScale(1.0f);
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
         Pomerle::getInstance()->onStatusChanged(SCENE_HOME);
     }
 }

@@ -21,10 +21,6 @@ namespace {
 constexpr float TICK_INTERVAL = 0.3f;
 constexpr float TICK_FADE = 0.1f;
 
-Player* player() {
-    return EntityMgr::getInstance()->getPlayer();
-}
-
 std::string lineWidget(int prefix, int line) {
     return prefix < 0 ? "Image_" + std::to_string(line)
                       : "Image_" + std::to_string(prefix) + std::to_string(line);

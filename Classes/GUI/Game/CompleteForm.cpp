@@ -50,7 +50,7 @@ bool CompleteForm::init() {
     Player* player = EntityMgr::getInstance()->getPlayer();
     for (const char* name : {"Image_person", "Image_ribbon"}) {
         if (Widget* picture = Widget::seekByName(rootPanel, name)) {
-            picture->setPosition(Vec2(picture->getPositionX() * SCALE_W, picture->getPositionY() * SCALE_H));
+            scalePosition(picture);
         }
     }
     auto* person = Widget::seekByName<ImageView>(rootPanel, "Image_person");

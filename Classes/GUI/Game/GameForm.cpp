@@ -72,10 +72,6 @@ constexpr float DEVICE_MARGIN = 12.0f;
 constexpr float COMPLETE_DELAY = 3.0f;
 constexpr float EYE_DRAG = 20.0f;
 
-Player* player() {
-    return EntityMgr::getInstance()->getPlayer();
-}
-
 Size winSize() {
     return Director::getInstance()->getWinSize();
 }
@@ -655,10 +651,6 @@ void GameForm::setUpSwitch() {
     switchButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onSwitchTouchListener(s, t); });
 }
 
-void GameForm::scalePosition(Node* node) {
-    node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));
-}
-
 // --- page flows ------------------------------------------------------------------------------
 
 void GameForm::onNextFormCallback(Ref*) {
@@ -957,11 +949,7 @@ void GameForm::CheckifComplete() {
 
 void GameForm::onNoteButtonClicked(Ref* sender, TouchEventType type) {
     auto* button = static_cast<Node*>(sender);
-    if (type == TouchEventType::Began) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchEventType::Ended) {
-        button->setScale(1.0f);
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
+    if (buttonReleased(button, type)) {
         onNoteButtonClickedCallfunc(button->getTag());
     }
 }
@@ -1284,13 +1272,8 @@ void GameForm::showCompleteForm(float) {
 }
 
 void GameForm::onNextButtonClicked(Ref* sender, TouchEventType type) {
-    auto* button = static_cast<Node*>(sender);
-    if (type == TouchEventType::Began) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchEventType::Ended) {
+    if (buttonReleased(static_cast<Node*>(sender), type)) {
         showPlayPopAD(0.5f, false);
-        button->setScale(1.0f);
-        SoundManage::getInstance()->playSound(RES_SOUND_ID_BUTTON);
         onNextFormCallback(nullptr);
     }
 }

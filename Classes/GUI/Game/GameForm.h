@@ -173,7 +173,6 @@ private:
     void RefreshProgressBar(eng::Ref*);
     void onNoteButtonCallback(eng::Ref*);
 
-    static void scalePosition(eng::Node* node);
     int keshi() const;
     const Item* itemRecord(const ItemWidget* item) const;
 

@@ -74,17 +74,9 @@ const Vec2 TRIANGLES[4][3] = {
     {Vec2(0, -70), Vec2(-80, 70), Vec2(80, 0)},
 };
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
 SoundManage* sound() { return SoundManage::getInstance(); }
 
 Widget* seek(Node* root, const std::string& name) { return root ? Widget::seekByName(root, name) : nullptr; }
-
-void scalePosition(Node* node) {
-    if (node != nullptr) {
-        node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));
-    }
-}
 
 void rock(Node* node, unsigned int times) {
     auto* swing = Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f));
@@ -532,16 +524,10 @@ void InsideForm::playCompleteAction(Ref*) {
 
 void InsideForm::onNextButtonClicked(Ref* sender, TouchEventType type) {
     auto* button = static_cast<Widget*>(sender);
-    if (type == TouchEventType::Began) {
-        ButtonAction(button, nullptr);
-        return;
-    }
-    if (type != TouchEventType::Ended) {
+    if (!buttonReleased(button, type)) {
         return;
     }
     button->setTouchEnabled(false);
-    button->setScale(1.0f);
-    sound()->playSound(RES_SOUND_ID_BUTTON);
     // The form goes now; it stays alive to the end of the frame so the posts below are safe.
     retain();
     autorelease();

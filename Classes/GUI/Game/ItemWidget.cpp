@@ -36,9 +36,6 @@ constexpr int PLASTER_HIT = 63;
 constexpr int PLASTER_RELEASE = 64;
 constexpr const char* ARROW_IMAGE = "Ani_jiantou.png";
 
-Player* player() {
-    return EntityMgr::getInstance()->getPlayer();
-}
 SoundManage* sound() {
     return SoundManage::getInstance();
 }

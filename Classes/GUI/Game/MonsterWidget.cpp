@@ -24,10 +24,6 @@ constexpr const char* DONE_PARTICLE = "Particles/effect_daojuwancheng.plist";
 constexpr const char* GUANGZHAO_PARTICLE = "Particles/effect_zhiliaodeng_add.plist";
 constexpr const char* ARROW_IMAGE = "Ani_jiantou.png";
 
-Player* player() {
-    return EntityMgr::getInstance()->getPlayer();
-}
-
 // An ailment's type is the id of the tool that treats it.
 bool treatedBy(const Monster& monster, EGameItemType tool) {
     return static_cast<int>(monster.Type) == tool;

@@ -64,10 +64,6 @@ constexpr const char* BONE_BACKGROUNDS[] = {"Image_bg_nantuigu", "Image_bg_nvbig
                                             "Image_bg_nantuigu", "Image_bg_nanbigu", "Image_bg_nvtuigu"};
 constexpr int ROLE_WITH_FOUR_PIECES = 5;
 
-Player* player() {
-    return EntityMgr::getInstance()->getPlayer();
-}
-
 SoundManage* sound() {
     return SoundManage::getInstance();
 }
@@ -78,12 +74,6 @@ std::string numbered(const char* prefix, int n) {
 
 Widget* seek(Node* root, const std::string& name) {
     return root ? Widget::seekByName(root, name) : nullptr;
-}
-
-void scalePosition(Node* node) {
-    if (node != nullptr) {
-        node->setPosition(Vec2(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H));
-    }
 }
 
 // The rectangle of `size` at a node's local origin, in world space: both corners are converted,

@@ -13,14 +13,6 @@
 
 using namespace eng;
 
-namespace {
-
-Player* player() {
-    return EntityMgr::getInstance()->getPlayer();
-}
-
-}  // namespace
-
 PlayerControl::~PlayerControl() = default;
 
 PlayerControl* PlayerControl::create() {

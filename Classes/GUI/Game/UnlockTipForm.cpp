@@ -60,7 +60,7 @@ bool UnlockTipForm::init() {
     if (card == nullptr) {
         return false;
     }
-    card->setPosition(Vec2(card->getPositionX() * SCALE_W, card->getPositionY() * SCALE_H));
+    scalePosition(card);
     const Pictures pictures = cardPictures(isRole, index);
     if (auto* title = Widget::seekByName<ImageView>(card, "Image_1")) {
         title->loadTexture(pictures.title);
