@@ -43,21 +43,26 @@ BinglibenForm::~BinglibenForm() {
 std::vector<int> BinglibenForm::pageItems(int type) {
     switch (type) {
         case EGameBingliben_Xray:
-            return {6, 5, 2, 3, 0, 4};
+            return {EGameItemType_Needle,   EGameItemType_BandAid,  EGameItemType_Sponge,
+                    EGameItemType_Ointment, EGameItemType_Tweezers, EGameItemType_IcePack};
         case EGameBingliben_XrayXibao:
-            return {12, 9, 10, 31};
+            return {EGameItemType_Pump, EGameItemType_Spray, EGameItemType_Laser, EGameItemType_OintmentCell};
         case EGameBingliben_XrayBone:
-            return {1, 15, 16};
+            return {EGameItemType_TweezersBone, EGameItemType_BoneSetter, EGameItemType_Plaster};
         case EGameBingliben_Neike:
-            return {7, 17, 18, 19};
+            return {EGameItemType_Syringe, EGameItemType_Cuff, EGameItemType_Thermometer,
+                    EGameItemType_Stethoscope};
         case EGameBingliben_Lung:
-            return {13, 33, 20, 34, 35};
+            return {EGameItemType_PumpLung, EGameItemType_SprayLung, EGameItemType_Membrane,
+                    EGameItemType_LaserLung, EGameItemType_OintmentLung};
         case EGameBingliben_Heart:
-            return {8, 32};
+            return {EGameItemType_SyringeHeart, EGameItemType_OintmentHeart};
         case EGameBingliben_Brain:
-            return {14, 36, 11, 21};
+            return {EGameItemType_PumpBrain, EGameItemType_SprayBrain, EGameItemType_LaserBrain,
+                    EGameItemType_Drain};
         case EGameBingliben_Heci:
-            return {27, 28, 29, 30};
+            return {EGameItemType_Scissors, EGameItemType_Disinfectant, EGameItemType_Lamp,
+                    EGameItemType_Bandage};
         default:
             return {};
     }

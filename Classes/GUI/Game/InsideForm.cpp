@@ -44,7 +44,7 @@ struct InsideForm::SetUp {
     const char* background;
     int noteTag;
     EGameMonsterScene scene;
-    int movingTool;  // -1: none
+    int movingTool;  // EGameItemType_None: none
     bool lensShown;
     std::vector<std::pair<const char*, int>> tools;  // picture in "Panel_prop", tool id; ticks follow
 };
@@ -87,17 +87,26 @@ void rock(Node* node, unsigned int times) {
     }
 }
 
+// clang-format off
 const InsideForm::SetUp SETUPS[] = {
-    {0, 24, "UI_XrayXibao.json", "Image_xibaodise", 30001, EGameMonsterScene_XrayCell, 9, false,
-     {{"Image_chouquqi", 12}, {"Image_xijunpenqiang", 9}, {"Image_jiguangqiang", 10}, {"Image_yaogao", 31}}},
-    {1, 24, "UI_Lung.json", "Image_dise", 30002, EGameMonsterScene_Lung, 33, true,
-     {{"Image_chouquqi", 13}, {"Image_xijunpenqiang", 33}, {"Image_nianmopian", 20}, {"Image_jiguangqiang", 34},
-      {"Image_yaogao", 35}}},
-    {1, 37, "UI_Heart.json", "Image_dise", 30003, EGameMonsterScene_Heart, -1, true,
-     {{"Image_zhusheqi", 8}, {"Image_yaogao", 32}}},
-    {2, 26, "UI_Brain.json", "Image_dise", 30004, EGameMonsterScene_Brain, 36, true,
-     {{"Image_chouquqi", 14}, {"Image_xijunpenqiang", 36}, {"Image_jiguangqiang", 11}, {"Image_jishuichouquqi", 21}}},
+    {0, EGameItemType_Microscope, "UI_XrayXibao.json", "Image_xibaodise", 30001, EGameMonsterScene_XrayCell,
+     EGameItemType_Spray, false,
+     {{"Image_chouquqi", EGameItemType_Pump}, {"Image_xijunpenqiang", EGameItemType_Spray},
+      {"Image_jiguangqiang", EGameItemType_Laser}, {"Image_yaogao", EGameItemType_OintmentCell}}},
+    {1, EGameItemType_Microscope, "UI_Lung.json", "Image_dise", 30002, EGameMonsterScene_Lung,
+     EGameItemType_SprayLung, true,
+     {{"Image_chouquqi", EGameItemType_PumpLung}, {"Image_xijunpenqiang", EGameItemType_SprayLung},
+      {"Image_nianmopian", EGameItemType_Membrane}, {"Image_jiguangqiang", EGameItemType_LaserLung},
+      {"Image_yaogao", EGameItemType_OintmentLung}}},
+    {1, EGameItemType_MicroscopeHeart, "UI_Heart.json", "Image_dise", 30003, EGameMonsterScene_Heart,
+     EGameItemType_None, true,
+     {{"Image_zhusheqi", EGameItemType_SyringeHeart}, {"Image_yaogao", EGameItemType_OintmentHeart}}},
+    {2, EGameItemType_BrainScanner, "UI_Brain.json", "Image_dise", 30004, EGameMonsterScene_Brain,
+     EGameItemType_SprayBrain, true,
+     {{"Image_chouquqi", EGameItemType_PumpBrain}, {"Image_xijunpenqiang", EGameItemType_SprayBrain},
+      {"Image_jiguangqiang", EGameItemType_LaserBrain}, {"Image_jishuichouquqi", EGameItemType_Drain}}},
 };
+// clang-format on
 
 }  // namespace
 

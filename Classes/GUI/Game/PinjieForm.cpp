@@ -29,8 +29,6 @@ using namespace eng;
 
 namespace {
 
-constexpr int MACHINE_JIGSAW = 22;  // the bone setter (X-ray) and the nerve machine (MRI)
-constexpr int MACHINE_REPAIR = 23;  // the vessel repairer (internal medicine) and the brain jigsaw (MRI)
 constexpr int ANI_LINE_HINT = 311;
 constexpr int TAG_PIECE_DONE = 100008;
 constexpr int TAG_ARROW_BOB = 100003;
@@ -53,10 +51,10 @@ struct KindChoice {
 };
 
 constexpr KindChoice KINDS[] = {
-    {0, MACHINE_JIGSAW, PinjieForm::KIND_BONE, "UI_Gugepinjie.json"},
-    {2, MACHINE_REPAIR, PinjieForm::KIND_BRAIN, "UI_Brainjigsaw.json"},
-    {1, MACHINE_REPAIR, PinjieForm::KIND_VESSELS, "UI_Bloodvessels.json"},
-    {2, MACHINE_JIGSAW, PinjieForm::KIND_NERVES, "UI_Nervus.json"},
+    {0, EGameItemType_Splicer, PinjieForm::KIND_BONE, "UI_Gugepinjie.json"},
+    {2, EGameItemType_Mender, PinjieForm::KIND_BRAIN, "UI_Brainjigsaw.json"},
+    {1, EGameItemType_Mender, PinjieForm::KIND_VESSELS, "UI_Bloodvessels.json"},
+    {2, EGameItemType_Splicer, PinjieForm::KIND_NERVES, "UI_Nervus.json"},
 };
 
 // The bone background of each role; role 5's bone has four pieces.
