@@ -23,7 +23,8 @@ constexpr ToolHint HAND_BELOW = {HAND_IMAGE, 0.0f, {0.5f, 0, 0, -30}, 0, 40};
 struct Row {
     ToolTraits t;
 
-    constexpr Row(EGameItemType id, ToolLatch latch, const char* latchNote = nullptr, unsigned flags = 0) : t() {
+    constexpr Row(EGameItemType id, ToolLatch latch, const char* latchNote = nullptr, unsigned flags = 0)
+        : t() {
         t.id = id;
         t.latch = latch;
         t.latchNote = latchNote;
@@ -80,6 +81,8 @@ struct Row {
 
 namespace N = NotifyName;
 
+// Flags many rows share: every machine hums while held and makes its ailments glow; the lasers and
+// the drain hum while held and cure at every loop; the anchored tools that keep playing.
 constexpr unsigned MACHINE = TOOL_GLOWS_AILMENTS | TOOL_LOOPS_TOUCH_SOUND;
 constexpr unsigned LOOPING_HIT = TOOL_LOOPS_TOUCH_SOUND | TOOL_HITS_PER_LOOP;
 constexpr unsigned ANCHORED_PLAY = TOOL_PLAYS_ON_WHEN_ANCHORED;
@@ -105,12 +108,12 @@ constexpr ToolTraits TOOLS[] = {
         .particle(SMOKE_PARTICLE, 100017, {1, 160, 1, 30}),
     Row(EGameItemType_LaserBrain, LATCH_RUB, nullptr, LOOPING_HIT).hint(ARROW_TOP_LEFT)
         .particle(SMOKE_PARTICLE, 100017, {1, 160, 1, 30}),
-    Row(EGameItemType_Pump, LATCH_ANCHOR, N::ItemTargetTriggerXianweijing, ANCHORED_PLAY | TOOL_DOWN_ARROW)
-        .done(N::ItemTargetNormalXianweijing),
-    Row(EGameItemType_PumpLung, LATCH_ANCHOR, N::ItemTargetTriggerXianweijing, ANCHORED_PLAY | TOOL_DOWN_ARROW)
-        .done(N::ItemTargetNormalXianweijing),
-    Row(EGameItemType_PumpBrain, LATCH_ANCHOR, N::ItemTargetTriggerXianweijing, ANCHORED_PLAY | TOOL_DOWN_ARROW)
-        .done(N::ItemTargetNormalXianweijing),
+    Row(EGameItemType_Pump, LATCH_ANCHOR, N::ItemTargetTriggerXianweijing,
+        ANCHORED_PLAY | TOOL_DOWN_ARROW).done(N::ItemTargetNormalXianweijing),
+    Row(EGameItemType_PumpLung, LATCH_ANCHOR, N::ItemTargetTriggerXianweijing,
+        ANCHORED_PLAY | TOOL_DOWN_ARROW).done(N::ItemTargetNormalXianweijing),
+    Row(EGameItemType_PumpBrain, LATCH_ANCHOR, N::ItemTargetTriggerXianweijing,
+        ANCHORED_PLAY | TOOL_DOWN_ARROW).done(N::ItemTargetNormalXianweijing),
     Row(EGameItemType_BoneSetter, LATCH_ACT, N::ItemTargetStop).needs(EGameItemType_TweezersBone),
     Row(EGameItemType_Plaster, LATCH_ACT, N::ItemTargetStop, TOOL_GLOWS_AILMENTS | TOOL_CALMS_AT_LATCH)
         .needs(EGameItemType_BoneSetter),
@@ -134,13 +137,14 @@ constexpr ToolTraits TOOLS[] = {
         .hint(HAND_BELOW).opens(SWITCH_INSIDE_VIEW),
     Row(EGameItemType_Scissors, LATCH_ACT, N::ItemTargetMax).hitAnimations(126, 125),
     Row(EGameItemType_Disinfectant, LATCH_ACT, N::ItemTargetStop).pointsTo(EGameItemType_Lamp),
-    Row(EGameItemType_Lamp, LATCH_ACT, nullptr, TOOL_GLOWS_AILMENTS | TOOL_LOOPS_HIT_SOUND).hint(HAND_LEFT_LOW)
-        .effect(HIT_EFFECT_LIGHT_AILMENT).needs(EGameItemType_Scissors).done(nullptr),
+    Row(EGameItemType_Lamp, LATCH_ACT, nullptr, TOOL_GLOWS_AILMENTS | TOOL_LOOPS_HIT_SOUND)
+        .hint(HAND_LEFT_LOW).effect(HIT_EFFECT_LIGHT_AILMENT).needs(EGameItemType_Scissors).done(nullptr),
     Row(EGameItemType_Bandage, LATCH_ACT, N::ItemTargetStop, TOOL_LOOPS_HIT_SOUND).needs(EGameItemType_Lamp),
     Row(EGameItemType_OintmentCell, LATCH_RUB).needs(EGameItemType_Laser, true),
     Row(EGameItemType_OintmentHeart, LATCH_RUB),
     Row(EGameItemType_SprayLung, LATCH_RUB).particle(STERILIZATION_PARTICLE, 100015, {0, -15, 0, 110}),
-    Row(EGameItemType_LaserLung, LATCH_RUB, nullptr, LOOPING_HIT).particle(SMOKE_PARTICLE, 100018, {0, 30, 1, 120}),
+    Row(EGameItemType_LaserLung, LATCH_RUB, nullptr, LOOPING_HIT)
+        .particle(SMOKE_PARTICLE, 100018, {0, 30, 1, 120}),
     Row(EGameItemType_OintmentLung, LATCH_RUB).needs(EGameItemType_LaserLung, true),
     Row(EGameItemType_SprayBrain, LATCH_RUB).particle(STERILIZATION_PARTICLE, 100016, {0, -15, 0, 100}),
     Row(EGameItemType_MicroscopeHeart, LATCH_MACHINE, N::ShowSwitchForMachine, MACHINE).hint(HAND_LEFT_HIGH)

@@ -23,30 +23,30 @@ enum ToolHitEffect : int {
 
 // What a machine's switch opens.
 enum ToolSwitch : int {
-    SWITCH_NONE,            // not a machine
-    SWITCH_INSIDE_VIEW,     // a zoomed-in view of the patient
-    SWITCH_FRACTURE_VIEW,   // the X-ray room's fracture picture
-    SWITCH_PUZZLE,          // a puzzle
+    SWITCH_NONE,           // not a machine
+    SWITCH_INSIDE_VIEW,    // a zoomed-in view of the patient
+    SWITCH_FRACTURE_VIEW,  // the X-ray room's fracture picture
+    SWITCH_PUZZLE,         // a puzzle
 };
 
 // Yes-or-no traits of a tool.
 enum ToolFlag : unsigned {
-    TOOL_GLOWS_AILMENTS = 1u << 0,        // its ailments bob while it is held
-    TOOL_LOOPS_TOUCH_SOUND = 1u << 1,     // its pick-up sound loops until it is let go
-    TOOL_LOOPS_HIT_SOUND = 1u << 2,       // its hit sound loops until it is let go
-    TOOL_HITS_PER_LOOP = 1u << 3,         // its hit animation loops and every loop is a hit
-    TOOL_HURTS_AT_LATCH = 1u << 4,        // the patient winces when it reaches the ailment
-    TOOL_HURTS_AT_HIT = 1u << 5,          // the patient winces as it acts
-    TOOL_PLAYS_ON_WHEN_ANCHORED = 1u << 6,// a second touch while it acts leaves its animation on
-    TOOL_UP_ARROW = 1u << 7,              // an arrow beside it shows pushing up, once anchored
-    TOOL_DOWN_ARROW = 1u << 8,            // an arrow beside it shows pulling down, once anchored
-    TOOL_MARKS_WHILE_HELD = 1u << 9,      // its ailments show their drain arrows while it is held
-    TOOL_HINT_FROM_START = 1u << 10,      // its hint bobs from the moment it is shown
-    TOOL_CHEERS_ON_CURE = 1u << 11,       // the patient is happy at every ailment it cures
-    TOOL_REPEATS_WHILE_LEFT = 1u << 12,   // it keeps acting while its ailment takes more hits
-    TOOL_STEPS_ASIDE = 1u << 13,          // after each hit it steps aside, to glide home at the cure
-    TOOL_STAYS_WHEN_USED = 1u << 14,      // used up, it stays where it is instead of going home
-    TOOL_CALMS_AT_LATCH = 1u << 15,       // its first ailment stops bobbing when it latches
+    TOOL_GLOWS_AILMENTS = 1u << 0,          // its ailments bob while it is held
+    TOOL_LOOPS_TOUCH_SOUND = 1u << 1,       // its pick-up sound loops until it is let go
+    TOOL_LOOPS_HIT_SOUND = 1u << 2,         // its hit sound loops until it is let go
+    TOOL_HITS_PER_LOOP = 1u << 3,           // its hit animation loops and every loop is a hit
+    TOOL_HURTS_AT_LATCH = 1u << 4,          // the patient winces when it reaches the ailment
+    TOOL_HURTS_AT_HIT = 1u << 5,            // the patient winces as it acts
+    TOOL_PLAYS_ON_WHEN_ANCHORED = 1u << 6,  // a second touch while it acts leaves its animation on
+    TOOL_UP_ARROW = 1u << 7,                // an arrow beside it shows pushing up, once anchored
+    TOOL_DOWN_ARROW = 1u << 8,              // an arrow beside it shows pulling down, once anchored
+    TOOL_MARKS_WHILE_HELD = 1u << 9,        // its ailments show their drain arrows while it is held
+    TOOL_HINT_FROM_START = 1u << 10,        // its hint bobs from the moment it is shown
+    TOOL_CHEERS_ON_CURE = 1u << 11,         // the patient is happy at every ailment it cures
+    TOOL_REPEATS_WHILE_LEFT = 1u << 12,     // it keeps acting while its ailment takes more hits
+    TOOL_STEPS_ASIDE = 1u << 13,            // after each hit it steps aside, to glide home at the cure
+    TOOL_STAYS_WHEN_USED = 1u << 14,        // used up, it stays where it is instead of going home
+    TOOL_CALMS_AT_LATCH = 1u << 15,         // its first ailment stops bobbing when it latches
 };
 
 // A point in a tool's picture: a share of the picture's width and height plus an offset.

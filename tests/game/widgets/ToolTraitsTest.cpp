@@ -1,5 +1,4 @@
 #include "GUI/Game/ToolTraits.h"
-
 #include "WidgetsTestEnv.h"
 #include "particles/ParticleSystem.h"
 
@@ -72,7 +71,8 @@ TEST_P(ToolTraitsTest, ARowAgreesWithItsRecordAndNamesOnlyRealTools) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTool, ToolTraitsTest, ::testing::Range(0, static_cast<int>(EGameItemType_Count)));
+INSTANTIATE_TEST_SUITE_P(EveryTool, ToolTraitsTest,
+                         ::testing::Range(0, static_cast<int>(EGameItemType_Count)));
 
 TEST(ToolTraitsLookupTest, AnIdOutsideTheTableGetsAPlainRowThatDoesNothingSpecial) {
     for (int id : {-1, static_cast<int>(EGameItemType_Count), 1000}) {
