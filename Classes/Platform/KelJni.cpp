@@ -14,6 +14,7 @@
 #include "core/Scene.h"
 #include "core/Scheduler.h"
 #include "jni/HostCallLog.h"
+#include "jni/HostResponder.h"
 #include "jni/JniUtility.h"
 #include "render/LayerColor.h"
 
@@ -64,6 +65,9 @@ public:
                 result = answer != JNI_FALSE;
             }
         });
+        if (answered_) {
+            result = answer_ == "true";
+        }
         return result;
     }
 
@@ -75,6 +79,9 @@ public:
                 result = eng::JniUtility::toUtf8(env, answer);
             }
         });
+        if (answered_) {
+            result = answer_;
+        }
         return result;
     }
 
@@ -83,6 +90,11 @@ private:
 
     template <typename Call>
     void invoke(Call&& call) {
+        if (eng::HostResponder* responder = eng::HostResponder::installed()) {
+            answered_ = call_.reachedHost = responder->answer(call_, answer_);
+            eng::HostCallLog::record(std::move(call_));
+            return;
+        }
         eng::JniStaticMethod method;
         call_.reachedHost = eng::JniUtility::findStaticMethod(method, hostClass, call_.method.c_str(),
                                                                call_.signature.c_str());
@@ -113,6 +125,9 @@ private:
     std::vector<Kind> kinds_;
     std::vector<const char*> texts_;
     std::vector<int> numbers_;
+    // What a host responder said, when one answered.
+    bool answered_ = false;
+    std::string answer_;
 };
 
 // The opaque layer behind a native advertisement; it tells the bridge when it goes.

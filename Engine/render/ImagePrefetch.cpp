@@ -1,5 +1,6 @@
 #include "render/ImagePrefetch.h"
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -12,6 +13,14 @@
 
 namespace eng {
 namespace {
+
+// A build without threads (the browser's) would wait for ever on a decode started "async": there
+// the decode is deferred, and runs on the main thread when the picture is taken.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kDecodePolicy = std::launch::deferred;
+#else
+constexpr std::launch kDecodePolicy = std::launch::async;
+#endif
 
 struct Decode {
     std::string path;            // lexically normal, so that two spellings of one file meet
@@ -49,7 +58,7 @@ void ImagePrefetch::start(const std::string& file) {
         return image;
     };
     try {
-        p.decodes.push_back({path, std::async(std::launch::async, decode)});
+        p.decodes.push_back({path, std::async(kDecodePolicy, decode)});
     } catch (const std::system_error& error) {
         // No thread to be had: the file is decoded when it is asked for, as without a prefetch.
         logWarning("ImagePrefetch: no worker thread for \"%s\" (%s)", path.c_str(), error.what());
@@ -86,7 +95,8 @@ std::vector<std::string> ImagePrefetch::dropAll() {
     }
     std::vector<std::string> paths;
     for (Decode& decode : dropped) {
-        decode.picture.wait();
+        // A deferred decode nobody took is not run just to be dropped.
+        if (decode.picture.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) decode.picture.wait();
         paths.push_back(decode.path);
     }
     return paths;

@@ -10,8 +10,8 @@ namespace eng {
 // PNG files decoded on a worker thread before they are asked for, so that their decoding overlaps
 // work the main thread cannot hand off (opening the window and its GL context at launch). A decode
 // started here is taken by the first Image::initWithPngFile of the same file; a failed one is left
-// to that call, which decodes the file again and logs what is wrong, as it would have. Called from
-// the main thread only.
+// to that call, which decodes the file again and logs what is wrong, as it would have. In a build
+// without threads a started file is decoded when it is taken. Called from the main thread only.
 class ImagePrefetch {
 public:
     // Starts decoding a file, named as TextureCache names it (resolved through the search paths).

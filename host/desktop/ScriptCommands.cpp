@@ -198,7 +198,7 @@ std::string openUsage(const Args& args) {
     return "";
 }
 
-std::string open(const Args& args) {
+std::string openForm(const Args& args) {
     Form* form = args.size() == 2 ? openableFormsForMachine().at(args[0])(std::atoi(args[1].c_str()))
                                   : openableForms().at(args[0])();
     if (form == nullptr)
@@ -428,7 +428,7 @@ std::string resize(const Args& args) {
 void addScriptCommands(eng::testing::Driver& driver) {
     driver.addCommand(
         "start", [&driver](const Args& args) { return start(driver, args); }, startUsage);
-    driver.addCommand("open", open, openUsage);
+    driver.addCommand("open", openForm, openUsage);
     driver.addCommand("use", use, useUsage);
     driver.addExpectation("scene", expectScene, sceneUsage);
     driver.addExpectation("player", expectPlayer, playerUsage);

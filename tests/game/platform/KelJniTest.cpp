@@ -18,6 +18,7 @@
 #include "core/Scene.h"
 #include "core/Scheduler.h"
 #include "jni/HostCallLog.h"
+#include "jni/HostResponder.h"
 #include "jni/JavaVirtualMachine.h"
 #include "jni/JniUtility.h"
 #include "render/LayerColor.h"
@@ -229,6 +230,40 @@ TEST_F(KelJniTest, FallbacksWhenTheHostLacksTheMethodsOrThereIsNoVm) {
     }
     KelJni::setHostClassForTesting(kRecording);
     EXPECT_TRUE(RecordingHost::takeCalls().empty());
+}
+
+// A host outside the VM (the browser page's) answers in place of the Java host, by method name.
+class PageLikeHost : public eng::HostResponder {
+public:
+    bool answer(const eng::HostCall& call, std::string& result) override {
+        asked.push_back(call.method + "|" + call.signature + (call.arguments.empty() ? "" : "|" + call.arguments[0]));
+        if (call.method == "checkCanSaveImg" || call.method == "hasNaiveAd") result = "false";
+        else if (call.method == "getCaptureImgPath") result = "/data/photo.png";
+        else if (call.method != "share" && call.method != "sendEmail") return false;
+        return true;
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(KelJniTest, AResponderAnswersInPlaceOfTheVmAndWhatItLacksTakesTheFallback) {
+    PageLikeHost page;
+    eng::HostResponder::install(&page);
+    EXPECT_FALSE(bridge()->checkCanSaveImg());
+    EXPECT_FALSE(bridge()->HaveNativeAd());
+    EXPECT_EQ(bridge()->getCaptureImgPath(), "/data/photo.png");
+    EXPECT_FALSE(bridge()->canPlayVideo());  // lacked: the fallback
+    char path[] = "/data/photo.png";
+    bridge()->shareToEmail(path);
+    bridge()->share();
+    eng::HostResponder::install(nullptr);
+
+    EXPECT_TRUE(RecordingHost::takeCalls().empty());  // nothing reached the Java host
+    EXPECT_EQ(page.asked, (std::vector<std::string>{"checkCanSaveImg|()Z", "hasNaiveAd|()Z",
+                                                    "getCaptureImgPath|()Ljava/lang/String;", "hasVideoAd|()Z",
+                                                    "sendEmail|(Ljava/lang/String;)V|/data/photo.png", "share|()V"}));
+    std::vector<bool> reached;
+    for (const eng::HostCall& call : eng::HostCallLog::calls()) reached.push_back(call.reachedHost);
+    EXPECT_EQ(reached, (std::vector<bool>{true, true, true, false, true, true}));
 }
 
 TEST_F(KelJniTest, InterstitialPacing) {
