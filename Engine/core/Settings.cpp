@@ -226,6 +226,11 @@ void Settings::removeKey(const std::string& key) {
     }
 }
 
+std::function<void()>& Settings::writtenListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 bool Settings::flush() {
     if (!dirty_ && !mainFileDamaged_) {
         return true;
@@ -243,8 +248,12 @@ bool Settings::flush() {
     writeFailing_ = false;
     dirty_ = false;
     mainFileDamaged_ = false;
+    if (writtenListener())
+        writtenListener()();
     return true;
 }
+
+void Settings::setWrittenListener(std::function<void()> listener) { writtenListener() = std::move(listener); }
 
 std::string Settings::writeFile() const {
     rapidjson::StringBuffer buffer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -45,6 +46,10 @@ public:
     // attempt, and the reason is logged once until a write works again.
     bool flush();
 
+    // Called after every flush that wrote a file, by any store: a host whose files live in memory
+    // until it saves them (the browser's) saves them then. Empty (the default) for none.
+    static void setWrittenListener(std::function<void()> listener);
+
     const std::string& getFilePath() const { return filePath_; }
 
 private:
@@ -56,6 +61,7 @@ private:
         std::string s;
     };
 
+    static std::function<void()>& writtenListener();
     void load();
     // True when the file holds a JSON object; its values then replace the store's.
     bool loadFile(const std::string& path);

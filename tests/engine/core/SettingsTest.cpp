@@ -160,6 +160,22 @@ TEST_F(SettingsTest, AFlushThatCannotWriteFailsAndKeepsTheValues) {
     EXPECT_EQ(Settings(store.getFilePath()).getIntegerForKey("SEL_ROLE", 0), 2);
 }
 
+TEST_F(SettingsTest, TheWrittenListenerHearsEveryWriteAndNothingElse) {
+    int written = 0;
+    Settings::setWrittenListener([&written] { ++written; });
+    Settings store(path);
+    store.setIntegerForKey("CURR_ROLE", 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.flush());  // unchanged: nothing written
+    EXPECT_EQ(written, 1);
+    write(folder + "/blocked", "x");
+    Settings blocked(folder + "/blocked/settings.json");
+    blocked.setIntegerForKey("CURR_ROLE", 1);
+    EXPECT_FALSE(blocked.flush());
+    EXPECT_EQ(written, 1) << "a failed write saves nothing";
+    Settings::setWrittenListener(nullptr);
+}
+
 TEST_F(SettingsTest, TheSharedStoreLivesInTheWritableFolder) {
     FileUtils::getInstance()->setWritablePath(folder + "/user");
     Settings::getInstance()->setBoolForKey("IS_SOUND_ON", false);
