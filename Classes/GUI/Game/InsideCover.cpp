@@ -40,7 +40,7 @@ InsideCover* InsideCover::create(const std::string& frameName, const Rect& area,
         return nullptr;
     }
     auto* cover = new InsideCover();
-    if (!cover->init(frame, area, holeCentre, holeRadius)) {
+    if (!cover->initCover(frame, area, holeCentre, holeRadius)) {
         delete cover;
         return nullptr;
     }
@@ -54,7 +54,7 @@ InsideCover::~InsideCover() {
     }
 }
 
-bool InsideCover::init(SpriteFrame* picture, const Rect& area, const Vec2& holeCentre, float holeRadius) {
+bool InsideCover::initCover(SpriteFrame* picture, const Rect& area, const Vec2& holeCentre, float holeRadius) {
     if (!Node::init()) {
         return false;
     }

@@ -31,7 +31,7 @@ public:
 
 private:
     InsideCover() = default;
-    bool init(eng::SpriteFrame* frame, const eng::Rect& area, const eng::Vec2& holeCentre, float holeRadius);
+    bool initCover(eng::SpriteFrame* frame, const eng::Rect& area, const eng::Vec2& holeCentre, float holeRadius);
 
     eng::SpriteFrame* frame = nullptr;  // retained
     std::vector<eng::RenderVertex> vertices;
