@@ -47,10 +47,7 @@ WebLauncher::~WebLauncher() {
 
 int WebLauncher::start() {
     if (!options_.script.empty()) {
-        driver_ = std::make_unique<eng::testing::Driver>();
-        driver_->setShotsDirectory(options_.shots.empty() ? "/shots" : options_.shots);
-        driver_->setFrameFunction([this](float dt) { return frame(dt); });
-        addScriptCommands(*driver_);
+        driver_ = makeDriver();
         if (!driver_->loadFile(options_.script)) {
             std::fprintf(stderr, "pomerle: %s\n", driver_->getError().c_str());
             tellScriptEnded(0, driver_->getError().c_str());
@@ -86,6 +83,21 @@ int WebLauncher::start() {
     lastFrameAt_ = emscripten_get_now();
     emscripten_set_main_loop_arg(animationFrame, this, 0, 0);
     return EXIT_OK;
+}
+
+std::unique_ptr<eng::testing::Driver> WebLauncher::makeDriver() {
+    auto driver = std::make_unique<eng::testing::Driver>();
+    driver->setShotsDirectory(options_.shots.empty() ? "/shots" : options_.shots);
+    driver->setFrameFunction([this](float dt) { return frame(dt); });
+    addScriptCommands(*driver);
+    return driver;
+}
+
+std::string WebLauncher::execute(const std::string& commands) {
+    if (!app_)
+        return "the game has not started";
+    std::unique_ptr<eng::testing::Driver> driver = makeDriver();
+    return driver->execute(commands) ? "" : driver->getError();
 }
 
 void WebLauncher::animationFrame(void* launcher) {
@@ -158,4 +170,12 @@ void WebLauncher::setHidden(bool hidden) {
         eng::AudioEngine::getInstance()->resumeAll();
         lastFrameAt_ = emscripten_get_now();
     }
+}
+
+eng::Vec2 WebLauncher::locate(const std::string& path, float dx, float dy) const {
+    const eng::Node* node = eng::testing::Driver::find(path);
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    if (node == nullptr || view == nullptr || !eng::testing::Driver::isShown(node))
+        return eng::Vec2(-1.0f, -1.0f);
+    return view->designToFrame(eng::testing::Driver::touchPoint(node) + eng::Vec2(dx, dy));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "HostOptions.h"
 #include "PageHost.h"
+#include "core/Vec2.h"
 
 class AppDelegate;
 
@@ -32,10 +34,17 @@ public:
     // The canvas now has this many pixels.
     void resize(int width, int height);
     void setHidden(bool hidden);
+    // Where a finger touches the node at `path` when it is shown (the driver's touch point, moved
+    // by dx, dy design units), in canvas pixels; (-1, -1) when it is not shown.
+    eng::Vec2 locate(const std::string& path, float dx, float dy) const;
+    // Plays driver commands in the running game at once (the tests that reload the page make their
+    // progress so): "" when they worked, else what went wrong.
+    std::string execute(const std::string& commands);
 
 private:
     static void animationFrame(void* launcher);
     int playScript();
+    std::unique_ptr<eng::testing::Driver> makeDriver();
     // One frame of the game; false once it should end.
     bool frame(float dt);
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "HostOptions.h"
 #include "WebLauncher.h"
@@ -24,6 +25,23 @@ EMSCRIPTEN_KEEPALIVE void pomerle_resize(int width, int height) {
 }
 EMSCRIPTEN_KEEPALIVE void pomerle_visibility(int hidden) {
     if (launcher) launcher->setHidden(hidden != 0);
+}
+// Where a finger would touch the node at `path` (design units `dx`, `dy` from its touch point), in
+// canvas pixels: {1, x, y} while it is shown, else {0, 0, 0}. Tests that play with real browser
+// input find their targets with it.
+EMSCRIPTEN_KEEPALIVE const float* pomerle_locate(const char* path, float dx, float dy) {
+    static float place[3];
+    const eng::Vec2 point = launcher ? launcher->locate(path, dx, dy) : eng::Vec2(-1.0f, -1.0f);
+    place[0] = point.x >= 0.0f ? 1.0f : 0.0f;
+    place[1] = point.x;
+    place[2] = point.y;
+    return place;
+}
+// Driver commands played in the running game: null when they worked, else what went wrong.
+EMSCRIPTEN_KEEPALIVE const char* pomerle_execute(const char* commands) {
+    static std::string error;
+    error = launcher ? launcher->execute(commands) : "the game has not started";
+    return error.empty() ? nullptr : error.c_str();
 }
 }
 

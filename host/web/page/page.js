@@ -129,6 +129,7 @@
     canvas,
     arguments: args,
     pomerleSave: save,
+    pomerleSavedAll: () => !saving && !again,
     pomerleAfterSave(run) {
       if (saving) afterSave.push(run);
       else run();
@@ -168,6 +169,7 @@
     },
     postRun: [() => {
       started = true;
+      window.pomerleStarted = true;
       fit();
       loading.hidden = true;
       // Registered once every file of this version has loaded, so that an update fetched now
