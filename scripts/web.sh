@@ -31,7 +31,7 @@ cp "$out/pomerle.js" "$out/pomerle.wasm" "$site/"
 cp build/Resources/Fonts/Comfortaa-Bold.ttf "$site/fonts/"
 for size in 192 512; do rsvg-convert -w "$size" -h "$size" "$page/icon.svg" -o "$site/icons/icon-$size.png"; done
 python3 /usr/share/emscripten/tools/file_packager.py "$site/pomerle.data" --preload build/Resources@/Resources \
-  --js-output="$site/pomerle-data.js" --no-node >/dev/null
+  --js-output="$site/pomerle-data.js" --no-node >/dev/null 2>&1
 
 # The service worker keeps every file but itself; its version changes with any of them.
 files=$(cd "$site" && find . -type f | sed 's|^\./||' | sort)

@@ -173,9 +173,11 @@ void WebLauncher::setHidden(bool hidden) {
 }
 
 eng::Vec2 WebLauncher::locate(const std::string& path, float dx, float dy) const {
-    const eng::Node* node = eng::testing::Driver::find(path);
+    // "!PATH", as in scripts: a node faded out that still takes touches (a tool in the hand).
+    const bool faded = !path.empty() && path[0] == '!';
+    const eng::Node* node = eng::testing::Driver::find(faded ? path.substr(1) : path);
     eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-    if (node == nullptr || view == nullptr || !eng::testing::Driver::isShown(node))
+    if (node == nullptr || view == nullptr || (!faded && !eng::testing::Driver::isShown(node)))
         return eng::Vec2(-1.0f, -1.0f);
     return view->designToFrame(eng::testing::Driver::touchPoint(node) + eng::Vec2(dx, dy));
 }

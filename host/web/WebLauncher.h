@@ -35,7 +35,8 @@ public:
     void resize(int width, int height);
     void setHidden(bool hidden);
     // Where a finger touches the node at `path` when it is shown (the driver's touch point, moved
-    // by dx, dy design units), in canvas pixels; (-1, -1) when it is not shown.
+    // by dx, dy design units), in canvas pixels; (-1, -1) when it is not shown. "!PATH" also finds
+    // a node faded out.
     eng::Vec2 locate(const std::string& path, float dx, float dy) const;
     // Plays driver commands in the running game at once (the tests that reload the page make their
     // progress so): "" when they worked, else what went wrong.

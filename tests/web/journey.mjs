@@ -89,13 +89,15 @@ async function journey(page, hand) {
   // The numbing shot onto the knee, then a second touch gives it.
   await hand.drag(await find(page, 'GameForm/Panel_prop/Image_1'), await find(page, 'Monster_6_1', 5, [35.36, 35.36]), 30);
   await page.waitForTimeout(1000);
-  await hand.tap(await find(page, 'GameForm/Panel_prop/Image_1'));
+  await hand.tap(await find(page, '!GameForm/Panel_prop/Image_1'));
   await gone(page, 'Monster_6_1', 10);
   await page.screenshot({ path: `${page.shotPrefix}-treatment.png` });
   await hand.tap(await find(page, 'MenuControl/Button_open'));
   await page.waitForTimeout(800);
   await hand.tap(await find(page, 'MenuControl/Button_home'));
-  await hand.tap(await find(page, 'Dialog_YesNo/Button_yes', 5));
+  await find(page, 'Dialog_YesNo/Button_yes', 5);
+  await page.waitForTimeout(600);  // the question's entrance
+  await hand.tap(await find(page, 'Dialog_YesNo/Button_yes'));
   await gone(page, 'GameForm', 10);
   await find(page, 'Button_start', 15);
   await page.screenshot({ path: `${page.shotPrefix}-home.png` });
