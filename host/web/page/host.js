@@ -84,7 +84,8 @@ const PomerleGate = (() => {
         } else {
           card(overlay, text('h1', 'For grown-ups'),
             text('p', 'That was not the answer. Let’s go back and play!', 'note'));
-          setTimeout(() => close(false), 1600);
+          const shown = open;
+          setTimeout(() => { if (open === shown) close(false); }, 1600);
         }
       }));
     }
@@ -106,7 +107,10 @@ const PomerleGate = (() => {
     return promise;
   }
 
-  return { ask, question, words, showAddress, isOpen: () => open !== null };
+  // Closes an open gate as "not passed" (the page went to the background).
+  function dismiss() { close(false); }
+
+  return { ask, question, words, showAddress, dismiss, isOpen: () => open !== null };
 })();
 
 const PomerleHost = (() => {
@@ -118,10 +122,9 @@ const PomerleHost = (() => {
   function log(line) { console.log('pomerle host: ' + line); }
 
   function openPage(title, url) {
-    const tab = window.open(url, '_blank', 'noopener');
-    // With "noopener" the browser returns null even when it opened the tab; a blocked one leaves
-    // the page focused, which is the case where the address is shown.
-    if (!tab && document.hasFocus()) PomerleGate.showAddress(title, url);
+    const tab = window.open(url, '_blank');
+    if (tab) tab.opener = null;  // the page opened does not reach back into the game
+    else PomerleGate.showAddress(title, url);
   }
 
   async function behindGate(what, action) {

@@ -88,7 +88,10 @@
   }
 
   // A hidden page is a game in the background.
-  function visibility() { if (started) Module._pomerle_visibility(document.hidden ? 1 : 0); }
+  function visibility() {
+    if (document.hidden) PomerleGate.dismiss();  // a new question when the grown-up comes back
+    if (started) Module._pomerle_visibility(document.hidden ? 1 : 0);
+  }
   document.addEventListener('visibilitychange', visibility);
   window.addEventListener('pageshow', visibility);
 
