@@ -1,5 +1,5 @@
 # The front door: thin targets over the CMake presets.
-.PHONY: all deps configure build test run bench asan fuzz monkey shots clean
+.PHONY: all deps configure build test run bench asan fuzz monkey shots clean web run-web test-web
 
 JOBS ?= $(shell nproc)
 
@@ -46,5 +46,15 @@ fuzz: deps
 monkey: deps build-asan/build.ninja
 	@bash scripts/monkey.sh
 
+# The browser build (build-web/site/), served on 127.0.0.1, and its tests in headless chromium.
+web:
+	@JOBS=$(JOBS) bash scripts/web.sh
+
+run-web: web
+	@bash scripts/run-web.sh
+
+test-web: web build
+	@bash scripts/test-web.sh
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

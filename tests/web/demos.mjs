@@ -41,14 +41,14 @@ async function playNative(demo) {
   return join(folder, 'shots');
 }
 
-async function playInPage(browser, base, demo) {
+// Plays the demo in a page of its size; its shots and console go to `folder`.
+export async function playInPage(browser, base, demo, folder) {
   const { context, page } = await openPage(browser, { width: demo.width, height: demo.height });
   try {
     const query = `script=demo/${demo.name}.script${demo.noJava ? '&no-java' : ''}`;
     await page.goto(`${base}?${query}`, { waitUntil: 'commit' });
     await page.waitForFunction(() => window.pomerleScript, null, { timeout: 600000, polling: 250 });
     const result = await page.evaluate(() => window.pomerleScript);
-    const folder = join(out, 'web', demo.name);
     rmSync(folder, { recursive: true, force: true });
     mkdirSync(folder, { recursive: true });
     writeFileSync(join(folder, 'console.log'), page.lines.join('\n') + '\n');
@@ -77,7 +77,7 @@ export async function differentShare(a, b) {
 }
 
 async function check(browser, base, demo) {
-  const [nativeShots, web] = await Promise.all([playNative(demo), playInPage(browser, base, demo)]);
+  const [nativeShots, web] = await Promise.all([playNative(demo), playInPage(browser, base, demo, join(out, 'web', demo.name))]);
   if (!web.passed) return `the script failed in the page: ${web.message}`;
   const expected = readdirSync(nativeShots).filter((f) => f.endsWith('.png')).sort();
   if (expected.join() !== web.shots.join()) return `shots ${web.shots.join(' ')} instead of ${expected.join(' ')}`;
