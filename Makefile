@@ -1,5 +1,5 @@
 # The front door: thin targets over the CMake presets.
-.PHONY: all deps configure build test run bench asan fuzz monkey shots clean web run-web test-web
+.PHONY: all deps configure build test run bench asan fuzz monkey shots clean web run-web test-web bench-web
 
 JOBS ?= $(shell nproc)
 
@@ -55,6 +55,9 @@ run-web: web
 
 test-web: web build
 	@bash scripts/test-web.sh
+
+bench-web: web build
+	@node bench/web/web_vs_native.mjs build-web/site build
 
 clean:
 	rm -rf build build-asan build-fuzz build-web

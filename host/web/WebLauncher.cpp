@@ -126,7 +126,10 @@ int WebLauncher::playScript() {
 }
 
 bool WebLauncher::frame(float dt) {
+    const double start = emscripten_get_now();
     bool alive = app_->step(dt);
+    if (frameTimes_.size() < kFrameTimesKept)
+        frameTimes_.push_back(static_cast<float>(emscripten_get_now() - start));
     // With no host to answer ExitGame (--no-java) the run ends here, as on the desktop; the page's
     // host answers it by going back to the start screen.
     const auto& calls = eng::HostCallLog::calls();
@@ -138,6 +141,12 @@ bool WebLauncher::frame(float dt) {
         eng::HostCallLog::clear();  // nobody reads it in free play
     hostCallsSeen_ = eng::HostCallLog::recorded();
     return alive;
+}
+
+std::vector<float> WebLauncher::takeFrameTimes() {
+    std::vector<float> taken;
+    taken.swap(frameTimes_);
+    return taken;
 }
 
 void WebLauncher::touch(int phase, int id, float x, float y) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HostOptions.h"
 #include "PageHost.h"
@@ -41,6 +42,10 @@ public:
     // Plays driver commands in the running game at once (the tests that reload the page make their
     // progress so): "" when they worked, else what went wrong.
     std::string execute(const std::string& commands);
+    // The game thread's milliseconds of each frame since the last call (at most the last
+    // kFrameTimesKept), for the benchmark; the record starts empty again.
+    std::vector<float> takeFrameTimes();
+    static constexpr std::size_t kFrameTimesKept = 20000;
 
 private:
     static void animationFrame(void* launcher);
@@ -56,4 +61,5 @@ private:
     double lastFrameAt_ = 0.0;
     std::size_t hostCallsSeen_ = 0;
     bool hidden_ = false;
+    std::vector<float> frameTimes_;
 };

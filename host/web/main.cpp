@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HostOptions.h"
 #include "WebLauncher.h"
@@ -42,6 +43,15 @@ EMSCRIPTEN_KEEPALIVE const char* pomerle_execute(const char* commands) {
     static std::string error;
     error = launcher ? launcher->execute(commands) : "the game has not started";
     return error.empty() ? nullptr : error.c_str();
+}
+
+// The game thread's milliseconds of each frame since the last call: {count, ms…}.
+EMSCRIPTEN_KEEPALIVE const float* pomerle_frame_times() {
+    static std::vector<float> record;
+    const std::vector<float> times = launcher ? launcher->takeFrameTimes() : std::vector<float>();
+    record.assign(1, static_cast<float>(times.size()));
+    record.insert(record.end(), times.begin(), times.end());
+    return record.data();
 }
 }
 

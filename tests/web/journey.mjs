@@ -5,9 +5,11 @@
 import { launch, openPage } from './browser.mjs';
 import { serve } from './serve.mjs';
 
+// The tablet's window is resized once the home screen shows: the touches that follow must still
+// land where the picture shows.
 const SCREENS = [
   { name: 'phone', width: 360, height: 800, ratio: 3, touch: true },
-  { name: 'tablet', width: 768, height: 1024, ratio: 2, touch: false },
+  { name: 'tablet', width: 720, height: 960, ratio: 2, touch: false, resizeTo: { width: 768, height: 1024 } },
 ];
 
 // The node's touch point in CSS pixels once it is shown, waiting up to `seconds`.
@@ -75,8 +77,14 @@ export async function finger(page, touch) {
   };
 }
 
-async function journey(page, hand) {
+async function journey(page, hand, resizeTo) {
   await find(page, 'Button_start', 60);
+  if (resizeTo) {
+    await page.setViewportSize(resizeTo);
+    const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+    const wanted = [resizeTo.width * 2, resizeTo.height * 2];
+    if (canvas.join() !== wanted.join()) throw new Error(`the canvas is ${canvas.join('x')} after the resize`);
+  }
   await page.waitForTimeout(2500);  // the title's entrance
   await hand.tap(await find(page, 'Button_start'));
   await hand.tap(await find(page, 'SelectRoleForm/Image_current', 15));
@@ -114,9 +122,10 @@ if (process.argv[1] === new URL(import.meta.url).pathname) {
     page.shotPrefix = `${out}/journey-${screen.name}`;
     try {
       await page.goto(`http://127.0.0.1:${server.address().port}/`);
-      await journey(page, await finger(page, screen.touch));
+      await journey(page, await finger(page, screen.touch), screen.resizeTo);
       ++passed;
-      console.log(`web journey ${screen.name} (${screen.width * screen.ratio}x${screen.height * screen.ratio}): passed`);
+      const size = screen.resizeTo || screen;
+      console.log(`web journey ${screen.name} (${size.width * screen.ratio}x${size.height * screen.ratio}): passed`);
     } catch (error) {
       ++failed;
       await page.screenshot({ path: `${page.shotPrefix}-failed.png` }).catch(() => {});

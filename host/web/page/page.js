@@ -173,6 +173,7 @@
     postRun: [() => {
       started = true;
       window.pomerleStarted = true;
+      requestAnimationFrame(() => { window.pomerleFirstFrameAt = performance.now(); });
       fit();
       loading.hidden = true;
       // Registered once every file of this version has loaded, so that an update fetched now
