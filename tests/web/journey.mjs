@@ -81,7 +81,7 @@ async function journey(page, hand, resizeTo) {
   await find(page, 'Button_start', 60);
   if (resizeTo) {
     await page.setViewportSize(resizeTo);
-    const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+    const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
     const wanted = [resizeTo.width * 2, resizeTo.height * 2];
     if (canvas.join() !== wanted.join()) throw new Error(`the canvas is ${canvas.join('x')} after the resize`);
   }
