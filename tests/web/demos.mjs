@@ -3,7 +3,7 @@
 // 0.1 % of the pixels may differ. `node demos.mjs SITE NATIVE_PROGRAM OUT [NAME…]`
 import { execFile } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { cpus } from 'node:os';
+import { availableParallelism } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
@@ -111,7 +111,8 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
       console.log(`web demo ${demo.name} (${demo.width}x${demo.height}): ${ok ? 'passed' : 'FAILED'}: ${verdict}`);
     }
   };
-  const parallel = Math.max(1, Math.min(4, Math.floor(cpus().length / 2)));
+  // Each page keeps a core busy, and the browser's GPU process another.
+  const parallel = Math.max(1, Math.min(4, Math.floor(availableParallelism() / 2)));
   await Promise.all(Array.from({ length: parallel }, worker));
   await browser.close();
   server.close();
