@@ -39,6 +39,18 @@ async function run(page, out) {
   const sum = /^(\d\d) \+ (\d\d) = \?$/.exec(first.sum);
   check(sum && Number(sum[1]) + Number(sum[2]) < 100, `the question is "${first.sum}"`);
   check(/^[a-z-]+ plus [a-z-]+$/.test(first.words), `the words are "${first.words}"`);
+  const words = await page.evaluate(() => [10, 13, 20, 23, 70, 99].map((n) => PomerleGate.words(n)).join(', '));
+  check(words === 'ten, thirteen, twenty, twenty-three, seventy, ninety-nine', `numbers read "${words}"`);
+  // Every sum the gate can ask has two two-digit numbers and a two-digit answer.
+  const bad = await page.evaluate(() => {
+    for (let i = 0; i <= 1000; ++i) {
+      const q = PomerleGate.question(() => i / 1001);
+      const r = PomerleGate.question(() => 1 - i / 1001 - 1e-9);
+      for (const x of [q, r]) if (x.a < 10 || x.b < 10 || x.answer < 10 || x.answer > 99) return x.text;
+    }
+    return null;
+  });
+  check(bad === null, `the gate can ask ${bad}`);
 
   // A wrong answer: said gently, the gate closes, and nothing opens.
   const answer = String(Number(sum[1]) + Number(sum[2]));
