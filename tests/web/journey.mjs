@@ -77,6 +77,19 @@ export async function finger(page, touch) {
   };
 }
 
+// The page hidden (another tab, the home screen) and shown again: the game's background and
+// foreground.
+async function hiddenAndShown(page) {
+  for (const hidden of [true, false]) {
+    await page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const line = hidden ? 'pomerle: in the background' : 'pomerle: back in the foreground';
+    if (!page.lines.some((l) => l.includes(line))) throw new Error(`no "${line}" when the page was ${hidden ? 'hidden' : 'shown'}`);
+  }
+}
+
 async function journey(page, hand, resizeTo) {
   await find(page, 'Button_start', 60);
   if (resizeTo) {
@@ -86,6 +99,7 @@ async function journey(page, hand, resizeTo) {
     if (canvas.join() !== wanted.join()) throw new Error(`the canvas is ${canvas.join('x')} after the resize`);
   }
   await page.waitForTimeout(2500);  // the title's entrance
+  await hiddenAndShown(page);
   await hand.tap(await find(page, 'Button_start'));
   await hand.tap(await find(page, 'SelectRoleForm/Image_current', 15));
   await find(page, 'SelectKeshiForm', 10);
