@@ -86,6 +86,7 @@ async function hiddenAndShown(page) {
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
     const line = hidden ? 'pomerle: in the background' : 'pomerle: back in the foreground';
+    for (let i = 0; i < 20 && !page.lines.some((l) => l.includes(line)); ++i) await page.waitForTimeout(100);
     if (!page.lines.some((l) => l.includes(line))) throw new Error(`no "${line}" when the page was ${hidden ? 'hidden' : 'shown'}`);
   }
 }
