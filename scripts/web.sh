@@ -16,8 +16,12 @@ cmake --build --preset dev -j "$jobs" --target resources | grep -v '^\[' || true
 # The game, with emcc.
 out=build-web/cmake
 if [ ! -f "$out/build.ninja" ] || ! grep -q "POMERLE_WEB_DEPS:PATH=$deps\$" "$out/CMakeCache.txt"; then
-  emcmake cmake -S host/web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOMERLE_WEB_DEPS="$deps" \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+  mkdir -p build-web
+  if ! emcmake cmake -S host/web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOMERLE_WEB_DEPS="$deps" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >build-web/configure.log 2>&1; then
+    cat build-web/configure.log >&2
+    exit 1
+  fi
 fi
 cmake --build "$out" -j "$jobs"
 
