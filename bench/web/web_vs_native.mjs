@@ -52,9 +52,15 @@ async function frameTimes(page) {
   });
 }
 
+// Plays the commands; the milliseconds they took in the page (every frame back to back).
 async function execute(page, commands) {
-  const error = await page.evaluate((text) => Module.ccall('pomerle_execute', 'string', ['string'], [text]), commands);
+  const [error, ms] = await page.evaluate((text) => {
+    const start = performance.now();
+    const failed = Module.ccall('pomerle_execute', 'string', ['string'], [text]);
+    return [failed, performance.now() - start];
+  }, commands);
   if (error) throw new Error(error);
+  return ms;
 }
 
 async function web(browser, base) {
@@ -69,12 +75,14 @@ async function web(browser, base) {
     const times = await page.evaluate(() => ({ first: window.pomerleFirstFrameAt, home: performance.now() }));
     await execute(page, reach);
     await frameTimes(page);
-    await execute(page, measure);
+    const ms = await execute(page, measure);
     const measured = await frameTimes(page);
     // The screen left running at the browser's own pace for frames per second.
     await page.waitForTimeout(3000);
     const paced = await frameTimes(page);
-    results[name] = { ...times, gameThread: median(measured), frames: measured.length, fps: paced.length / 3 };
+    // The browser's clock is coarse (0.1 ms): the frames of the measured commands run back to back,
+    // so their mean is the whole run over their number.
+    results[name] = { ...times, gameThread: ms / measured.length, frames: measured.length, fps: paced.length / 3 };
     await context.close();
   }
   return results;

@@ -96,8 +96,10 @@ std::unique_ptr<eng::testing::Driver> WebLauncher::makeDriver() {
 std::string WebLauncher::execute(const std::string& commands) {
     if (!app_)
         return "the game has not started";
-    std::unique_ptr<eng::testing::Driver> driver = makeDriver();
-    return driver->execute(commands) ? "" : driver->getError();
+    // One driver for every call: a finger pressed by one call is still down for the next.
+    if (!commandDriver_)
+        commandDriver_ = makeDriver();
+    return commandDriver_->execute(commands) ? "" : commandDriver_->getError();
 }
 
 void WebLauncher::animationFrame(void* launcher) {

@@ -39,8 +39,9 @@ public:
     // by dx, dy design units), in canvas pixels; (-1, -1) when it is not shown. "!PATH" also finds
     // a node faded out.
     eng::Vec2 locate(const std::string& path, float dx, float dy) const;
-    // Plays driver commands in the running game at once (the tests that reload the page make their
-    // progress so): "" when they worked, else what went wrong.
+    // Plays driver commands in the running game at once, each call going on where the last one
+    // left off (the tests that reload the page make their progress so): "" when they worked, else
+    // what went wrong.
     std::string execute(const std::string& commands);
     // The game thread's milliseconds of each frame since the last call (at most the last
     // kFrameTimesKept), for the benchmark; the record starts empty again.
@@ -58,6 +59,7 @@ private:
     PageHost pageHost_;
     std::unique_ptr<AppDelegate> app_;
     std::unique_ptr<eng::testing::Driver> driver_;  // with --script
+    std::unique_ptr<eng::testing::Driver> commandDriver_;  // for execute()
     double lastFrameAt_ = 0.0;
     std::size_t hostCallsSeen_ = 0;
     bool hidden_ = false;
