@@ -1,5 +1,5 @@
 // The browser build beside the native one, in the same run, at 540 x 960: time to the first frame
-// and to the home screen, frames per second and game-thread milliseconds per frame (medians) on
+// and to the home screen, frames per second and game-thread milliseconds per frame on
 // the busiest screens, and what a first visit downloads, gzipped. The native figures come from
 // build/bench/bench_busy_screens and bench_cold_start on the same screens.
 //   node bench/web/web_vs_native.mjs SITE BUILD
@@ -29,8 +29,6 @@ const SCREENS = [
     'drag 20 560 to 620 560 0.5\ndrag 600 640 to 40 420 0.5\ndrag 60 300 to 580 720 0.5\ndrag 580 300 to 60 720 0.5\n' +
     'drag 300 200 to 300 760 0.5\ndrag 100 500 to 500 500 0.5'],
 ];
-
-const median = (xs) => (xs.length ? [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] : NaN);
 
 function firstLoadBytes() {
   let total = 0;
