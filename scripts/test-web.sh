@@ -10,9 +10,21 @@ out=build-web/test
 rm -rf "$out"
 mkdir -p "$out"
 status=0
+passed=0
+failed=0
+# Each suite ends with "…: N passed, N failed"; the counts are added up for the closing line.
 suite() {
   echo "test-web: $1"
-  node "tests/web/$1.mjs" "${@:2}" || status=1
+  node "tests/web/$1.mjs" "${@:2}" | tee "$out/$1.log" || status=1
+  local counts
+  counts=$(grep -oE '[0-9]+ passed, [0-9]+ failed$' "$out/$1.log" | tail -n1)
+  if [ -z "$counts" ]; then
+    failed=$((failed + 1))
+    status=1
+    return
+  fi
+  passed=$((passed + ${counts%% passed*}))
+  failed=$((failed + $(echo "$counts" | sed -E 's/.* ([0-9]+) failed$/\1/')))
 }
 # shellcheck disable=SC2086
 suite demos "$site" build/host/desktop/pomerle "$out" ${TEST_WEB_DEMOS:-}
@@ -20,4 +32,5 @@ suite journey "$site" "$out"
 suite gate "$site" "$out"
 suite reload "$site"
 suite offline "$site" "$out"
+echo "test-web: $passed passed, $failed failed"
 exit $status
