@@ -16,7 +16,6 @@ const MAX_DIFFERENT = 0.001;
 // (RGB565) picture, which GPUs round differently; anything a child could see is far more.
 const CHANNEL_TOLERANCE = 16;
 const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-const [site, program, out, ...only] = process.argv.slice(2);
 
 // What a script's first lines ask for: its options, and whether it needs the Java host.
 export function readDemo(path) {
@@ -31,7 +30,7 @@ export function readDemo(path) {
   };
 }
 
-async function playNative(demo) {
+async function playNative(program, demo, out) {
   const folder = join(out, 'native', demo.name);
   try {
     await run('bash', [join(repo, 'scripts/play-demo.sh'), program, demo.path, folder, ...demo.words]);
@@ -76,8 +75,9 @@ export async function differentShare(a, b) {
   return Number.parseFloat(stdout);
 }
 
-async function check(browser, base, demo) {
-  const [nativeShots, web] = await Promise.all([playNative(demo), playInPage(browser, base, demo, join(out, 'web', demo.name))]);
+async function check(browser, base, demo, program, out) {
+  const [nativeShots, web] = await Promise.all([playNative(program, demo, out),
+    playInPage(browser, base, demo, join(out, 'web', demo.name))]);
   if (!web.passed) return `the script failed in the page: ${web.message}`;
   const expected = readdirSync(nativeShots).filter((f) => f.endsWith('.png')).sort();
   if (expected.join() !== web.shots.join()) return `shots ${web.shots.join(' ')} instead of ${expected.join(' ')}`;
@@ -89,6 +89,7 @@ async function check(browser, base, demo) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const [site, program, out, ...only] = process.argv.slice(2);
   const demos = readdirSync(join(repo, 'demo')).filter((f) => f.endsWith('.script')).sort()
     .map((f) => readDemo(join(repo, 'demo', f)))
     .filter((d) => !d.needsJava && (only.length === 0 || only.includes(d.name)));
@@ -102,7 +103,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     for (let demo = queue.shift(); demo; demo = queue.shift()) {
       let verdict;
       try {
-        verdict = await check(browser, base, demo);
+        verdict = await check(browser, base, demo, program, out);
       } catch (error) {
         verdict = 'error: ' + error.message;
       }
