@@ -18,6 +18,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# A Node.js of another source may bring its own npm; Debian's is only wanted where there is none.
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     log "missing packages: ${missing[*]}; run with sudo (sudo make web) to install them"
@@ -39,7 +41,7 @@ fi
 
 # The cache is named after this script's contents: a changed recipe builds a fresh set.
 recipe=$(sha256sum "$0" | cut -c1-12)
-cache=${POMERLE_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/pomerle-web/$recipe}
+cache=${POMERLE_WEB_DEPS:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/pomerle-web/$recipe}
 prefix=$cache/prefix
 if [ -f "$cache/done" ]; then
   echo "$cache"
