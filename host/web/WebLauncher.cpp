@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "jni/HostCallLog.h"
+#include "platform/SDLGLView.h"
 #include "testing/AudioTap.h"
 #include "testing/Driver.h"
 
@@ -164,7 +165,13 @@ void WebLauncher::touch(int phase, int id, float x, float y) {
 }
 
 void WebLauncher::resize(int width, int height) {
-    if (app_)
+    if (!app_)
+        return;
+    // Through SDL's window, as the desktop's resize goes: SDL keeps the canvas at the window's size,
+    // and its size-changed event lays the game out again.
+    if (auto* window = dynamic_cast<eng::SDLGLView*>(eng::Director::getInstance()->getOpenGLView()))
+        window->resizeWindow(width, height);
+    else
         app_->resize(width, height);
 }
 

@@ -1,4 +1,5 @@
-// Plays every demo/*.script that does not need the Java host through the real page in headless
+// Plays every demo/*.script that does not need the Java host (nor resizes the screen from the
+// script) through the real page in headless
 // chromium, and compares each of its shots with the native program's for the same script: at most
 // 0.1 % of the pixels may differ. `node demos.mjs SITE NATIVE_PROGRAM OUT [NAME…]`
 import { execFile } from 'node:child_process';
@@ -27,6 +28,8 @@ export function readDemo(path) {
   return {
     name: basename(path, '.script'), path, words, width, height,
     noJava: words.includes('--no-java'), needsJava: lines.includes('# requires: java'),
+    // In the page the browser's window sets the screen's size (the journey test resizes it).
+    resizes: lines.some((line) => /^resize\s/.test(line)),
   };
 }
 
@@ -92,7 +95,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const [site, program, out, ...only] = process.argv.slice(2);
   const demos = readdirSync(join(repo, 'demo')).filter((f) => f.endsWith('.script')).sort()
     .map((f) => readDemo(join(repo, 'demo', f)))
-    .filter((d) => !d.needsJava && (only.length === 0 || only.includes(d.name)));
+    .filter((d) => !d.needsJava && !d.resizes && (only.length === 0 || only.includes(d.name)));
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch();
