@@ -43,12 +43,15 @@ inline std::unique_ptr<AppDelegate> makeGame(const std::string& dataDir) {
 }
 
 // The host's order: scenes, the game's delegate, then the engine's services.
-inline void shutdown(std::unique_ptr<AppDelegate>& app) { AppDelegate::shutdown(app); }
+inline void shutdown(std::unique_ptr<AppDelegate>& app) {
+    AppDelegate::shutdown(app);
+}
 
 // Launches the game; when it cannot start (no GL context), marks the benchmark skipped and shuts
 // down what was made. False then: the benchmark returns.
 inline bool launchOrSkip(std::unique_ptr<AppDelegate>& app, benchmark::State& state) {
-    if (app->launch()) return true;
+    if (app->launch())
+        return true;
     state.SkipWithError("the game does not start headless (no GL context?)");
     shutdown(app);
     return false;

@@ -5,16 +5,16 @@
 // line should read O(N)); 100 000 widgets in well under a second.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "ui/LayoutReader.h"
 #include "ui/Widget.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -74,7 +74,8 @@ void BM_ArmatureStep(benchmark::State& state) {
 BENCHMARK(BM_ArmatureStep)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutParse(benchmark::State& state) {
-    std::string json = R"({"root": {"type": "Layout", "name": "Panel_root", "size": [640, 960], "children": [)";
+    std::string json =
+        R"({"root": {"type": "Layout", "name": "Panel_root", "size": [640, 960], "children": [)";
     for (int i = 0; i < 300; ++i) {
         json += i ? "," : "";
         json += R"({"type": "Button", "name": "Button_)" + std::to_string(i) +
@@ -109,6 +110,10 @@ void BM_WidgetTreeTeardown(benchmark::State& state) {
     }
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_WidgetTreeTeardown)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WidgetTreeTeardown)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -114,14 +114,16 @@ double processCpuMs() {
 }
 
 double median(std::vector<double> samples) {
-    if (samples.empty()) return 0.0;
+    if (samples.empty())
+        return 0.0;
     std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
     return samples[samples.size() / 2];
 }
 
 // The value below which `share` of the samples lie (the nearest rank); 1 gives the largest.
 double percentile(std::vector<double> samples, double share) {
-    if (samples.empty()) return 0.0;
+    if (samples.empty())
+        return 0.0;
     std::sort(samples.begin(), samples.end());
     const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(samples.size())));
     return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
@@ -132,7 +134,8 @@ void countBusyNodes(const eng::Node* node, int& particles, int& armatures) {
     if (const auto* system = dynamic_cast<const eng::ParticleSystem*>(node)) {
         particles += static_cast<int>(system->getParticleCount());
     }
-    if (dynamic_cast<const eng::Armature*>(node)) ++armatures;
+    if (dynamic_cast<const eng::Armature*>(node))
+        ++armatures;
     for (const eng::Node* child : node->getChildren()) countBusyNodes(child, particles, armatures);
 }
 
@@ -149,7 +152,8 @@ void BM_BusyScreen(benchmark::State& state) {
     Samples samples;
     for (auto _ : state) {
         auto app = makeGame(data);
-        if (!launchOrSkip(app, state)) return;
+        if (!launchOrSkip(app, state))
+            return;
         auto* backend = static_cast<eng::GLRenderBackend*>(eng::Director::getInstance()->getRenderBackend());
         eng::Renderer* renderer = backend->getRenderer();
         const double screenPixels = 540.0 * 960.0;
@@ -157,7 +161,8 @@ void BM_BusyScreen(benchmark::State& state) {
         int frame = 0;
         eng::testing::Driver driver;
         driver.setFrameFunction([&](float dt) {
-            if (!measuring) return app->step(dt);
+            if (!measuring)
+                return app->step(dt);
             // One frame in four counts pixels, which walks the triangles again: those are not timed.
             const bool counting = ++frame % 4 == 0;
             renderer->setCountPixels(counting);
@@ -179,7 +184,8 @@ void BM_BusyScreen(benchmark::State& state) {
                 samples.armatures = std::max(samples.armatures, armatures);
             } else {
                 samples.wall.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
                 samples.gameThread.push_back(threadCpuMs() - thread);
                 samples.allThreads.push_back(processCpuMs() - all);
             }
@@ -189,12 +195,14 @@ void BM_BusyScreen(benchmark::State& state) {
         addScriptCommands(driver);
         // POMERLE_BENCH_SHOTS=DIR keeps a picture of each screen's last measured frame there.
         const char* shots = std::getenv("POMERLE_BENCH_SHOTS");
-        if (shots) driver.setShotsDirectory(shots);
+        if (shots)
+            driver.setShotsDirectory(shots);
         bool played = driver.execute(screen.reach, std::string(screen.name) + " (reach)");
         measuring = true;
         played = played && driver.execute(screen.measure, std::string(screen.name) + " (measured)");
         measuring = false;
-        if (played && shots) played = driver.saveShot(screen.name);
+        if (played && shots)
+            played = driver.saveShot(screen.name);
         if (!played) {
             state.SkipWithError(driver.getError().c_str());
             shutdown(app);
@@ -223,7 +231,8 @@ BENCHMARK(BM_BusyScreen)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMill
 std::vector<const eng::Node*> openScreens() {
     const eng::Node* scene = eng::Director::getInstance()->getRunningScene();
     std::vector<const eng::Node*> open = {scene};
-    if (scene != nullptr) open.insert(open.end(), scene->getChildren().begin(), scene->getChildren().end());
+    if (scene != nullptr)
+        open.insert(open.end(), scene->getChildren().begin(), scene->getChildren().end());
     return open;
 }
 
@@ -245,7 +254,8 @@ void BM_ScreenChanges(benchmark::State& state) {
         // The journey's checks hear the sounds as the program plays them.
         eng::AudioEngine::getInstance()->setBackend(
             std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
-        if (!launchOrSkip(app, state)) return;
+        if (!launchOrSkip(app, state))
+            return;
         eng::testing::Driver driver;
         driver.setFrameFunction([&](float dt) {
             const std::vector<const eng::Node*> before = openScreens();
@@ -255,10 +265,12 @@ void BM_ScreenChanges(benchmark::State& state) {
             const bool alive = app->step(dt);
             glFinish();
             const double ms = threadCpuMs() - thread;
-            const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double wall =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             for (Samples* kind : {&all, openScreens() != before ? &changes : nullptr,
                                   eng::Texture2D::getReturnCount() != returned ? &returns : nullptr}) {
-                if (kind == nullptr) continue;
+                if (kind == nullptr)
+                    continue;
                 kind->gameThread.push_back(ms);
                 kind->wall.push_back(wall);
             }
@@ -266,7 +278,8 @@ void BM_ScreenChanges(benchmark::State& state) {
         });
         addScriptCommands(driver);
         for (const journey::Step& step : journey::steps()) {
-            if (step.role > 0) break;
+            if (step.role > 0)
+                break;
             if (!driver.execute(step.script, step.name)) {
                 state.SkipWithError((step.name + ": " + driver.getError()).c_str());
                 break;

@@ -35,11 +35,13 @@ void BM_ColdStart(benchmark::State& state) {
     for (auto _ : state) {
         auto app = makeGame(data);
         const Clock::time_point start = Clock::now();
-        if (!launchOrSkip(app, state)) return;
+        if (!launchOrSkip(app, state))
+            return;
         app->step(kFrame);
         glFinish();
         firstFrame = millisecondsSince(start);
-        for (frames = 1; Pomerle::getInstance()->getCurrentSceneID() != SCENE_HOME && frames < 600; ++frames) {
+        for (frames = 1; Pomerle::getInstance()->getCurrentSceneID() != SCENE_HOME && frames < 600;
+             ++frames) {
             app->step(kFrame);
         }
         app->step(kFrame);  // the home screen's first frame
@@ -50,7 +52,8 @@ void BM_ColdStart(benchmark::State& state) {
         shutdown(app);
     }
     std::filesystem::remove_all(data);
-    if (g_firstLaunchFirstFrame < 0.0) g_firstLaunchFirstFrame = firstFrame;
+    if (g_firstLaunchFirstFrame < 0.0)
+        g_firstLaunchFirstFrame = firstFrame;
     state.counters["first_frame_ms"] = firstFrame;
     state.counters["first_launch_first_frame_ms"] = g_firstLaunchFirstFrame;
     state.counters["home_screen_ms"] = home;

@@ -34,10 +34,14 @@ namespace {
 
 using namespace benchgame;
 
-double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+double megabytes(std::size_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
 
 // The heap's bytes in use, which unlike the resident size does not keep what was freed.
-double heapInUseMegabytes() { return megabytes(mallinfo2().uordblks); }
+double heapInUseMegabytes() {
+    return megabytes(mallinfo2().uordblks);
+}
 
 bool withJava() {
     const char* off = std::getenv("POMERLE_BENCH_NO_JAVA");
@@ -67,7 +71,8 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
         // for the journey's checks.
         eng::AudioEngine::getInstance()->setBackend(
             std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
-        if (!launchOrSkip(app, state)) return;
+        if (!launchOrSkip(app, state))
+            return;
         eng::testing::Driver driver;
         driver.setFrameFunction([&app](float dt) { return app->step(dt); });
         addScriptCommands(driver);
@@ -79,17 +84,19 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
             eng::HostCallLog::clear();  // the log is the driver's, not the game's
             const double now = residentMegabytes();
             peakSampled = std::max(peakSampled, now);
-            if (step.name == "launch") launched = now;
+            if (step.name == "launch")
+                launched = now;
             if (step.keshi + 1 == EGameKeshiType_Count && step.name.find("the star") != std::string::npos) {
                 afterPatient.push_back(now);
                 heapAfterPatient.push_back(heapInUseMegabytes());
                 // Beside the heap in use: the big blocks the allocator maps on their own (given back
                 // when freed), and the free bytes it keeps in its heap (resident where touched).
                 const struct mallinfo2 heap = mallinfo2();
-                std::printf("after %s's journey: %.1f MB resident, %.1f MB of heap in use, %.1f MB in mapped "
-                            "blocks, %.1f MB kept free\n",
-                            journey::patientName(step.role).c_str(), now, heapAfterPatient.back(),
-                            megabytes(heap.hblkhd), megabytes(heap.fordblks));
+                std::printf(
+                    "after %s's journey: %.1f MB resident, %.1f MB of heap in use, %.1f MB in mapped "
+                    "blocks, %.1f MB kept free\n",
+                    journey::patientName(step.role).c_str(), now, heapAfterPatient.back(),
+                    megabytes(heap.hblkhd), megabytes(heap.fordblks));
                 std::fflush(stdout);
             }
         }
@@ -97,7 +104,8 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
         eng::GLProgram::purgeCache();
     }
     std::filesystem::remove_all(data);
-    if (afterPatient.size() != static_cast<std::size_t>(EGameRoleType_Count)) return;
+    if (afterPatient.size() != static_cast<std::size_t>(EGameRoleType_Count))
+        return;
     state.counters["rss_launch_MB"] = launched;
     state.counters["rss_peak_MB"] = std::max(peakSampled, peakResidentMegabytes());
     state.counters["rss_after_patient1_MB"] = afterPatient[1];
@@ -114,14 +122,18 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);  // before the library takes its flags out
     const bool java = withJava();
     // The VM starts before the game, as the program starts it; one VM a process, so one run each.
-    if (java && !JavaHost::start(POMERLE_HOST_JAR, true)) std::printf("no Java VM: the host takes its fallbacks\n");
+    if (java && !JavaHost::start(POMERLE_HOST_JAR, true))
+        std::printf("no Java VM: the host takes its fallbacks\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (java) JavaHost::stop();
-    if (!java) return 0;
+    if (java)
+        JavaHost::stop();
+    if (!java)
+        return 0;
     std::fflush(stdout);
-    std::string command = "POMERLE_BENCH_NO_JAVA=1 '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
+    std::string command =
+        "POMERLE_BENCH_NO_JAVA=1 '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     return std::system(command.c_str()) == 0 ? 0 : 1;
 }

@@ -20,7 +20,8 @@ void BM_HeadlessRunResidentMemory(benchmark::State& state) {
     double late = 0.0;
     for (auto _ : state) {
         auto app = makeGame(data);
-        if (!launchOrSkip(app, state)) return;
+        if (!launchOrSkip(app, state))
+            return;
         int frame = 0;
         for (; frame < 1000; ++frame) app->step(kFrame);
         early = residentMegabytes();

@@ -89,7 +89,8 @@ std::vector<Mover> makeMovers(int count) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> ux(0, kWidth), uy(0, kHeight), uv(-3, 3), us(-2, 2);
     std::vector<Mover> movers(static_cast<std::size_t>(count));
-    for (Mover& m : movers) m = {ux(rng), uy(rng), uv(rng), uv(rng), 0, us(rng), static_cast<int>(rng() % 16)};
+    for (Mover& m : movers)
+        m = {ux(rng), uy(rng), uv(rng), uv(rng), 0, us(rng), static_cast<int>(rng() % 16)};
     return movers;
 }
 
@@ -114,8 +115,10 @@ void step(std::vector<Mover>& movers, int moving) {
         Mover& m = movers[i];
         m.x += m.vx;
         m.y += m.vy;
-        if (m.x < 0 || m.x > kWidth) m.vx = -m.vx;
-        if (m.y < 0 || m.y > kHeight) m.vy = -m.vy;
+        if (m.x < 0 || m.x > kWidth)
+            m.vx = -m.vx;
+        if (m.y < 0 || m.y > kHeight)
+            m.vy = -m.vy;
         m.angle += m.spin;
     }
 }
@@ -130,8 +133,8 @@ public:
             eng::Texture2D::createWithData(pixels.data(), eng::PixelFormat::RGBA8888, kAtlas, kAtlas);
         eng::Scene* scene = eng::Scene::create();
         for (const Mover& m : movers) {
-            const eng::Rect rect(static_cast<float>((m.cell % 4) * kCell), static_cast<float>((m.cell / 4) * kCell),
-                                 kCell, kCell);
+            const eng::Rect rect(static_cast<float>((m.cell % 4) * kCell),
+                                 static_cast<float>((m.cell / 4) * kCell), kCell, kCell);
             eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::create(atlas, rect));
             sprite->setPosition(m.x, m.y);
             sprite->setRotation(m.angle);
@@ -178,10 +181,12 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         window_ = SDL_CreateWindow("peer", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-        if (!renderer_) return;
+        if (!renderer_)
+            return;
         context_ = SDL_GL_GetCurrentContext();
         std::vector<uint8_t> pixels = atlasPixels();
-        atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlas, kAtlas);
+        atlas_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlas, kAtlas);
         SDL_UpdateTexture(atlas_, nullptr, pixels.data(), kAtlas * 4);
         // The atlas is premultiplied, like the engine's: blend it the same way.
         SDL_SetTextureBlendMode(
@@ -190,9 +195,12 @@ public:
                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
     }
     ~SdlSide() {
-        if (atlas_) SDL_DestroyTexture(atlas_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
+        if (atlas_)
+            SDL_DestroyTexture(atlas_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
     }
     SdlSide(const SdlSide&) = delete;
     SdlSide& operator=(const SdlSide&) = delete;
@@ -357,7 +365,8 @@ void timeFrame(Timed& into, Frame&& frame) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = threadCpuMs();
     frame();
-    into.wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    into.wall.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     into.cpu.push_back(threadCpuMs() - cpuStart);
 }
 
@@ -532,7 +541,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     eng::setLogLevel(eng::LogLevel::Warning);
     g_view = eng::SDLGLView::create("render_sprites", eng::Size(kWidth, kHeight));
-    if (!g_view) return 1;
+    if (!g_view)
+        return 1;
     g_view->retain();
     eng::Director* director = eng::Director::getInstance();
     director->setOpenGLView(g_view);

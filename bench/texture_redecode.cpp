@@ -19,10 +19,11 @@ namespace {
 using namespace benchgame;
 
 void BM_RedecodeSheet(benchmark::State& state, const char* file) {
-    const std::string data = std::filesystem::temp_directory_path() / ("pomerle-bench-redecode-" +
-                                                                       std::to_string(getpid()));
+    const std::string data =
+        std::filesystem::temp_directory_path() / ("pomerle-bench-redecode-" + std::to_string(getpid()));
     auto app = makeGame(data);
-    if (!launchOrSkip(app, state)) return;
+    if (!launchOrSkip(app, state))
+        return;
     eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(file);
     if (!texture) {
         state.SkipWithError("the sheet's picture does not load");
@@ -33,7 +34,8 @@ void BM_RedecodeSheet(benchmark::State& state, const char* file) {
         state.PauseTiming();
         texture->releaseStorage();
         state.ResumeTiming();
-        if (!texture->finishLoading()) state.SkipWithError("the sheet's picture does not decode again");
+        if (!texture->finishLoading())
+            state.SkipWithError("the sheet's picture does not decode again");
     }
     state.counters["MB"] = static_cast<double>(texture->getResidentBytes()) / (1024.0 * 1024.0);
     shutdown(app);
@@ -48,7 +50,8 @@ void BM_DecodeSheetOnly(benchmark::State& state, const char* file) {
         const auto result = eng::Image::streamPngFile(
             path, eng::Image::kMaxSide, [](int, int) { return true; },
             [](const uint8_t* rows, int, int) { benchmark::DoNotOptimize(rows); }, &why);
-        if (result != eng::Image::Stream::Done) state.SkipWithError("the page does not decode band by band");
+        if (result != eng::Image::Stream::Done)
+            state.SkipWithError("the page does not decode band by band");
     }
 }
 

@@ -47,14 +47,17 @@ double shownAt(const std::string& output, const std::string& label) {
 // One launch; ended by SIGTERM once the home screen was shown (or after its frames ran out).
 Launch launchOnce(bool java, const std::string& dataDir) {
     std::filesystem::remove_all(dataDir);
-    std::vector<std::string> args = {kProgram, "--headless", "--timings", "--frames", "600", "--data-dir", dataDir};
-    if (!java) args.emplace_back("--no-java");
+    std::vector<std::string> args = {kProgram, "--headless", "--timings", "--frames",
+                                     "600",    "--data-dir", dataDir};
+    if (!java)
+        args.emplace_back("--no-java");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     int out[2];
     Launch launch;
-    if (pipe(out) != 0) return launch;
+    if (pipe(out) != 0)
+        return launch;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -76,11 +79,14 @@ Launch launchOnce(bool java, const std::string& dataDir) {
         }
     }
     close(out[0]);
-    if (spawned == 0) waitpid(pid, nullptr, 0);
+    if (spawned == 0)
+        waitpid(pid, nullptr, 0);
     const double first = shownAt(output, "first frame");
     const double home = shownAt(output, "home screen");
-    if (first > 0.0) launch.firstFrame = first - start;
-    if (home > 0.0) launch.home = home - start;
+    if (first > 0.0)
+        launch.firstFrame = first - start;
+    if (home > 0.0)
+        launch.home = home - start;
     return launch;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <rapidjson/document.h>
+
+#include <string>
 
 #include "Common/Singleton.h"
 #include "Common/SingletonBase.h"

@@ -27,10 +27,18 @@ JsonReader::LoadStatus JsonReader::parse(const std::string& text, rapidjson::Doc
     status.offset = parsed.offset;
     status.message = parsed.message;
     switch (parsed.error) {
-        case eng::JsonParseResult::Error::None: status.error = ELoadError::None; break;
-        case eng::JsonParseResult::Error::Empty: status.error = ELoadError::Empty; break;
-        case eng::JsonParseResult::Error::BadNumber: status.error = ELoadError::BadNumber; break;
-        case eng::JsonParseResult::Error::Syntax: status.error = ELoadError::Syntax; break;
+        case eng::JsonParseResult::Error::None:
+            status.error = ELoadError::None;
+            break;
+        case eng::JsonParseResult::Error::Empty:
+            status.error = ELoadError::Empty;
+            break;
+        case eng::JsonParseResult::Error::BadNumber:
+            status.error = ELoadError::BadNumber;
+            break;
+        case eng::JsonParseResult::Error::Syntax:
+            status.error = ELoadError::Syntax;
+            break;
     }
     return status;
 }
@@ -46,8 +54,9 @@ rapidjson::Document& JsonReader::open(const std::string& name) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(files->fullPathForFilename(name), sizeError);
-    entry.status = !sizeError && size > MAX_FILE_SIZE ? tooLarge()
-                                                      : parse(files->getStringFromFile(name), *entry.document);
+    entry.status = !sizeError && size > MAX_FILE_SIZE
+                       ? tooLarge()
+                       : parse(files->getStringFromFile(name), *entry.document);
     if (entry.status.error != ELoadError::None) {
         eng::logError("JsonReader: %s: parse error at offset %zu: %s", name.c_str(), entry.status.offset,
                       entry.status.message.c_str());

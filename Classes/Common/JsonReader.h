@@ -1,11 +1,11 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <rapidjson/document.h>
 
 #include "Common/Singleton.h"
 #include "Common/SingletonBase.h"

@@ -6,7 +6,9 @@
 namespace kel {
 namespace {
 
-bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool isDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Copies source[begin, end) and terminates, keeping within the capacity.
 void copyRange(char* dest, std::size_t capacity, const char* begin, const char* end) {
@@ -162,7 +164,8 @@ void KelCString::trim(char* dest, std::size_t capacity, const char* source) {
     copyRange(dest, capacity, begin, endWithoutSpaces(begin));
 }
 
-void KelCString::replace(char* dest, std::size_t capacity, const char* source, const char* from, const char* to) {
+void KelCString::replace(char* dest, std::size_t capacity, const char* source, const char* from,
+                         const char* to) {
     if (dest == nullptr || capacity == 0) {
         return;
     }

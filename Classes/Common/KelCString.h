@@ -30,7 +30,8 @@ public:
 
     // Copies source, writing `to` wherever `from` occurs, until the source ends or the
     // capacity is used up. An empty `from` copies the source unchanged.
-    static void replace(char* dest, std::size_t capacity, const char* source, const char* from, const char* to);
+    static void replace(char* dest, std::size_t capacity, const char* source, const char* from,
+                        const char* to);
 };
 
 }  // namespace kel

@@ -80,7 +80,9 @@ std::string KelString::trim(const std::string& text) {
     return trim(copy);
 }
 
-std::string& KelString::trim(std::string& text) { return ltrim(rtrim(text)); }
+std::string& KelString::trim(std::string& text) {
+    return ltrim(rtrim(text));
+}
 
 std::string& KelString::replace(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) {

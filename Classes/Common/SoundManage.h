@@ -45,7 +45,7 @@ public:
 private:
     bool soundOn = true;
     RES_SOUND_ID music = RES_SOUND_ID_MUSIC_MIAN;  // the track the screen asked for
-    uint32_t trackedHandle = 0;  // 0 for none
+    uint32_t trackedHandle = 0;                    // 0 for none
     bool trackedLoop = false;
     RES_SOUND_ID trackedSound = RES_SOUND_ID_MUSIC_MIAN;
 };

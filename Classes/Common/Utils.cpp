@@ -47,7 +47,8 @@ std::vector<int> Utils::SplitStringToInt(const std::string& text, const std::str
 eng::SpriteFrame* Utils::getSpriteFrame(const std::string& name) {
     static const char* const kFallback = "chuangketie_bg_01.png";
     eng::SpriteFrameCache* cache = eng::SpriteFrameCache::getInstance();
-    if (eng::SpriteFrame* frame = cache->findSpriteFrame(name)) return frame;
+    if (eng::SpriteFrame* frame = cache->findSpriteFrame(name))
+        return frame;
     eng::SpriteFrame* fallback = cache->findSpriteFrame(kFallback);
     if (fallback) {
         eng::logWarning("Utils::getSpriteFrame: no frame \"%s\"; showing \"%s\"", name.c_str(), kFallback);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <map>
 #include <memory>
 #include <string>
-
-#include <rapidjson/document.h>
 
 #include "Common/ConfigDataCenter.h"
 #include "Entity/Ani.h"
@@ -14,9 +14,11 @@
 class AniList : public eng::Ref {
 public:
     // `source` names the file in log lines.
-    explicit AniList(const rapidjson::Value& root, const std::string& source = ConfigDataCenter::ANIMATION_FILE);
+    explicit AniList(const rapidjson::Value& root,
+                     const std::string& source = ConfigDataCenter::ANIMATION_FILE);
 
-    void initAniList(const rapidjson::Value& root, const std::string& source = ConfigDataCenter::ANIMATION_FILE);
+    void initAniList(const rapidjson::Value& root,
+                     const std::string& source = ConfigDataCenter::ANIMATION_FILE);
     void releaseItemList();
 
     // None when the ID is not configured.

@@ -122,13 +122,13 @@ enum EGameKeshiType : int {
 // Pages of the medical record book, each listing the tools of one treatment step. Other
 // values show an empty page that is never complete.
 enum EGameBingliben : int {
-    EGameBingliben_Xray = 0,        // X-ray room, on the patient
-    EGameBingliben_XrayXibao = 1,   // X-ray room's cell view
-    EGameBingliben_XrayBone = 2,    // X-ray room's second tray (the fracture)
-    EGameBingliben_Neike = 3,       // internal medicine, on the patient
-    EGameBingliben_Lung = 4,        // lung view
-    EGameBingliben_Heart = 5,       // heart view
-    EGameBingliben_Brain = 6,       // brain view
-    EGameBingliben_Heci = 7,        // MRI room, on the patient
+    EGameBingliben_Xray = 0,       // X-ray room, on the patient
+    EGameBingliben_XrayXibao = 1,  // X-ray room's cell view
+    EGameBingliben_XrayBone = 2,   // X-ray room's second tray (the fracture)
+    EGameBingliben_Neike = 3,      // internal medicine, on the patient
+    EGameBingliben_Lung = 4,       // lung view
+    EGameBingliben_Heart = 5,      // heart view
+    EGameBingliben_Brain = 6,      // brain view
+    EGameBingliben_Heci = 7,       // MRI room, on the patient
     EGameBingliben_Count = 8,
 };

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <map>
 #include <memory>
 #include <string>
-
-#include <rapidjson/document.h>
 
 #include "Common/ConfigDataCenter.h"
 #include "Entity/Item.h"

@@ -22,8 +22,8 @@ public:
     std::string Picture;
     eng::Vec2 Pos;  // added to the base position of its layer
     bool Visible = false;
-    int DoneNum = 0;  // hits that complete it; -1 for unlimited
-    int Flag = 0;     // small-tray placement: 0 left, 1 centre, 2 right
+    int DoneNum = 0;   // hits that complete it; -1 for unlimited
+    int Flag = 0;      // small-tray placement: 0 left, 1 centre, 2 right
     int Rotation = 0;  // degrees
     int AniID = 0;     // 0 for none
     int Zorder = 0;

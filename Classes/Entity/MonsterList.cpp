@@ -62,7 +62,8 @@ Monster* MonsterList::getMonster(EGameMonsterScene scene, EGameMonsterType type,
     if (!monsters) {
         return nullptr;
     }
-    auto found = std::find_if(monsters->begin(), monsters->end(), [id](const auto& m) { return m->ID == id; });
+    auto found =
+        std::find_if(monsters->begin(), monsters->end(), [id](const auto& m) { return m->ID == id; });
     return found == monsters->end() ? nullptr : found->get();
 }
 
@@ -77,8 +78,9 @@ void MonsterList::removeMonster(EGameMonsterScene scene, EGameMonsterType type, 
         return;
     }
     Monsters& monsters = typeEntry->second;
-    monsters.erase(std::remove_if(monsters.begin(), monsters.end(), [id](const auto& m) { return m->ID == id; }),
-                   monsters.end());
+    monsters.erase(
+        std::remove_if(monsters.begin(), monsters.end(), [id](const auto& m) { return m->ID == id; }),
+        monsters.end());
     if (monsters.empty()) {
         types.erase(typeEntry);
     }

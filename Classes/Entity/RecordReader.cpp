@@ -17,11 +17,13 @@ const rapidjson::Value* RecordReader::find(const char* key) const {
 }
 
 void RecordReader::warnKind(const char* key, const char* expected) const {
-    eng::logWarning("%s: element %d: \"%s\" is not %s; using the default", source.c_str(), index, key, expected);
+    eng::logWarning("%s: element %d: \"%s\" is not %s; using the default", source.c_str(), index, key,
+                    expected);
 }
 
 void RecordReader::warnDuplicate(int id) const {
-    eng::logWarning("%s: element %d: ID %d is already defined; the element is ignored", source.c_str(), index, id);
+    eng::logWarning("%s: element %d: ID %d is already defined; the element is ignored", source.c_str(), index,
+                    id);
 }
 
 int RecordReader::readInt(const char* key) const {
@@ -71,7 +73,8 @@ eng::Vec2 RecordReader::readPoint(const char* key) const {
 eng::Rect RecordReader::readRect(const char* key) const {
     eng::Rect rect;
     if (const char* text = optionalString(key, "a rectangle text")) {
-        std::sscanf(text, "{%g,%g,%g,%g}", &rect.origin.x, &rect.origin.y, &rect.size.width, &rect.size.height);
+        std::sscanf(text, "{%g,%g,%g,%g}", &rect.origin.x, &rect.origin.y, &rect.size.width,
+                    &rect.size.height);
     }
     return rect;
 }
@@ -104,8 +107,8 @@ bool RecordReader::isComplete() const {
         return false;
     }
     if (missingKey) {
-        eng::logError("%s: element %d: \"%s\" is missing or not a text; the element is skipped", source.c_str(), index,
-                      missingKey);
+        eng::logError("%s: element %d: \"%s\" is missing or not a text; the element is skipped",
+                      source.c_str(), index, missingKey);
         return false;
     }
     return true;

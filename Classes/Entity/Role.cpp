@@ -21,7 +21,8 @@ bool Role::init(RecordReader& reader) {
 }
 
 int Role::getAniID(int expression) const {
-    if (expression < 0 || expression >= ERoleExpression_Count || static_cast<size_t>(expression) >= Ani.size()) {
+    if (expression < 0 || expression >= ERoleExpression_Count ||
+        static_cast<size_t>(expression) >= Ani.size()) {
         eng::assertLine("Classes/Entity/Role", "getAniID", 39);
         return 0;
     }

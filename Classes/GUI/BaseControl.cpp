@@ -1,7 +1,13 @@
 #include "GUI/BaseControl.h"
 
-bool BaseControl::init() { return Widget::init(); }
+bool BaseControl::init() {
+    return Widget::init();
+}
 
-void BaseControl::onEnter() { Widget::onEnter(); }
+void BaseControl::onEnter() {
+    Widget::onEnter();
+}
 
-void BaseControl::onExit() { Widget::onExit(); }
+void BaseControl::onExit() {
+    Widget::onExit();
+}

@@ -36,8 +36,8 @@ protected:
     eng::Widget* bindButton(const char* name, void (DialogBase::*onEnded)());
 
     std::string text;
-    eng::Widget* rootPanel = nullptr;      // non-owning: a child of this box
-    AlertHandler handler;  // its target is retained while the box lives
+    eng::Widget* rootPanel = nullptr;        // non-owning: a child of this box
+    AlertHandler handler;                    // its target is retained while the box lives
     eng::ImageView* messagePanel = nullptr;  // non-owning: "Image_messagebg", found by the subclasses
-    bool answered = false;  // a button was pressed: the box is closing
+    bool answered = false;                   // a button was pressed: the box is closing
 };

@@ -38,4 +38,6 @@ void Dialog_YesNo::onNo() {
     closeBox();
 }
 
-void Dialog_YesNo::onDismissed() { handler.call(MBCLICK_NO); }
+void Dialog_YesNo::onDismissed() {
+    handler.call(MBCLICK_NO);
+}

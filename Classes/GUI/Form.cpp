@@ -1,5 +1,8 @@
 #include "GUI/Form.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "Common/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
@@ -16,9 +19,6 @@
 #include "ui/ImageView.h"
 #include "ui/Widget.h"
 
-#include <algorithm>
-#include <memory>
-
 using namespace eng;
 
 Form::Form(WINDOW_ID id) : identity(id) {
@@ -31,11 +31,17 @@ Form::~Form() {
     setKeyboardEnabled(false);
 }
 
-bool Form::init() { return Layer::init(); }
+bool Form::init() {
+    return Layer::init();
+}
 
-void Form::onEnter() { Layer::onEnter(); }
+void Form::onEnter() {
+    Layer::onEnter();
+}
 
-void Form::onExit() { Layer::onExit(); }
+void Form::onExit() {
+    Layer::onExit();
+}
 
 void Form::onKeyPressed(KeyCode, Event*) {}
 
@@ -51,11 +57,20 @@ void Form::onKeyReleased(KeyCode key, Event* event) {
     Pomerle* game = Pomerle::getInstance();
     switch (game->getCurrentSceneID()) {
         case SCENE_LOGO:
-        case SCENE_HOME: KelJni::getInstance()->ExitGame(); break;
-        case SCENE_SELECT_ROLE: game->onStatusChanged(SCENE_HOME); break;
-        case SCENE_SELECT_KESHI: game->onStatusChanged(SCENE_SELECT_ROLE); break;
-        case SCENE_GAME: onBackInGame(); break;
-        default: break;
+        case SCENE_HOME:
+            KelJni::getInstance()->ExitGame();
+            break;
+        case SCENE_SELECT_ROLE:
+            game->onStatusChanged(SCENE_HOME);
+            break;
+        case SCENE_SELECT_KESHI:
+            game->onStatusChanged(SCENE_SELECT_ROLE);
+            break;
+        case SCENE_GAME:
+            onBackInGame();
+            break;
+        default:
+            break;
     }
 }
 
@@ -76,9 +91,13 @@ void Form::onHomeBtnCallBack(MBCLICK_TYPE click, void*) {
     }
 }
 
-void Form::showPlayPopAD(float, bool) { KelJni::getInstance()->showPopAD(); }
+void Form::showPlayPopAD(float, bool) {
+    KelJni::getInstance()->showPopAD();
+}
 
-RenderTexture* Form::getPictureRender() { return nullptr; }
+RenderTexture* Form::getPictureRender() {
+    return nullptr;
+}
 
 void Form::runWithCallback(Node* node, FiniteTimeAction* animation, FormCallback cb) {
     if (cb == nullptr) {
@@ -216,8 +235,8 @@ void Form::standOnFloor(Node* panel) {
     const float scale = patientScale();
     const float above = panel->getContentSize().height;
     panel->setScale(scale);
-    panel->setPosition(
-        Vec2(panel->getPositionX() * SCALE_W, (panel->getPositionY() - above) * roomStretch() + above * scale));
+    panel->setPosition(Vec2(panel->getPositionX() * SCALE_W,
+                            (panel->getPositionY() - above) * roomStretch() + above * scale));
 }
 
 namespace {
@@ -235,7 +254,9 @@ constexpr const char* UPPER_WALL_PICTURE = "Ani_zhiliao_wall_top.png";
 
 }  // namespace
 
-float Form::roomStretch() { return std::min(SCALE_H, PHONE_STRETCH); }
+float Form::roomStretch() {
+    return std::min(SCALE_H, PHONE_STRETCH);
+}
 
 float Form::patientScale() {
     const float extra = SCALE_H / PHONE_STRETCH - 1.0f;

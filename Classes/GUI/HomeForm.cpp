@@ -26,7 +26,9 @@ constexpr int ANI_DECORATION_LEFT = 314;
 constexpr int ANI_DECORATION_RIGHT = 315;
 constexpr const char* STAR_PARTICLES = "Particles/Pomerle_logo_star.plist";
 
-Size winSize() { return Director::getInstance()->getWinSize(); }
+Size winSize() {
+    return Director::getInstance()->getWinSize();
+}
 
 }  // namespace
 
@@ -89,9 +91,8 @@ Widget* HomeForm::bindButton(const char* name, ButtonHandler handler) {
         return nullptr;
     }
     button->setTouchEnabled(true);
-    button->addTouchEventListener([this, handler](Ref* sender, TouchEventType type) {
-        (this->*handler)(sender, type);
-    });
+    button->addTouchEventListener(
+        [this, handler](Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
     scalePosition(button);
     return button;
 }
@@ -153,9 +154,13 @@ void HomeForm::onShareButtonClicked(Ref* sender, TouchEventType type) {
     schedule(ENG_SCHEDULE_SELECTOR(HomeForm::onShareButtonCallback), 0.3f);
 }
 
-void HomeForm::onMusicOnButtonClicked(Ref* sender, TouchEventType type) { switchSound(sender, type, false); }
+void HomeForm::onMusicOnButtonClicked(Ref* sender, TouchEventType type) {
+    switchSound(sender, type, false);
+}
 
-void HomeForm::onMusicOffButtonClicked(Ref* sender, TouchEventType type) { switchSound(sender, type, true); }
+void HomeForm::onMusicOffButtonClicked(Ref* sender, TouchEventType type) {
+    switchSound(sender, type, true);
+}
 
 void HomeForm::switchSound(Ref* sender, TouchEventType type, bool soundOn) {
     pressButton(sender, type);

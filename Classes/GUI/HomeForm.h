@@ -46,7 +46,7 @@ private:
     // The first half of a small button press: the squash.
     void pressButton(eng::Ref* sender, eng::TouchEventType type);
 
-    eng::Widget* rootPanel = nullptr;       // non-owning, like every field below: children of the form
+    eng::Widget* rootPanel = nullptr;  // non-owning, like every field below: children of the form
     eng::Widget* musicOnButton = nullptr;
     eng::Widget* musicOffButton = nullptr;
     eng::Armature* startAnimation = nullptr;

@@ -7,7 +7,8 @@
 
 using namespace eng;
 
-Armature* LockArmature::attach(Widget* lock, int aniID, bool visible, MovementEventCallback onMovement, int tag) {
+Armature* LockArmature::attach(Widget* lock, int aniID, bool visible, MovementEventCallback onMovement,
+                               int tag) {
     Player* player = EntityMgr::getInstance()->getPlayer();
     Armature* armature = player ? player->getAnimationArmature(aniID) : nullptr;
     if (armature == nullptr) {

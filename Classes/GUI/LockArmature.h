@@ -18,8 +18,8 @@ public:
     static constexpr int SHAKE_TAG = 11111;  // the shake armature on its lock
     // A new armature of the animation, hidden or shown, added over `lock` (z-order 3, `tag`) with
     // `onMovement` as its movement callback; none when the animation cannot be made.
-    static eng::Armature* attach(eng::Widget* lock, int aniID, bool visible, eng::MovementEventCallback onMovement,
-                                 int tag = -1);
+    static eng::Armature* attach(eng::Widget* lock, int aniID, bool visible,
+                                 eng::MovementEventCallback onMovement, int tag = -1);
     // Hides the lock's own picture and plays the animation's movement on the armature.
     static void play(eng::Armature* armature, int aniID);
     // The "locked" shake: the lock's shake armature (left on it by an earlier shake, or attached

@@ -76,7 +76,9 @@ bool LogoForm::init() {
     return true;
 }
 
-void LogoForm::prefetchPictures() { ImagePrefetch::start(OWN_SHEET_PICTURE); }
+void LogoForm::prefetchPictures() {
+    ImagePrefetch::start(OWN_SHEET_PICTURE);
+}
 
 void LogoForm::updateLoading(float) {
     const int count = static_cast<int>(sheetList.size());

@@ -51,7 +51,9 @@ void show(const std::string& text, const AlertHandler& handler, const Placeholde
 
 }  // namespace
 
-void showMessageBox(const std::string& text) { show(text, noHandler(), {}, MT_YES); }
+void showMessageBox(const std::string& text) {
+    show(text, noHandler(), {}, MT_YES);
+}
 
 void showMessageBox(const std::string& text, const AlertHandler& handler, MT_TYPE type) {
     show(text, handler, {}, type);
@@ -66,7 +68,9 @@ void showMessageBox(const std::string& text, const AlertHandler& handler, const 
     show(text, handler, placeholders, type);
 }
 
-void showMessageBoxID(const std::string& id) { show(getMessageStringID(id), noHandler(), {}, MT_YES); }
+void showMessageBoxID(const std::string& id) {
+    show(getMessageStringID(id), noHandler(), {}, MT_YES);
+}
 
 void showMessageBoxID(const std::string& id, const AlertHandler& handler, MT_TYPE type) {
     show(getMessageStringID(id), handler, {}, type);

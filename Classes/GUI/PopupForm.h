@@ -1,7 +1,6 @@
 #pragma once
 
 #include "GUI/Form.h"
-
 #include "ui/Widget.h"
 
 // Base of the small forms shown over a screen (record book, completion, unlock tips, choosers).

@@ -41,7 +41,9 @@ constexpr int ANI_FINISH_STAR = 322;
 constexpr int ANI_RETURN_HINT = 323;
 constexpr int ROLE_TARGET = 3;
 
-bool finished(int role, int keshi) { return SaveManage::getInstance()->getKeshiComplete(role, keshi); }
+bool finished(int role, int keshi) {
+    return SaveManage::getInstance()->getKeshiComplete(role, keshi);
+}
 
 bool keshiUnlockAniPlayed() {
     return Settings::getInstance()->getBoolForKey(SaveMapping::KESHI_UNLOCK_ANI_KEY, false);
@@ -70,9 +72,13 @@ ImageView* addHand(Node* parent, float rotation, const Vec2& at) {
 }
 
 // The floors stretch with the screen's height; a piece scaled by this in a floor keeps its shape.
-Vec2 upright() { return Vec2(1.0f, SCALE_W / SCALE_H); }
+Vec2 upright() {
+    return Vec2(1.0f, SCALE_W / SCALE_H);
+}
 
-void keepUpright(Node* node) { node->setScale(upright().x, upright().y); }
+void keepUpright(Node* node) {
+    node->setScale(upright().x, upright().y);
+}
 
 // Pulses from the hand's resting scale (upright or not) to half of it.
 void pulseHand(Node* hand) {
@@ -80,8 +86,9 @@ void pulseHand(Node* hand) {
     const float sy = hand->getScaleY();
     hand->stopAllActions();
     hand->setVisible(true);
-    hand->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(1.0f), ScaleTo::create(0.5f, 0.5f * sx, 0.5f * sy), ScaleTo::create(0.0f, sx, sy))));
+    hand->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f),
+                                                           ScaleTo::create(0.5f, 0.5f * sx, 0.5f * sy),
+                                                           ScaleTo::create(0.0f, sx, sy))));
 }
 
 }  // namespace
@@ -125,7 +132,9 @@ bool SelectKeshiForm::init() {
         doorArmature->setScale(SCALE_W, SCALE_H);
         doorArmature->setVisible(false);
         doorArmature->getAnimation()->setMovementEventCallFunc(
-            [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener(a, t, n); });
+            [this](Armature* a, MovementEventType t, const std::string& n) {
+                AnimationMovementEventListener(a, t, n);
+            });
         aniPos->addChild(doorArmature, 2);
     }
 
@@ -141,14 +150,15 @@ bool SelectKeshiForm::bindWidgets(Widget* root) {
     propPanel = Widget::seekByName(root, "Panel_prop");
     overlay = Widget::seekByName(root, "Panel_geceng");
     personPanel = Widget::seekByName(root, "Panel_person");
-    bool complete = returnButton && propPanel && overlay && personPanel && Widget::seekByName(root, "Panel_aniPos") &&
-                    player() != nullptr;
+    bool complete = returnButton && propPanel && overlay && personPanel &&
+                    Widget::seekByName(root, "Panel_aniPos") && player() != nullptr;
     for (int i = 0; complete && i < FLOOR_COUNT; ++i) {
         const std::string n = std::to_string(i + 1);
         Widget* floor = Widget::seekByName(propPanel, "Image_keshibg_" + n);
-        complete = floor && Widget::seekByName(floor, "Image_door") && Widget::seekByName(floor, "Button_up") &&
-                   Widget::seekByName(floor, "Button_down") && Widget::seekByName(floor, "Image_lock") &&
-                   Widget::seekByName(floor, "Image_zhezhao") && Widget::seekByName(personPanel, "Image_" + n) &&
+        complete = floor && Widget::seekByName(floor, "Image_door") &&
+                   Widget::seekByName(floor, "Button_up") && Widget::seekByName(floor, "Button_down") &&
+                   Widget::seekByName(floor, "Image_lock") && Widget::seekByName(floor, "Image_zhezhao") &&
+                   Widget::seekByName(personPanel, "Image_" + n) &&
                    Widget::seekByName(personPanel, "Image_2" + n);
     }
     if (!complete) {
@@ -258,7 +268,8 @@ void SelectKeshiForm::ShowGeceng(float) {
 
 void SelectKeshiForm::runRoleMoveAnimation() {
     if (player()->getIsFromSelectRole()) {
-        personPanel->runAction(Sequence::create(DelayTime::create(1.0f), JumpTo::create(1.5f, personPos, 6.0f, 6)));
+        personPanel->runAction(
+            Sequence::create(DelayTime::create(1.0f), JumpTo::create(1.5f, personPos, 6.0f, 6)));
     } else {
         personPanel->setPosition(personPos);
     }
@@ -277,8 +288,9 @@ void SelectKeshiForm::showStarAnimation(float) {
             // A department's ceremony is done once it opened the patient's next floor: that is the
             // patient's own state, while the stored "animation seen" flag is shared by every
             // patient and says only whether the last one finished has seen theirs.
-            const bool ceremonyDone = i < 2 ? current->getKeyIsUnLock(role, i + 1)
-                                            : !(role + 1 == current->getUnlockRoleID() && !keshiUnlockAniPlayed());
+            const bool ceremonyDone =
+                i < 2 ? current->getKeyIsUnLock(role, i + 1)
+                      : !(role + 1 == current->getUnlockRoleID() && !keshiUnlockAniPlayed());
             earned = ceremonyDone;
             if (!ceremonyDone) {
                 starTarget = i + 1;
@@ -317,11 +329,14 @@ void SelectKeshiForm::runFinishStarAnimation_Delay(float) {
     finishStarArmature->setVisible(true);
     SoundManage::getInstance()->playSound(RES_SOUND_ID_FINISHSTAR);
     finishStarArmature->getAnimation()->setMovementEventCallFunc(
-        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener_FinishStar(a, t, n); });
+        [this](Armature* a, MovementEventType t, const std::string& n) {
+            AnimationMovementEventListener_FinishStar(a, t, n);
+        });
     finishStarArmature->getAnimation()->play(player()->getAnimationName(ANI_FINISH_STAR), -1, -1);
 }
 
-void SelectKeshiForm::AnimationMovementEventListener_FinishStar(Armature*, MovementEventType type, const std::string&) {
+void SelectKeshiForm::AnimationMovementEventListener_FinishStar(Armature*, MovementEventType type,
+                                                                const std::string&) {
     if (type != MovementEventType::Complete) {
         return;
     }
@@ -338,9 +353,10 @@ void SelectKeshiForm::AnimationMovementEventListener_FinishStar(Armature*, Movem
     // The star of the department just finished: the one before the department it opens.
     Widget* star = earnedStars[starTarget - 1];
     const Vec2 target = getRootLayout()->convertToNodeSpace(star->convertToWorldSpaceAR(Vec2::ZERO));
-    flyingStar->runAction(Sequence::create(
-        Spawn::create(MoveTo::create(0.25f, target), RotateBy::create(0.25f, 180.0f), ScaleTo::create(0.25f, 0.5f)),
-        CallFunc::create([this] { ShowFinishStarForPerson(); })));
+    flyingStar->runAction(
+        Sequence::create(Spawn::create(MoveTo::create(0.25f, target), RotateBy::create(0.25f, 180.0f),
+                                       ScaleTo::create(0.25f, 0.5f)),
+                         CallFunc::create([this] { ShowFinishStarForPerson(); })));
 }
 
 void SelectKeshiForm::ShowFinishStarForPerson() {
@@ -358,7 +374,9 @@ void SelectKeshiForm::runUnlockKeshiTip(float) {
     }
 }
 
-bool SelectKeshiForm::isDoorOrArrowBlocked() const { return unlockAnimationRunning || openingDoor != -1; }
+bool SelectKeshiForm::isDoorOrArrowBlocked() const {
+    return unlockAnimationRunning || openingDoor != -1;
+}
 
 void SelectKeshiForm::onUpBtnClick(Ref* sender, TouchEventType type) {
     if (type == TouchEventType::Ended && !isDoorOrArrowBlocked()) {
@@ -392,9 +410,10 @@ void SelectKeshiForm::unlockWhenTargetShown() {
 
 void SelectKeshiForm::runUnlockKeshiAnimation(int role, int keshi) {
     masks[keshi]->setVisible(false);
-    unlockArmature = LockArmature::attach(
-        locks[keshi], ANI_KESHI_UNLOCK, false,
-        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener_UnlockAni(a, t, n); });
+    unlockArmature = LockArmature::attach(locks[keshi], ANI_KESHI_UNLOCK, false,
+                                          [this](Armature* a, MovementEventType t, const std::string& n) {
+                                              AnimationMovementEventListener_UnlockAni(a, t, n);
+                                          });
     player()->setKeyIsUnLock(role, keshi, true);
     if (unlockArmature == nullptr) {
         locks[keshi]->setVisible(false);
@@ -412,7 +431,8 @@ void SelectKeshiForm::runUnlockKeshiAnimation_Delay(float) {
     LockArmature::play(unlockArmature, ANI_KESHI_UNLOCK);
 }
 
-void SelectKeshiForm::AnimationMovementEventListener_UnlockAni(Armature*, MovementEventType type, const std::string&) {
+void SelectKeshiForm::AnimationMovementEventListener_UnlockAni(Armature*, MovementEventType type,
+                                                               const std::string&) {
     if (type != MovementEventType::Complete) {
         return;
     }
@@ -423,7 +443,8 @@ void SelectKeshiForm::AnimationMovementEventListener_UnlockAni(Armature*, Moveme
 
 void SelectKeshiForm::onSelectButtonClicked(Ref* sender, TouchEventType type) {
     // A door that slides by during a scroll is not the one in view: it waits until the floors rest.
-    if (type != TouchEventType::Ended || isDoorOrArrowBlocked() || propPanel->getNumberOfRunningActions() > 0) {
+    if (type != TouchEventType::Ended || isDoorOrArrowBlocked() ||
+        propPanel->getNumberOfRunningActions() > 0) {
         return;
     }
     auto* door = static_cast<Widget*>(sender);
@@ -455,7 +476,8 @@ void SelectKeshiForm::shakeLock(int keshi) {
     }
 }
 
-void SelectKeshiForm::AnimationMovementEventListener(Armature*, MovementEventType type, const std::string& name) {
+void SelectKeshiForm::AnimationMovementEventListener(Armature*, MovementEventType type,
+                                                     const std::string& name) {
     if (type != MovementEventType::Complete) {
         return;
     }

@@ -40,8 +40,8 @@ constexpr int ROLE_COUNT = EGameRoleType_Count;
 constexpr int STAR_TAG = 10000;  // + 1, 2, 3
 constexpr int SELECT_PARTICLE_TAG = 100015;
 constexpr int ANI_ROLE_UNLOCK = 320;
-constexpr float PANEL_SWIPE = 50.0f;   // units since the finger went down or the last turn
-constexpr float ROLE_DRAG = 100.0f;    // units from where the finger went down
+constexpr float PANEL_SWIPE = 50.0f;  // units since the finger went down or the last turn
+constexpr float ROLE_DRAG = 100.0f;   // units from where the finger went down
 constexpr float SIDE_SCALE = 0.7f;
 const Color3B GREY(128, 128, 128);
 const Color3B WHITE(255, 255, 255);
@@ -136,7 +136,8 @@ bool SelectRoleForm::init() {
     overlay->setVisible(false);
 
     for (int slot = 0; slot < 3; ++slot) {
-        slotImage(slot)->addTouchEventListener([this](Ref* s, TouchEventType t) { onRoleSelectBtnClick(s, t); });
+        slotImage(slot)->addTouchEventListener(
+            [this](Ref* s, TouchEventType t) { onRoleSelectBtnClick(s, t); });
     }
 
     Player* current = player();
@@ -161,8 +162,9 @@ bool SelectRoleForm::bindWidgets(Widget* root) {
     overlay = Widget::seekByName(root, "Panel_geceng");
     devButton = Widget::seekByName(root, "Button_dev");
     roleWidgets[0].setWidget(panel ? Widget::seekByName(panel, "Panel_role") : nullptr, false);
-    bool complete = shade && rightButton && leftButton && overlay && Widget::seekByName(root, "Button_return") &&
-                    roleWidgets[0].widget() && player() != nullptr;
+    bool complete = shade && rightButton && leftButton && overlay &&
+                    Widget::seekByName(root, "Button_return") && roleWidgets[0].widget() &&
+                    player() != nullptr;
     for (int slot = 0; complete && slot < 3; ++slot) {
         // The slots show pictures: anything but an image view cannot take them.
         Widget* image = Widget::seekByName<ImageView>(panel, SLOT_NAMES[slot]);
@@ -209,7 +211,9 @@ int SelectRoleForm::getNextRoleType() const {
     return currentRoleIndex == ROLE_COUNT - 1 ? 0 : currentRoleIndex + 1;
 }
 
-bool SelectRoleForm::awaitsCeremony(int role) const { return role == awaitingRole && !roleUnlockAniPlayed(); }
+bool SelectRoleForm::awaitsCeremony(int role) const {
+    return role == awaitingRole && !roleUnlockAniPlayed();
+}
 
 bool SelectRoleForm::isRoleLocked(int role) const {
     const Role* record = roleRecord(role);
@@ -281,7 +285,8 @@ void SelectRoleForm::HandleArrowLeft() {
     WidgetTurnEffect(EUIRoleIndex_Current, true, false);
     WidgetTurnEffect(EUIRoleIndex_Next, true, true);
     shade->runAction(Sequence::create(FadeOut::create(0.25f), FadeIn::create(0.25f)));
-    rightButton->runAction(Sequence::create(MoveBy::create(0.25f, Vec2(-20, 0)), MoveBy::create(0.25f, Vec2(20, 0))));
+    rightButton->runAction(
+        Sequence::create(MoveBy::create(0.25f, Vec2(-20, 0)), MoveBy::create(0.25f, Vec2(20, 0))));
 }
 
 void SelectRoleForm::HandleArrowRight() {
@@ -293,7 +298,8 @@ void SelectRoleForm::HandleArrowRight() {
     WidgetTurnEffect(EUIRoleIndex_Current, false, false);
     WidgetTurnEffect(EUIRoleIndex_Next, false, false);
     shade->runAction(Sequence::create(FadeOut::create(0.25f), FadeIn::create(0.25f)));
-    leftButton->runAction(Sequence::create(MoveBy::create(0.25f, Vec2(20, 0)), MoveBy::create(0.25f, Vec2(-20, 0))));
+    leftButton->runAction(
+        Sequence::create(MoveBy::create(0.25f, Vec2(20, 0)), MoveBy::create(0.25f, Vec2(-20, 0))));
 }
 
 void SelectRoleForm::WidgetTurnEffect(int slot, bool towardsLeft, bool becomesCentre) {
@@ -302,9 +308,15 @@ void SelectRoleForm::WidgetTurnEffect(int slot, bool towardsLeft, bool becomesCe
     const Vec2 R = roleWidgets[EUIRoleIndex_Next + 1].getInitialPos();
     Vec2 d;
     switch (slot) {
-        case EUIRoleIndex_Front: d = towardsLeft ? Vec2(L.x - C.x, 0) : C - L; break;
-        case EUIRoleIndex_Current: d = towardsLeft ? L - C : R - C; break;
-        default: d = towardsLeft ? C - R : Vec2(R.x - C.x, 0); break;
+        case EUIRoleIndex_Front:
+            d = towardsLeft ? Vec2(L.x - C.x, 0) : C - L;
+            break;
+        case EUIRoleIndex_Current:
+            d = towardsLeft ? L - C : R - C;
+            break;
+        default:
+            d = towardsLeft ? C - R : Vec2(R.x - C.x, 0);
+            break;
     }
     Widget* image = slotImage(slot);
     image->stopAllActions();
@@ -409,7 +421,8 @@ void SelectRoleForm::confirmRole() {
             Spawn::create(EaseExponentialIn::create(ScaleTo::create(0.5f, 0.2f)), FadeTo::create(0.5f, 128)));
     }
     centre->setScale(1.2f);
-    centre->runAction(Sequence::create(DelayTime::create(0.3f), EaseBounceOut::create(ScaleTo::create(0.7f, 1.0f)),
+    centre->runAction(Sequence::create(DelayTime::create(0.3f),
+                                       EaseBounceOut::create(ScaleTo::create(0.7f, 1.0f)),
                                        CallFunc::create([this] { RoleSelectComplete(); })));
     centre->setTouchEnabled(false);
     centre->removeChildByTag(SELECT_PARTICLE_TAG);
@@ -425,9 +438,10 @@ void SelectRoleForm::shakeLock() {
         return;
     }
     // The shake leaves the lock when it ends (the listener below).
-    if (LockArmature::shake(locks[EUIRoleIndex_Current], [this](Armature* a, MovementEventType t, const std::string& n) {
-            AnimationMovementEventListener(a, t, n);
-        })) {
+    if (LockArmature::shake(locks[EUIRoleIndex_Current],
+                            [this](Armature* a, MovementEventType t, const std::string& n) {
+                                AnimationMovementEventListener(a, t, n);
+                            })) {
         lockShakeReady = false;
     }
 }
@@ -490,9 +504,10 @@ void SelectRoleForm::ShowHandButtonTip(Ref*) {
 }
 
 void SelectRoleForm::runUnlockRoleAnimation(float) {
-    unlockArmature = LockArmature::attach(
-        locks[EUIRoleIndex_Current], ANI_ROLE_UNLOCK, true,
-        [this](Armature* a, MovementEventType t, const std::string& n) { AnimationMovementEventListener_UnlockAni(a, t, n); });
+    unlockArmature = LockArmature::attach(locks[EUIRoleIndex_Current], ANI_ROLE_UNLOCK, true,
+                                          [this](Armature* a, MovementEventType t, const std::string& n) {
+                                              AnimationMovementEventListener_UnlockAni(a, t, n);
+                                          });
     if (unlockArmature == nullptr) {
         AnimationMovementEventListener_UnlockAni(nullptr, MovementEventType::Complete, "");
         return;
@@ -501,7 +516,8 @@ void SelectRoleForm::runUnlockRoleAnimation(float) {
     LockArmature::play(unlockArmature, ANI_ROLE_UNLOCK);
 }
 
-void SelectRoleForm::AnimationMovementEventListener_UnlockAni(Armature*, MovementEventType type, const std::string&) {
+void SelectRoleForm::AnimationMovementEventListener_UnlockAni(Armature*, MovementEventType type,
+                                                              const std::string&) {
     if (type != MovementEventType::Complete) {
         return;
     }

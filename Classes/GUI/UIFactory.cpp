@@ -35,33 +35,53 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg) {
     }
 }
 
-LogoForm* UIFactory::showLogoForm() { return showForm<LogoForm>(WINDOW_ID_LOGO); }
+LogoForm* UIFactory::showLogoForm() {
+    return showForm<LogoForm>(WINDOW_ID_LOGO);
+}
 
-HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WINDOW_ID_HOME); }
+HomeForm* UIFactory::showHomeForm() {
+    return showForm<HomeForm>(WINDOW_ID_HOME);
+}
 
-GameForm* UIFactory::showGameForm() { return showForm<GameForm>(WINDOW_ID_GAME); }
+GameForm* UIFactory::showGameForm() {
+    return showForm<GameForm>(WINDOW_ID_GAME);
+}
 
-PhotoForm* UIFactory::showPhotoForm(Form* parent) { return showForm<PhotoForm>(WINDOW_ID_PHOTO, parent); }
+PhotoForm* UIFactory::showPhotoForm(Form* parent) {
+    return showForm<PhotoForm>(WINDOW_ID_PHOTO, parent);
+}
 
-DrawForm* UIFactory::showDrawForm() { return showForm<DrawForm>(WINDOW_ID_DRAW); }
+DrawForm* UIFactory::showDrawForm() {
+    return showForm<DrawForm>(WINDOW_ID_DRAW);
+}
 
 BinglibenForm* UIFactory::showBinglibenForm(int type, const eng::Vec2& from) {
     return showForm<BinglibenForm>(WINDOW_ID_BINGLIBEN, static_cast<EGameBingliben>(type), from);
 }
 
-CompleteForm* UIFactory::showCompleteForm() { return showForm<CompleteForm>(WINDOW_ID_COMPLETE); }
+CompleteForm* UIFactory::showCompleteForm() {
+    return showForm<CompleteForm>(WINDOW_ID_COMPLETE);
+}
 
 UnlockTipForm* UIFactory::showUnlockTipForm(bool isRole, int index) {
     return showForm<UnlockTipForm>(WINDOW_ID_UNLOCK_TIP, isRole, index);
 }
 
-AdornForm* UIFactory::showAdornForm() { return showForm<AdornForm>(WINDOW_ID_ADORN); }
+AdornForm* UIFactory::showAdornForm() {
+    return showForm<AdornForm>(WINDOW_ID_ADORN);
+}
 
-BrushForm* UIFactory::showBrushForm() { return showForm<BrushForm>(WINDOW_ID_BRUSH); }
+BrushForm* UIFactory::showBrushForm() {
+    return showForm<BrushForm>(WINDOW_ID_BRUSH);
+}
 
-PictureForm* UIFactory::showPictureForm() { return showForm<PictureForm>(WINDOW_ID_PICTURE); }
+PictureForm* UIFactory::showPictureForm() {
+    return showForm<PictureForm>(WINDOW_ID_PICTURE);
+}
 
-BandAidForm* UIFactory::showBandAidForm() { return showForm<BandAidForm>(WINDOW_ID_BANDAID); }
+BandAidForm* UIFactory::showBandAidForm() {
+    return showForm<BandAidForm>(WINDOW_ID_BANDAID);
+}
 
 InsideForm* UIFactory::showInsideForm(int type) {
     return showForm<InsideForm>(WINDOW_ID_INSIDE, static_cast<EGameItemType>(type));
@@ -71,6 +91,10 @@ PinjieForm* UIFactory::showPinjieForm(int type) {
     return showForm<PinjieForm>(WINDOW_ID_PINJIE, static_cast<EGameItemType>(type));
 }
 
-SelectRoleForm* UIFactory::showSelectRoleForm() { return showForm<SelectRoleForm>(WINDOW_ID_SELECT_ROLE); }
+SelectRoleForm* UIFactory::showSelectRoleForm() {
+    return showForm<SelectRoleForm>(WINDOW_ID_SELECT_ROLE);
+}
 
-SelectKeshiForm* UIFactory::showSelectKeshiForm() { return showForm<SelectKeshiForm>(WINDOW_ID_SELECT_KESHI); }
+SelectKeshiForm* UIFactory::showSelectKeshiForm() {
+    return showForm<SelectKeshiForm>(WINDOW_ID_SELECT_KESHI);
+}

@@ -55,8 +55,9 @@ public:
     // A yes-only or yes/no box on the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 
-    // The refusal rule every show operation goes through. Constructs and initialises F (whose constructor registers it); hands it to the autorelease
-    // pool on success. None when a form of that identity is alive or init() fails.
+    // The refusal rule every show operation goes through. Constructs and initialises F (whose constructor
+    // registers it); hands it to the autorelease pool on success. None when a form of that identity is alive
+    // or init() fails.
     template <typename F, typename... Args>
     F* showForm(WINDOW_ID id, Args&&... args) {
         if (UIManager::getInstance()->findForm(id) != nullptr) {

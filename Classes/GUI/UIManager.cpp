@@ -8,7 +8,9 @@ Form* UIManager::createForm(WINDOW_ID id, Form* form) {
     return form;
 }
 
-Form* UIManager::findForm(WINDOW_ID id) const { return isValid(id) ? forms[id] : nullptr; }
+Form* UIManager::findForm(WINDOW_ID id) const {
+    return isValid(id) ? forms[id] : nullptr;
+}
 
 void UIManager::releaseForm(WINDOW_ID id) {
     if (isValid(id)) {

@@ -15,7 +15,8 @@ namespace {
 
 void JNICALL requestExit(JNIEnv*, jclass) {
     // The host may ask from any thread; the director is main-thread only.
-    eng::Director::getInstance()->getScheduler()->performOnMainThread([] { eng::Director::getInstance()->end(); });
+    eng::Director::getInstance()->getScheduler()->performOnMainThread(
+        [] { eng::Director::getInstance()->end(); });
 }
 
 std::vector<std::string> vmOptions(bool headless) {
@@ -32,8 +33,8 @@ void bindHostNatives(const std::string& jarPath) {
     if (JavaHost::bindNatives(KelJni::HOST_ACTIVITY_CLASS)) {
         eng::logInfo("Java host from %s", jarPath.c_str());
     } else {
-        eng::logError("Java host: %s is not in %s; the bridge takes its fallbacks", KelJni::HOST_ACTIVITY_CLASS,
-                      jarPath.c_str());
+        eng::logError("Java host: %s is not in %s; the bridge takes its fallbacks",
+                      KelJni::HOST_ACTIVITY_CLASS, jarPath.c_str());
     }
 }
 
@@ -51,7 +52,8 @@ bool JavaHost::start(const std::string& jarPath, bool headless) {
 }
 
 void JavaHost::startInBackground(const std::string& jarPath, bool headless) {
-    eng::JavaVirtualMachine::startInBackground({jarPath}, vmOptions(headless), [jarPath] { bindHostNatives(jarPath); });
+    eng::JavaVirtualMachine::startInBackground({jarPath}, vmOptions(headless),
+                                               [jarPath] { bindHostNatives(jarPath); });
 }
 
 bool JavaHost::bindNatives(const char* className) {
@@ -88,7 +90,8 @@ void JavaHost::stop() {
     {
         // Its class reference goes before the VM does.
         eng::JniStaticMethod closeWindows;
-        if (eng::JniUtility::findStaticMethod(closeWindows, KelJni::HOST_ACTIVITY_CLASS, "closeWindows", "()V")) {
+        if (eng::JniUtility::findStaticMethod(closeWindows, KelJni::HOST_ACTIVITY_CLASS, "closeWindows",
+                                              "()V")) {
             closeWindows.env->CallStaticVoidMethod(closeWindows.classRef, closeWindows.method);
             eng::JniUtility::clearException(closeWindows.env, "closeWindows");
         }

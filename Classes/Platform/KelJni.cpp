@@ -97,7 +97,7 @@ private:
         }
         eng::JniStaticMethod method;
         call_.reachedHost = eng::JniUtility::findStaticMethod(method, hostClass, call_.method.c_str(),
-                                                               call_.signature.c_str());
+                                                              call_.signature.c_str());
         if (call_.reachedHost) {
             JNIEnv* env = method.env;
             if (env->PushLocalFrame(static_cast<jint>(kinds_.size()) + 8) == JNI_OK) {
@@ -152,11 +152,15 @@ public:
     }
 };
 
-eng::Scheduler* scheduler() { return eng::Director::getInstance()->getScheduler(); }
+eng::Scheduler* scheduler() {
+    return eng::Director::getInstance()->getScheduler();
+}
 
 }  // namespace
 
-KelJni::KelJni() { scheduler()->schedule(ENG_SCHEDULE_SELECTOR(KelJni::Tick), this, 1.0f, false); }
+KelJni::KelJni() {
+    scheduler()->schedule(ENG_SCHEDULE_SELECTOR(KelJni::Tick), this, 1.0f, false);
+}
 
 KelJni::~KelJni() {
     if (eng::Director* director = eng::Director::existingInstance()) {
@@ -168,15 +172,25 @@ void KelJni::setHostClassForTesting(const char* className) {
     hostClass = className ? className : HOST_ACTIVITY_CLASS;
 }
 
-void KelJni::share() { HostRequest("share", "()V").callVoid(); }
+void KelJni::share() {
+    HostRequest("share", "()V").callVoid();
+}
 
-void KelJni::comment() { HostRequest("comment", "()V").callVoid(); }
+void KelJni::comment() {
+    HostRequest("comment", "()V").callVoid();
+}
 
-void KelJni::showParentsMail() { HostRequest("showParentsMail", "()V").callVoid(); }
+void KelJni::showParentsMail() {
+    HostRequest("showParentsMail", "()V").callVoid();
+}
 
-void KelJni::ExitGame() { HostRequest("ExitGame", "()V").callVoid(); }
+void KelJni::ExitGame() {
+    HostRequest("ExitGame", "()V").callVoid();
+}
 
-bool KelJni::checkCanSaveImg() { return HostRequest("checkCanSaveImg", "()Z").callBoolean(true); }
+bool KelJni::checkCanSaveImg() {
+    return HostRequest("checkCanSaveImg", "()Z").callBoolean(true);
+}
 
 std::string KelJni::getCaptureImgPath() {
     return HostRequest("getCaptureImgPath", "()Ljava/lang/String;").callString();
@@ -186,15 +200,21 @@ void KelJni::FlushCapturePicture(char* path) {
     HostRequest("flushCameraEnviroment", "(Ljava/lang/String;)V").text(path).callVoid();
 }
 
-void KelJni::shareToEmail(char* path) { HostRequest("sendEmail", "(Ljava/lang/String;)V").text(path).callVoid(); }
+void KelJni::shareToEmail(char* path) {
+    HostRequest("sendEmail", "(Ljava/lang/String;)V").text(path).callVoid();
+}
 
 void KelJni::showAndordTestLog(const char* text) {
     HostRequest("showAndordTestLog", "(Ljava/lang/String;)V").text(text).callVoid();
 }
 
-void KelJni::showBannerAD() { HostRequest("showBannerAD", "()V").callVoid(); }
+void KelJni::showBannerAD() {
+    HostRequest("showBannerAD", "()V").callVoid();
+}
 
-void KelJni::hideBannerAD() { HostRequest("hideBannerAD", "()V").callVoid(); }
+void KelJni::hideBannerAD() {
+    HostRequest("hideBannerAD", "()V").callVoid();
+}
 
 void KelJni::showPopAD() {
     if (secondsSinceInterstitial < INTERSTITIAL_GAP) {
@@ -204,9 +224,13 @@ void KelJni::showPopAD() {
     secondsSinceInterstitial = 0.0f;
 }
 
-void KelJni::Tick(float dt) { secondsSinceInterstitial = std::min(secondsSinceInterstitial + dt, INTERSTITIAL_CAP); }
+void KelJni::Tick(float dt) {
+    secondsSinceInterstitial = std::min(secondsSinceInterstitial + dt, INTERSTITIAL_CAP);
+}
 
-bool KelJni::HaveNativeAd() { return HostRequest("hasNaiveAd", "()Z").callBoolean(true); }
+bool KelJni::HaveNativeAd() {
+    return HostRequest("hasNaiveAd", "()Z").callBoolean(true);
+}
 
 int KelJni::ShowNativeAdWithRect(int x, int y, int w, int h) {
     backgroundRetryCount = 0;
@@ -225,7 +249,8 @@ void KelJni::addNativeAdShowBg(int x, int y, int w, int h) {
     }
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (scene == nullptr) {
-        scheduler()->schedule(ENG_SCHEDULE_SELECTOR(KelJni::delayShowBg), this, 0.0f, 0, kBackgroundDelay, false);
+        scheduler()->schedule(ENG_SCHEDULE_SELECTOR(KelJni::delayShowBg), this, 0.0f, 0, kBackgroundDelay,
+                              false);
         return;
     }
     // The scene owns the one-shot: it is dropped if the scene goes first. A bridge destroyed
@@ -235,14 +260,16 @@ void KelJni::addNativeAdShowBg(int x, int y, int w, int h) {
             if (!KelJni::hasInstance()) {
                 return;
             }
-            NativeAdBackground* layer = NativeAdBackground::create(static_cast<float>(w), static_cast<float>(h));
+            NativeAdBackground* layer =
+                NativeAdBackground::create(static_cast<float>(w), static_cast<float>(h));
             if (layer == nullptr) {
                 return;
             }
             KelJni::getInstance()->backgroundLayer = layer;
             scene->addChild(layer);
             layer->setLocalZOrder(kBackgroundZOrder);
-            layer->setPosition(scene->convertToNodeSpace(eng::Vec2(static_cast<float>(x), static_cast<float>(y))));
+            layer->setPosition(
+                scene->convertToNodeSpace(eng::Vec2(static_cast<float>(x), static_cast<float>(y))));
         },
         kBackgroundDelay, kBackgroundKey);
 }
@@ -278,7 +305,9 @@ void KelJni::forgetBackgroundLayer(const eng::LayerColor* layer) {
     }
 }
 
-bool KelJni::canPlayVideo() { return HostRequest("hasVideoAd", "()Z").callBoolean(false); }
+bool KelJni::canPlayVideo() {
+    return HostRequest("hasVideoAd", "()Z").callBoolean(false);
+}
 
 void KelJni::playVideo(const char* key) {
     eng::Director::getInstance()->stopAnimation();
@@ -335,7 +364,7 @@ std::string KelJni::formatTimeStamp(const std::tm& local) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_pomerle_host_HostActivity_watchVideoComplete(JNIEnv* env, jclass, jint result,
-                                                                            jstring key) {
+                                                                             jstring key) {
     // Possibly on a thread of the host's own: only the hand-over happens here.
     KelJni::onVideoComplete(static_cast<int>(result), eng::JniUtility::toUtf8(env, key));
 }
@@ -354,5 +383,4 @@ JNIEXPORT jfloatArray JNICALL Java_org_pomerle_host_HostActivity_getContentDesig
     env->SetFloatArrayRegion(array, 0, 2, values);
     return array;
 }
-
 }

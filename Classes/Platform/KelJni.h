@@ -98,7 +98,7 @@ private:
 // bound by JavaHost for a VM embedded in this process.
 extern "C" {
 JNIEXPORT void JNICALL Java_org_pomerle_host_HostActivity_watchVideoComplete(JNIEnv* env, jclass, jint result,
-                                                                            jstring key);
+                                                                             jstring key);
 // A new float[2]: the design width and height of the engine's view.
 JNIEXPORT jfloatArray JNICALL Java_org_pomerle_host_HostActivity_getContentDesignSize(JNIEnv* env, jclass);
 }

@@ -88,7 +88,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (view == nullptr) {
         // Opening the window and its GL context takes the main thread a while, and a worker can
         // decode the loading screen's picture meanwhile. Only the gl backend decodes pictures.
-        if (getBackend() == Backend::GL) LogoForm::prefetchPictures();
+        if (getBackend() == Backend::GL)
+            LogoForm::prefetchPictures();
         view = createView("Pomerle", kWindow, 1.0f);
         if (view == nullptr) {
             eng::ImagePrefetch::dropAll();
@@ -116,9 +117,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+}
 
-void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+}
 
 void AppDelegate::applicationScreenSizeChanged(int width, int height) {
     eng::logInfo("AppDelegate: the screen is now %d x %d", width, height);

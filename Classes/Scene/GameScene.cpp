@@ -10,11 +10,15 @@
 
 namespace {
 
-Player* currentPlayer() { return EntityMgr::getInstance()->getPlayer(); }
+Player* currentPlayer() {
+    return EntityMgr::getInstance()->getPlayer();
+}
 
 }  // namespace
 
-GameScene* GameScene::create() { return eng::createInitialized<GameScene>(); }
+GameScene* GameScene::create() {
+    return eng::createInitialized<GameScene>();
+}
 
 GameScene::GameScene() {
     SoundManage::getInstance()->stopMusic();

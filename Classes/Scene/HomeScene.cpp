@@ -3,7 +3,9 @@
 #include "GUI/HomeForm.h"
 #include "GUI/UIFactory.h"
 
-HomeScene* HomeScene::create() { return eng::createInitialized<HomeScene>(); }
+HomeScene* HomeScene::create() {
+    return eng::createInitialized<HomeScene>();
+}
 
 bool HomeScene::init() {
     if (!Scene::init()) {

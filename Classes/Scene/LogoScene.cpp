@@ -3,7 +3,9 @@
 #include "GUI/LogoForm.h"
 #include "GUI/UIFactory.h"
 
-LogoScene* LogoScene::create() { return eng::createInitialized<LogoScene>(); }
+LogoScene* LogoScene::create() {
+    return eng::createInitialized<LogoScene>();
+}
 
 bool LogoScene::init() {
     if (!Scene::init()) {

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "anim/Armature.h"
+#include "anim/Bone.h"
 #include "core/Director.h"
 #include "core/Scheduler.h"
 #include "render/ImagePrefetch.h"
-#include "anim/Bone.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"

@@ -74,12 +74,23 @@ void Pomerle::onStatusChanged(ESceneID id) {
         fitDesignResolutionToFrame();
     }
     switch (id) {
-        case SCENE_LOGO: runLogoScene(); break;
-        case SCENE_HOME: replaceWith(HomeScene::create()); break;
-        case SCENE_SELECT_ROLE: replaceWith(SelectRoleScene::create()); break;
-        case SCENE_SELECT_KESHI: replaceWith(SelectKeshiScene::create()); break;
-        case SCENE_GAME: replaceWith(GameScene::create()); break;
-        default: break;
+        case SCENE_LOGO:
+            runLogoScene();
+            break;
+        case SCENE_HOME:
+            replaceWith(HomeScene::create());
+            break;
+        case SCENE_SELECT_ROLE:
+            replaceWith(SelectRoleScene::create());
+            break;
+        case SCENE_SELECT_KESHI:
+            replaceWith(SelectKeshiScene::create());
+            break;
+        case SCENE_GAME:
+            replaceWith(GameScene::create());
+            break;
+        default:
+            break;
     }
 }
 

@@ -3,7 +3,9 @@
 #include "GUI/SelectKeshiForm.h"
 #include "GUI/UIFactory.h"
 
-SelectKeshiScene* SelectKeshiScene::create() { return eng::createInitialized<SelectKeshiScene>(); }
+SelectKeshiScene* SelectKeshiScene::create() {
+    return eng::createInitialized<SelectKeshiScene>();
+}
 
 bool SelectKeshiScene::init() {
     if (!Scene::init()) {

@@ -3,7 +3,9 @@
 #include "GUI/SelectRoleForm.h"
 #include "GUI/UIFactory.h"
 
-SelectRoleScene* SelectRoleScene::create() { return eng::createInitialized<SelectRoleScene>(); }
+SelectRoleScene* SelectRoleScene::create() {
+    return eng::createInitialized<SelectRoleScene>();
+}
 
 bool SelectRoleScene::init() {
     if (!Scene::init()) {

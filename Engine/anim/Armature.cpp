@@ -1,12 +1,12 @@
 #include "anim/Armature.h"
 
+#include <algorithm>
+
 #include "anim/ArmatureAnimation.h"
 #include "anim/ArmatureDataManager.h"
 #include "anim/Bone.h"
 #include "core/Log.h"
 #include "render/Sprite.h"
-
-#include <algorithm>
 
 namespace eng {
 
@@ -44,7 +44,8 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureData> data) {
     setName(data_->name);
     for (const BoneData& boneData : data_->bones) {
         // Data made in code may break the parents-first rule; such a bone hangs on the armature.
-        const bool parentKnown = boneData.parent >= 0 && static_cast<std::size_t>(boneData.parent) < bones_.size();
+        const bool parentKnown =
+            boneData.parent >= 0 && static_cast<std::size_t>(boneData.parent) < bones_.size();
         Bone* parent = parentKnown ? bones_[boneData.parent] : nullptr;
         Bone* bone = Bone::create(this, boneData, parent);
         bone->retain();
@@ -54,7 +55,8 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureData> data) {
     animation_->retain();
 
     updateBones();
-    const Rect box = data_->hasBox ? Rect(data_->boxX, data_->boxY, data_->boxWidth, data_->boxHeight) : restBox();
+    const Rect box =
+        data_->hasBox ? Rect(data_->boxX, data_->boxY, data_->boxWidth, data_->boxHeight) : restBox();
     boneToNode_ = AffineTransform::IDENTITY.translate(-box.origin.x, -box.origin.y);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(box.size);
@@ -72,7 +74,9 @@ Vec2 Armature::getBonePosition(const Bone* bone) {
     return bone->getBoneToArmatureTransform().concat(boneToNode_).apply(Vec2(0, 0));
 }
 
-void Armature::update(float dt) { animation_->update(dt); }
+void Armature::update(float dt) {
+    animation_->update(dt);
+}
 
 void Armature::updateBones() {
     if (!bonesDirty_) {

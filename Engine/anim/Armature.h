@@ -1,11 +1,11 @@
 #pragma once
 
-#include "anim/ArmatureData.h"
-#include "core/Node.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "anim/ArmatureData.h"
+#include "core/Node.h"
 
 namespace eng {
 

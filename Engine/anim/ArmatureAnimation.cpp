@@ -1,10 +1,10 @@
 #include "anim/ArmatureAnimation.h"
 
+#include <cmath>
+
 #include "anim/Armature.h"
 #include "anim/Bone.h"
 #include "core/Log.h"
-
-#include <cmath>
 
 namespace eng {
 namespace {
@@ -180,7 +180,8 @@ bool ArmatureAnimation::fireFrameEvents(float from, float to) {
         }
         if (frameCallback_) {
             const std::vector<Bone*>& bones = armature_->getBones();
-            Bone* bone = e.bone >= 0 && static_cast<std::size_t>(e.bone) < bones.size() ? bones[e.bone] : nullptr;
+            Bone* bone =
+                e.bone >= 0 && static_cast<std::size_t>(e.bone) < bones.size() ? bones[e.bone] : nullptr;
             // A copy: the callback may replace itself.
             const FrameEventCallback callback = frameCallback_;
             callback(bone, e.name, e.frame, static_cast<int>(to));

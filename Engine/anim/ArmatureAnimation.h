@@ -1,11 +1,11 @@
 #pragma once
 
-#include "anim/ArmatureData.h"
-#include "core/Ref.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "anim/ArmatureData.h"
+#include "core/Ref.h"
 
 namespace eng {
 
@@ -14,7 +14,8 @@ class Bone;
 
 enum class MovementEventType { Start = 0, Complete = 1, LoopComplete = 2 };
 
-using MovementEventCallback = std::function<void(Armature*, MovementEventType, const std::string& movementName)>;
+using MovementEventCallback =
+    std::function<void(Armature*, MovementEventType, const std::string& movementName)>;
 // (bone, event name, the frame the event sits on, the frame play had reached when it fired)
 using FrameEventCallback =
     std::function<void(Bone*, const std::string& eventName, int originFrame, int currentFrame)>;
@@ -63,7 +64,7 @@ private:
     float blendElapsed_ = 0;
     std::vector<BonePose> blendFrom_;
     std::vector<const BoneTimeline*> timelines_;  // by bone index; nullptr: the bone rests
-    unsigned generation_ = 0;  // bumped by play/stop so callbacks that restart are noticed
+    unsigned generation_ = 0;                     // bumped by play/stop so callbacks that restart are noticed
     MovementEventCallback movementCallback_;
     FrameEventCallback frameCallback_;
 };

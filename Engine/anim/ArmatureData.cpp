@@ -11,12 +11,8 @@ BonePose BonePose::lerp(const BonePose& a, const BonePose& b, float t) {
 }
 
 BonePose BonePose::applied(const BonePose& change) const {
-    return {x + change.x,
-            y + change.y,
-            rotation + change.rotation,
-            scaleX * change.scaleX,
-            scaleY * change.scaleY,
-            opacity * change.opacity / 255.0f};
+    return {x + change.x,           y + change.y,           rotation + change.rotation,
+            scaleX * change.scaleX, scaleY * change.scaleY, opacity * change.opacity / 255.0f};
 }
 
 BonePose BoneTimeline::sample(float frame) const {

@@ -20,7 +20,7 @@ struct BonePose {
 
 struct BoneData {
     std::string name;
-    int parent = -1;  // index into ArmatureData::bones, -1 for a bone on the armature itself
+    int parent = -1;      // index into ArmatureData::bones, -1 for a bone on the armature itself
     std::string display;  // sprite-frame name; empty draws nothing
     float displayAnchorX = 0.5f, displayAnchorY = 0.5f;
     BonePose rest;

@@ -11,7 +11,8 @@ ArmatureDataManager* instance = nullptr;
 
 // Pictures are looked up when bones show them; a name the sheets lack is a content fault, reported
 // once here rather than every time an armature is made.
-void reportMissingFrames(const ArmatureData& armature, const std::string& file, std::vector<ArmatureIssue>* issues) {
+void reportMissingFrames(const ArmatureData& armature, const std::string& file,
+                         std::vector<ArmatureIssue>* issues) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     const auto missing = findMissingFrames(
         armature, [&](const std::string& frame) { return frames->findSpriteFrame(frame) != nullptr; });

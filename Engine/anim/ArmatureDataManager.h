@@ -1,13 +1,13 @@
 #pragma once
 
-#include "anim/ArmatureData.h"
-#include "anim/ArmatureDataReader.h"
-
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "anim/ArmatureData.h"
+#include "anim/ArmatureDataReader.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
 #include "anim/ArmatureDataReader.h"
 
-#include "core/JsonParse.h"
-#include "core/Log.h"
-
 #include <rapidjson/document.h>
 
 #include <algorithm>
+
+#include "core/JsonParse.h"
+#include "core/Log.h"
 
 namespace eng {
 namespace {
@@ -48,7 +48,8 @@ public:
             const bool duplicate = std::any_of(out.armatures.begin(), out.armatures.end(),
                                                [&](const ArmatureData& o) { return o.name == a.name; });
             if (duplicate) {
-                report(ArmatureError::Duplicate, path + ".name", "armature \"" + a.name + "\" is defined twice");
+                report(ArmatureError::Duplicate, path + ".name",
+                       "armature \"" + a.name + "\" is defined twice");
                 continue;
             }
             out.armatures.push_back(std::move(a));
@@ -71,9 +72,10 @@ private:
             }
         }
         if (const Value* box = member(v, "box")) {
-            const bool ok = box->IsArray() && box->Size() == 4 &&
-                            std::all_of(box->Begin(), box->End(), [](const Value& n) { return n.IsNumber(); }) &&
-                            (*box)[2].GetFloat() >= 0 && (*box)[3].GetFloat() >= 0;
+            const bool ok =
+                box->IsArray() && box->Size() == 4 &&
+                std::all_of(box->Begin(), box->End(), [](const Value& n) { return n.IsNumber(); }) &&
+                (*box)[2].GetFloat() >= 0 && (*box)[3].GetFloat() >= 0;
             if (ok) {
                 out.hasBox = true;
                 out.boxX = (*box)[0].GetFloat();
@@ -137,7 +139,8 @@ private:
                 bad(path, "bones", "must be an object of bone name to keyframes");
             } else {
                 for (auto it = bones->MemberBegin(); it != bones->MemberEnd(); ++it) {
-                    timeline(it->name.GetString(), it->value, path + ".bones." + it->name.GetString(), arm, m);
+                    timeline(it->name.GetString(), it->value, path + ".bones." + it->name.GetString(), arm,
+                             m);
                 }
             }
         }
@@ -145,8 +148,9 @@ private:
             for (rapidjson::SizeType i = 0; i < events->Size(); ++i) {
                 event((*events)[i], indexed(path + ".events", i), arm, m);
             }
-            std::stable_sort(m.events.begin(), m.events.end(),
-                             [](const FrameEventData& a, const FrameEventData& b) { return a.frame < b.frame; });
+            std::stable_sort(
+                m.events.begin(), m.events.end(),
+                [](const FrameEventData& a, const FrameEventData& b) { return a.frame < b.frame; });
         }
         arm.movements.push_back(std::move(m));
     }
@@ -205,7 +209,8 @@ private:
         if (string(v, path, "bone", boneName)) {
             e.bone = arm.boneIndex(boneName);
             if (e.bone < 0) {
-                report(ArmatureError::UnknownBone, path + ".bone", "no bone \"" + boneName + "\" in the armature");
+                report(ArmatureError::UnknownBone, path + ".bone",
+                       "no bone \"" + boneName + "\" in the armature");
                 return;
             }
         }
@@ -286,8 +291,8 @@ private:
         }
     }
 
-    bool integer(const Value& v, const std::string& path, const char* key, int& out,
-                 int lo = INT32_MIN, int hi = INT32_MAX) {
+    bool integer(const Value& v, const std::string& path, const char* key, int& out, int lo = INT32_MIN,
+                 int hi = INT32_MAX) {
         const Value* m = member(v, key);
         if (!m) {
             return false;
@@ -337,8 +342,8 @@ private:
 
 }  // namespace
 
-bool ArmatureDataReader::parse(const std::string& json, const std::string& fileName,
-                               ArmatureFileData& out, std::vector<ArmatureIssue>* issues) {
+bool ArmatureDataReader::parse(const std::string& json, const std::string& fileName, ArmatureFileData& out,
+                               std::vector<ArmatureIssue>* issues) {
     out = {};
     Parser parser(fileName, issues);
     rapidjson::Document doc;

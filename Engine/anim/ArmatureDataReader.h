@@ -1,10 +1,10 @@
 #pragma once
 
-#include "anim/ArmatureData.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "anim/ArmatureData.h"
 
 namespace eng {
 

@@ -18,7 +18,9 @@ Bone::Bone(Armature* armature, const BoneData& data, Bone* parent)
     showDisplay(baseDisplay_);
 }
 
-Bone::~Bone() { safeRelease(display_); }
+Bone::~Bone() {
+    safeRelease(display_);
+}
 
 void Bone::setPosition(const Vec2& offset) {
     offset_ = offset;
@@ -37,7 +39,9 @@ bool Bone::changeDisplay(const std::string& frameName) {
     return true;
 }
 
-const std::string& Bone::getDisplayName() const { return shownFrame_; }
+const std::string& Bone::getDisplayName() const {
+    return shownFrame_;
+}
 
 BonePose Bone::getPose() const {
     BonePose pose = data_.rest.applied(change_);
@@ -72,10 +76,9 @@ void Bone::updateTransform() {
     const BonePose pose = getPose();
     constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
     // Node convention: scale, then rotate clockwise, then translate.
-    AffineTransform local =
-        AffineTransform::IDENTITY.scale(pose.scaleX, pose.scaleY)
-            .concat(AffineTransform::IDENTITY.rotate(-pose.rotation * kDegreesToRadians))
-            .concat(AffineTransform::IDENTITY.translate(pose.x, pose.y));
+    AffineTransform local = AffineTransform::IDENTITY.scale(pose.scaleX, pose.scaleY)
+                                .concat(AffineTransform::IDENTITY.rotate(-pose.rotation * kDegreesToRadians))
+                                .concat(AffineTransform::IDENTITY.translate(pose.x, pose.y));
     toArmature_ = parent_ ? local.concat(parent_->toArmature_) : local;
     worldOpacity_ = parent_ ? pose.opacity * parent_->worldOpacity_ / 255.0f : pose.opacity;
 }
@@ -85,7 +88,8 @@ void Bone::showDisplay(const std::string& frameName) {
         return;
     }
     shownFrame_ = frameName;
-    SpriteFrame* frame = frameName.empty() ? nullptr : SpriteFrameCache::getInstance()->findSpriteFrame(frameName);
+    SpriteFrame* frame =
+        frameName.empty() ? nullptr : SpriteFrameCache::getInstance()->findSpriteFrame(frameName);
     if (!frame) {
         safeRelease(display_);
         return;

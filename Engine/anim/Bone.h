@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "anim/ArmatureData.h"
 #include "core/AffineTransform.h"
 #include "core/Ref.h"
 #include "core/Vec2.h"
-
-#include <string>
 
 namespace eng {
 

@@ -13,7 +13,9 @@ namespace {
 // libraries it would call may already be gone. The host destroys it in order.
 AudioEngine* instance = nullptr;
 
-float clampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+float clampVolume(float volume) {
+    return std::clamp(volume, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -55,17 +57,25 @@ std::string AudioEngine::resolve(const std::string& file) const {
     return FileUtils::getInstance()->fullPathForFilename(file);
 }
 
-void AudioEngine::preloadBackgroundMusic(const std::string& file) { getBackend()->preloadMusic(resolve(file)); }
+void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+    getBackend()->preloadMusic(resolve(file));
+}
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     getBackend()->playMusic(resolve(file), loop);
 }
 
-void AudioEngine::stopBackgroundMusic() { getBackend()->stopMusic(); }
+void AudioEngine::stopBackgroundMusic() {
+    getBackend()->stopMusic();
+}
 
-bool AudioEngine::isBackgroundMusicPlaying() { return getBackend()->isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPlaying() {
+    return getBackend()->isMusicPlaying();
+}
 
-void AudioEngine::preloadEffect(const std::string& file) { getBackend()->preloadEffect(resolve(file)); }
+void AudioEngine::preloadEffect(const std::string& file) {
+    getBackend()->preloadEffect(resolve(file));
+}
 
 unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     if (++lastHandle_ == 0) {
@@ -82,7 +92,9 @@ void AudioEngine::stopEffect(unsigned int handle) {
     }
 }
 
-void AudioEngine::stopAllEffects() { getBackend()->stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    getBackend()->stopAllEffects();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
@@ -94,8 +106,12 @@ void AudioEngine::setEffectsVolume(float volume) {
     getBackend()->setEffectsVolume(effectsVolume_);
 }
 
-void AudioEngine::pauseAll() { getBackend()->pauseAll(); }
+void AudioEngine::pauseAll() {
+    getBackend()->pauseAll();
+}
 
-void AudioEngine::resumeAll() { getBackend()->resumeAll(); }
+void AudioEngine::resumeAll() {
+    getBackend()->resumeAll();
+}
 
 }  // namespace eng

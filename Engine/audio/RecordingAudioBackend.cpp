@@ -18,9 +18,13 @@ std::vector<RecordingAudioBackend::Call> RecordingAudioBackend::callsOf(const st
     return matching;
 }
 
-void RecordingAudioBackend::preloadMusic(const std::string& path) { record("preloadMusic").path = path; }
+void RecordingAudioBackend::preloadMusic(const std::string& path) {
+    record("preloadMusic").path = path;
+}
 
-void RecordingAudioBackend::preloadEffect(const std::string& path) { record("preloadEffect").path = path; }
+void RecordingAudioBackend::preloadEffect(const std::string& path) {
+    record("preloadEffect").path = path;
+}
 
 void RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
     Call& call = record("playMusic");
@@ -46,16 +50,28 @@ void RecordingAudioBackend::playEffect(unsigned int handle, const std::string& p
     call.gain = gain;
 }
 
-void RecordingAudioBackend::stopEffect(unsigned int handle) { record("stopEffect").handle = handle; }
+void RecordingAudioBackend::stopEffect(unsigned int handle) {
+    record("stopEffect").handle = handle;
+}
 
-void RecordingAudioBackend::stopAllEffects() { record("stopAllEffects"); }
+void RecordingAudioBackend::stopAllEffects() {
+    record("stopAllEffects");
+}
 
-void RecordingAudioBackend::setMusicVolume(float volume) { record("setMusicVolume").volume = volume; }
+void RecordingAudioBackend::setMusicVolume(float volume) {
+    record("setMusicVolume").volume = volume;
+}
 
-void RecordingAudioBackend::setEffectsVolume(float volume) { record("setEffectsVolume").volume = volume; }
+void RecordingAudioBackend::setEffectsVolume(float volume) {
+    record("setEffectsVolume").volume = volume;
+}
 
-void RecordingAudioBackend::pauseAll() { record("pauseAll"); }
+void RecordingAudioBackend::pauseAll() {
+    record("pauseAll");
+}
 
-void RecordingAudioBackend::resumeAll() { record("resumeAll"); }
+void RecordingAudioBackend::resumeAll() {
+    record("resumeAll");
+}
 
 }  // namespace eng

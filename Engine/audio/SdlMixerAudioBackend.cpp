@@ -16,7 +16,9 @@ const int kFirstChannelCount = 16;
 const int kOriginalPitch = 100;  // in hundredths
 const int kMostChannels = 256;
 
-int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 // The game's sounds are Ogg Vorbis. Anything else is refused before the mixer sees it: its
 // format guessing can crash or spin for ever on a few bytes of another kind.
@@ -85,7 +87,8 @@ Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
     SDL_RWops* file = openOgg(path, &why);
     Mix_Music* loaded = file != nullptr ? Mix_LoadMUS_RW(file, 1) : nullptr;
     if (loaded == nullptr) {
-        logError("audio: cannot play music %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : why.c_str());
+        logError("audio: cannot play music %s: %s", path.c_str(),
+                 file != nullptr ? Mix_GetError() : why.c_str());
         failed_.insert(path);
         return nullptr;
     }
@@ -101,7 +104,8 @@ Mix_Chunk* SdlMixerAudioBackend::decode(const std::string& path) {
     SDL_RWops* file = openOgg(path, &why);
     Mix_Chunk* loaded = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (loaded == nullptr) {
-        logError("audio: cannot play effect %s: %s", path.c_str(), file != nullptr ? Mix_GetError() : why.c_str());
+        logError("audio: cannot play effect %s: %s", path.c_str(),
+                 file != nullptr ? Mix_GetError() : why.c_str());
         failed_.insert(path);
     }
     return loaded;
@@ -208,7 +212,8 @@ Mix_Chunk* SdlMixerAudioBackend::pitchedChunk(const std::string& path, Mix_Chunk
         const double weight = position - static_cast<double>(first);
         for (int c = 0; c < channels; ++c) {
             const double a = source[first * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-            const double b = source[second * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            const double b =
+                source[second * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
             entry.samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
                 static_cast<Sint16>(a + (b - a) * weight);
         }
@@ -264,9 +269,13 @@ void SdlMixerAudioBackend::stopMusic() {
     }
 }
 
-bool SdlMixerAudioBackend::isMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+bool SdlMixerAudioBackend::isMusicPlaying() const {
+    return open_ && Mix_PlayingMusic() != 0;
+}
 
-int SdlMixerAudioBackend::getPlayingEffectCount() const { return open_ ? Mix_Playing(-1) : 0; }
+int SdlMixerAudioBackend::getPlayingEffectCount() const {
+    return open_ ? Mix_Playing(-1) : 0;
+}
 
 int SdlMixerAudioBackend::freeChannel() {
     const int count = static_cast<int>(channelHandles_.size());

@@ -81,7 +81,7 @@ private:
     std::map<EffectKey, Effect> effects_;
     std::size_t cachedBytes_ = 0;
     std::size_t effectBudget_ = kDefaultEffectBudget;
-    unsigned long uses_ = 0;  // a clock for the effects' last use
+    unsigned long uses_ = 0;        // a clock for the effects' last use
     bool preloadsStopped_ = false;  // a preload found the cache full
     std::set<std::string> failed_;  // files already reported (as music or effect), each logged once
     // The handle last started on each mixer channel; a finished effect's channel may be

@@ -41,7 +41,8 @@ template <typename Container>
 bool readChecked(const std::string& path, Container& out, std::string* why, std::size_t maxBytes) {
     out.clear();
     auto refuse = [why](std::string reason) {
-        if (why != nullptr) *why = std::move(reason);
+        if (why != nullptr)
+            *why = std::move(reason);
         return false;
     };
     if (path.empty()) {
@@ -65,7 +66,8 @@ bool readChecked(const std::string& path, Container& out, std::string* why, std:
     char buffer[16384];
     ssize_t n;
     while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n < 0) continue;
+        if (n < 0)
+            continue;
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
             out.clear();
@@ -120,7 +122,9 @@ void FileUtils::destroyInstance() {
     instance = nullptr;
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { resourceRoot_ = withSlash(root); }
+void FileUtils::setResourceRoot(const std::string& root) {
+    resourceRoot_ = withSlash(root);
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (std::find(searchPaths_.begin(), searchPaths_.end(), path) != searchPaths_.end()) {
@@ -140,7 +144,9 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     }
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string FileUtils::findFile(const std::string& filename) const {
     if (filename.empty()) {
@@ -150,8 +156,8 @@ std::string FileUtils::findFile(const std::string& filename) const {
         return isRegularFile(filename) ? filename : std::string();
     }
     for (const std::string& searchPath : searchPaths_) {
-        std::string candidate = isAbsolutePath(searchPath) ? withSlash(searchPath)
-                                                           : resourceRoot_ + withSlash(searchPath);
+        std::string candidate =
+            isAbsolutePath(searchPath) ? withSlash(searchPath) : resourceRoot_ + withSlash(searchPath);
         candidate += filename;
         if (isRegularFile(candidate)) {
             return candidate;
@@ -168,7 +174,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return found.empty() ? filename : found;
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !findFile(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !findFile(filename).empty();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     return readWhole<std::string>(findFile(filename));
@@ -188,9 +196,12 @@ std::string FileUtils::getWritablePath() const {
     return writablePath_;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withSlash(path);
+}
 
-bool FileUtils::readRegularFile(const std::string& path, std::string& out, std::string* why, std::size_t maxBytes) {
+bool FileUtils::readRegularFile(const std::string& path, std::string& out, std::string* why,
+                                std::size_t maxBytes) {
     return readChecked(path, out, why, maxBytes);
 }
 
@@ -202,20 +213,24 @@ bool FileUtils::readRegularFile(const std::string& path, std::vector<unsigned ch
 bool FileUtils::writeDurably(const std::string& path, const void* data, std::size_t size, std::string* why) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (why != nullptr) *why = std::strerror(errno);
+        if (why != nullptr)
+            *why = std::strerror(errno);
         return false;
     }
     const char* at = static_cast<const char*>(data);
     std::size_t left = size;
     while (left > 0) {
         const ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
         at += n;
         left -= static_cast<std::size_t>(n);
     }
     if (left > 0 || ::fsync(fd) != 0) {
-        if (why != nullptr) *why = std::strerror(errno);
+        if (why != nullptr)
+            *why = std::strerror(errno);
         ::close(fd);
         ::unlink(path.c_str());
         return false;
@@ -235,9 +250,11 @@ void FileUtils::syncFolder(const std::string& folder) {
 bool FileUtils::replaceFile(const std::string& path, const void* data, std::size_t size, std::string* why) {
     const std::size_t slash = path.rfind('/');  // npos + 1 is 0: a name without a folder
     const std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp";
-    if (!writeDurably(temporary, data, size, why)) return false;
+    if (!writeDurably(temporary, data, size, why))
+        return false;
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (why != nullptr) *why = std::strerror(errno);
+        if (why != nullptr)
+            *why = std::strerror(errno);
         ::unlink(temporary.c_str());
         return false;
     }
@@ -262,7 +279,8 @@ bool FileUtils::createDirectories(const std::string& path) {
             slash = path.size();
         }
         partial = path.substr(0, slash);
-        if (!partial.empty() && !isDirectory(partial) && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (!partial.empty() && !isDirectory(partial) && ::mkdir(partial.c_str(), 0755) != 0 &&
+            errno != EEXIST) {
             return false;
         }
         start = slash + 1;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <string>
-
-#include <rapidjson/document.h>
 
 namespace eng {
 

@@ -10,12 +10,14 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Silent = 4 };
 
 // printf-style logging to stderr; lines below the minimum level are dropped.
 void logMessage(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-#define ENG_LOG_FORWARD(name, level)                                                     \
-    template <typename... Args>                                                          \
-    void name(const char* format, Args... args) {                                        \
-        logMessage(level, format, args...);                                              \
-    }                                                                                    \
-    inline void name(const char* message) { logMessage(level, "%s", message); }
+#define ENG_LOG_FORWARD(name, level)              \
+    template <typename... Args>                   \
+    void name(const char* format, Args... args) { \
+        logMessage(level, format, args...);       \
+    }                                             \
+    inline void name(const char* message) {       \
+        logMessage(level, "%s", message);         \
+    }
 ENG_LOG_FORWARD(logDebug, LogLevel::Debug)
 ENG_LOG_FORWARD(logInfo, LogLevel::Info)
 ENG_LOG_FORWARD(logWarning, LogLevel::Warning)
@@ -37,9 +39,9 @@ void assertLine(const char* file, const char* function, int line);
 }  // namespace eng
 
 // Logs the assertion line when the condition is false; never aborts.
-#define ENG_ASSERT(condition)                                   \
-    do {                                                        \
-        if (!(condition)) {                                     \
-            ::eng::assertLine(__FILE__, __func__, __LINE__);    \
-        }                                                       \
+#define ENG_ASSERT(condition)                                \
+    do {                                                     \
+        if (!(condition)) {                                  \
+            ::eng::assertLine(__FILE__, __func__, __LINE__); \
+        }                                                    \
     } while (0)

@@ -142,7 +142,8 @@ public:
 
     // --- transforms; "world" is the root's space (the design space for a scene) ---
     const Mat4& getNodeToParentTransform() const {
-        if (transformDirty_) updateNodeToParentTransform();
+        if (transformDirty_)
+            updateNodeToParentTransform();
         return transform_;
     }
     AffineTransform getNodeToParentAffineTransform() const;

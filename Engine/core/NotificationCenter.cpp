@@ -24,7 +24,8 @@ void NotificationCenter::destroyInstance() {
     instance = nullptr;
 }
 
-void NotificationCenter::addObserver(const void* target, Handler handler, const std::string& name, Ref* object) {
+void NotificationCenter::addObserver(const void* target, Handler handler, const std::string& name,
+                                     Ref* object) {
     ObserverList& list = channels_[name];
     for (const auto& observer : list) {
         if (observer->active && observer->target == target) {
@@ -102,8 +103,9 @@ void NotificationCenter::compact() {
     needsCompact_ = false;
     for (auto it = channels_.begin(); it != channels_.end();) {
         ObserverList& list = it->second;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& observer) { return !observer->active; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](const auto& observer) { return !observer->active; }),
+            list.end());
         it = list.empty() ? channels_.erase(it) : std::next(it);
     }
 }

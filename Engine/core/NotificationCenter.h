@@ -40,8 +40,8 @@ public:
     // A target observes a name once: adding the same target and name again is ignored.
     template <typename T>
     void addObserver(T* target, void (T::*handler)(Ref*), const std::string& name, Ref* object = nullptr) {
-        addObserver(static_cast<const void*>(target), Handler([target, handler](Ref* o) { (target->*handler)(o); }),
-                    name, object);
+        addObserver(static_cast<const void*>(target),
+                    Handler([target, handler](Ref* o) { (target->*handler)(o); }), name, object);
     }
     void addObserver(const void* target, Handler handler, const std::string& name, Ref* object = nullptr);
 

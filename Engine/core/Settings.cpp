@@ -1,15 +1,15 @@
 #include "core/Settings.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include "core/FileUtils.h"
 #include "core/JsonParse.h"
@@ -24,7 +24,9 @@ const char* const kFileName = "settings.json";
 // libraries it would call may already be gone. The host destroys it in order.
 Settings* instance = nullptr;
 
-std::string backupPath(const std::string& path) { return path + ".bak"; }
+std::string backupPath(const std::string& path) {
+    return path + ".bak";
+}
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -32,7 +34,9 @@ bool exists(const std::string& path) {
 }
 
 // Reads the whole file; false when it cannot be opened or read, or is no regular file.
-bool readFile(const std::string& path, std::string& out) { return FileUtils::readRegularFile(path, out); }
+bool readFile(const std::string& path, std::string& out) {
+    return FileUtils::readRegularFile(path, out);
+}
 
 int clampToInt(double value) {
     if (std::isnan(value)) {
@@ -61,7 +65,9 @@ void Settings::destroyInstance() {
     instance = nullptr;
 }
 
-Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) { load(); }
+Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) {
+    load();
+}
 
 Settings::~Settings() {
     if (dirty_) {
@@ -135,10 +141,14 @@ bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const {
         return defaultValue;
     }
     switch (v->kind) {
-        case Value::Kind::Bool: return v->b;
-        case Value::Kind::Int: return v->i != 0;
-        case Value::Kind::Float: return v->f != 0.0;
-        case Value::Kind::String: break;
+        case Value::Kind::Bool:
+            return v->b;
+        case Value::Kind::Int:
+            return v->i != 0;
+        case Value::Kind::Float:
+            return v->f != 0.0;
+        case Value::Kind::String:
+            break;
     }
     return defaultValue;
 }
@@ -149,10 +159,14 @@ int Settings::getIntegerForKey(const std::string& key, int defaultValue) const {
         return defaultValue;
     }
     switch (v->kind) {
-        case Value::Kind::Bool: return v->b ? 1 : 0;
-        case Value::Kind::Int: return v->i;
-        case Value::Kind::Float: return clampToInt(v->f);
-        case Value::Kind::String: break;
+        case Value::Kind::Bool:
+            return v->b ? 1 : 0;
+        case Value::Kind::Int:
+            return v->i;
+        case Value::Kind::Float:
+            return clampToInt(v->f);
+        case Value::Kind::String:
+            break;
     }
     return defaultValue;
 }
@@ -163,10 +177,14 @@ float Settings::getFloatForKey(const std::string& key, float defaultValue) const
         return defaultValue;
     }
     switch (v->kind) {
-        case Value::Kind::Bool: return v->b ? 1.0f : 0.0f;
-        case Value::Kind::Int: return static_cast<float>(v->i);
-        case Value::Kind::Float: return static_cast<float>(v->f);
-        case Value::Kind::String: break;
+        case Value::Kind::Bool:
+            return v->b ? 1.0f : 0.0f;
+        case Value::Kind::Int:
+            return static_cast<float>(v->i);
+        case Value::Kind::Float:
+            return static_cast<float>(v->f);
+        case Value::Kind::String:
+            break;
     }
     return defaultValue;
 }
@@ -202,7 +220,8 @@ void Settings::setIntegerForKey(const std::string& key, int value) {
 
 void Settings::setFloatForKey(const std::string& key, float value) {
     if (!std::isfinite(value)) {
-        logWarning("settings: %s not stored, %f is not a finite number", key.c_str(), static_cast<double>(value));
+        logWarning("settings: %s not stored, %f is not a finite number", key.c_str(),
+                   static_cast<double>(value));
         return;
     }
     Value v;
@@ -218,7 +237,9 @@ void Settings::setStringForKey(const std::string& key, const std::string& value)
     set(key, std::move(v));
 }
 
-bool Settings::hasKey(const std::string& key) const { return find(key) != nullptr; }
+bool Settings::hasKey(const std::string& key) const {
+    return find(key) != nullptr;
+}
 
 void Settings::removeKey(const std::string& key) {
     if (values_.erase(key) > 0) {
@@ -253,7 +274,9 @@ bool Settings::flush() {
     return true;
 }
 
-void Settings::setWrittenListener(std::function<void()> listener) { writtenListener() = std::move(listener); }
+void Settings::setWrittenListener(std::function<void()> listener) {
+    writtenListener() = std::move(listener);
+}
 
 std::string Settings::writeFile() const {
     rapidjson::StringBuffer buffer;
@@ -264,10 +287,18 @@ std::string Settings::writeFile() const {
         writer.Key(entry.first.c_str(), static_cast<rapidjson::SizeType>(entry.first.size()));
         const Value& v = entry.second;
         switch (v.kind) {
-            case Value::Kind::Bool: writer.Bool(v.b); break;
-            case Value::Kind::Int: writer.Int(v.i); break;
-            case Value::Kind::Float: writer.Double(v.f); break;
-            case Value::Kind::String: writer.String(v.s.c_str(), static_cast<rapidjson::SizeType>(v.s.size())); break;
+            case Value::Kind::Bool:
+                writer.Bool(v.b);
+                break;
+            case Value::Kind::Int:
+                writer.Int(v.i);
+                break;
+            case Value::Kind::Float:
+                writer.Double(v.f);
+                break;
+            case Value::Kind::String:
+                writer.String(v.s.c_str(), static_cast<rapidjson::SizeType>(v.s.size()));
+                break;
         }
     }
     writer.EndObject();

@@ -24,9 +24,13 @@ void HostCallLog::record(HostCall call) {
     ++recordedCount;
 }
 
-const std::vector<HostCall>& HostCallLog::calls() { return entries(); }
+const std::vector<HostCall>& HostCallLog::calls() {
+    return entries();
+}
 
-std::size_t HostCallLog::recorded() { return recordedCount; }
+std::size_t HostCallLog::recorded() {
+    return recordedCount;
+}
 
 std::size_t HostCallLog::indexAfter(std::size_t mark) {
     const std::size_t kept = entries().size();

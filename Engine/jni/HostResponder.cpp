@@ -7,8 +7,12 @@ HostResponder* g_responder = nullptr;
 
 }  // namespace
 
-void HostResponder::install(HostResponder* responder) { g_responder = responder; }
+void HostResponder::install(HostResponder* responder) {
+    g_responder = responder;
+}
 
-HostResponder* HostResponder::installed() { return g_responder; }
+HostResponder* HostResponder::installed() {
+    return g_responder;
+}
 
 }  // namespace eng

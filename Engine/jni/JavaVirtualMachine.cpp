@@ -32,11 +32,13 @@ sigjmp_buf startFailed;
 volatile bool starting = false;
 
 void JNICALL onVmExit(jint code) {
-    if (starting) siglongjmp(startFailed, code == 0 ? 1 : static_cast<int>(code));
+    if (starting)
+        siglongjmp(startFailed, code == 0 ? 1 : static_cast<int>(code));
 }
 
 void JNICALL onVmAbort() {
-    if (starting) siglongjmp(startFailed, 1);
+    if (starting)
+        siglongjmp(startFailed, 1);
 }
 
 bool isFile(const std::string& path) {
@@ -50,7 +52,8 @@ std::vector<std::string> JavaVirtualMachine::libraryCandidates() {
     std::vector<std::string> candidates;
     // The JDK found at build time is often the default one, or $JAVA_HOME's: each place once.
     auto add = [&candidates](const std::string& path) {
-        if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) candidates.push_back(path);
+        if (std::find(candidates.begin(), candidates.end(), path) == candidates.end())
+            candidates.push_back(path);
     };
     if (const char* home = std::getenv("JAVA_HOME"); home != nullptr && *home != '\0') {
         add(std::string(home) + "/lib/server/libjvm.so");
@@ -60,7 +63,8 @@ std::vector<std::string> JavaVirtualMachine::libraryCandidates() {
     return candidates;
 }
 
-bool JavaVirtualMachine::start(const std::vector<std::string>& classPath, const std::vector<std::string>& options) {
+bool JavaVirtualMachine::start(const std::vector<std::string>& classPath,
+                               const std::vector<std::string>& options) {
     awaitStart();
     if (runningVm != nullptr) {
         return true;
@@ -131,7 +135,8 @@ bool JavaVirtualMachine::start(const std::vector<std::string>& classPath, const 
 }
 
 void JavaVirtualMachine::startInBackground(const std::vector<std::string>& classPath,
-                                           const std::vector<std::string>& options, std::function<void()> whenUp) {
+                                           const std::vector<std::string>& options,
+                                           std::function<void()> whenUp) {
     awaitStart();
     backgroundStart = std::async(std::launch::async, [classPath, options, whenUp = std::move(whenUp)] {
                           onStartingThread = true;

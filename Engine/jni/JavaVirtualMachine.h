@@ -30,8 +30,8 @@ public:
     // window's: every later use of the VM (isRunning, get, shutdown, JniUtility::getEnv) waits
     // until it is up or has failed. `whenUp` runs on that thread once the VM is up, attached to it.
     // Called once, from the main thread.
-    static void startInBackground(const std::vector<std::string>& classPath, const std::vector<std::string>& options,
-                                  std::function<void()> whenUp);
+    static void startInBackground(const std::vector<std::string>& classPath,
+                                  const std::vector<std::string>& options, std::function<void()> whenUp);
     // Waits for a start begun by startInBackground (at once when none is running, and on the
     // starting thread itself).
     static void awaitStart();

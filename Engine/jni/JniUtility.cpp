@@ -89,9 +89,13 @@ JniStaticMethod::~JniStaticMethod() {
     }
 }
 
-void JniUtility::setJavaVM(JavaVM* vm) { currentVm.store(vm); }
+void JniUtility::setJavaVM(JavaVM* vm) {
+    currentVm.store(vm);
+}
 
-JavaVM* JniUtility::getJavaVM() { return currentVm.load(); }
+JavaVM* JniUtility::getJavaVM() {
+    return currentVm.load();
+}
 
 JNIEnv* JniUtility::getEnv() {
     JavaVirtualMachine::awaitStart();

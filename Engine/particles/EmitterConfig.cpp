@@ -263,9 +263,8 @@ EmitterConfigResult parseEmitterConfig(const std::string& text, const std::strin
     for (const tinyxml2::XMLElement* key = dict->FirstChildElement(); key;) {
         const tinyxml2::XMLElement* value = key->NextSiblingElement();
         if (std::string(key->Name()) != "key" || !value) {
-            return failWith(EmitterFileError::NotPlist,
-                            "the <dict> must hold <key> and value pairs (line " +
-                                std::to_string(key->GetLineNum()) + ")");
+            return failWith(EmitterFileError::NotPlist, "the <dict> must hold <key> and value pairs (line " +
+                                                            std::to_string(key->GetLineNum()) + ")");
         }
         values[key->GetText() ? key->GetText() : ""] = value;
         key = value->NextSiblingElement();

@@ -34,7 +34,7 @@ struct EmitterConfig {
     Color4F endColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
     float startSpin = 0.0f, startSpinVariance = 0.0f;
     float endSpin = 0.0f, endSpinVariance = 0.0f;
-    std::string textureFile;  // empty: the built-in soft dot
+    std::string textureFile;     // empty: the built-in soft dot
     int blendSource = 770;       // GL_SRC_ALPHA
     int blendDestination = 771;  // GL_ONE_MINUS_SRC_ALPHA
     ParticlePositionType positionType = ParticlePositionType::Free;

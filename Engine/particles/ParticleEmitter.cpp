@@ -21,9 +21,13 @@ std::uint64_t splitMix64(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-float clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
+float clamp01(float value) {
+    return std::min(1.0f, std::max(0.0f, value));
+}
 
-float lerp(float from, float to, float t) { return from + (to - from) * t; }
+float lerp(float from, float to, float t) {
+    return from + (to - from) * t;
+}
 
 Color4F lerp(const Color4F& from, const Color4F& to, float t) {
     return {lerp(from.r, to.r, t), lerp(from.g, to.g, t), lerp(from.b, to.b, t), lerp(from.a, to.a, t)};
@@ -44,9 +48,13 @@ std::uint64_t ParticleEmitter::takeSeed() {
     return splitMix64(state);
 }
 
-void ParticleEmitter::resetSeedSequence(std::uint64_t start) { seedSequence = start; }
+void ParticleEmitter::resetSeedSequence(std::uint64_t start) {
+    seedSequence = start;
+}
 
-void ParticleEmitter::setSeed(std::uint64_t seed) { randomState_ = seed; }
+void ParticleEmitter::setSeed(std::uint64_t seed) {
+    randomState_ = seed;
+}
 
 float ParticleEmitter::spread() {
     const std::uint64_t bits = splitMix64(randomState_) >> 40;  // 24 bits

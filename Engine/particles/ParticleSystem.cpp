@@ -39,13 +39,17 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-uint8_t toByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
 ParticleSystem::ParticleSystem() : emitter_(EmitterConfig(), 0) {}
 
-ParticleSystem::~ParticleSystem() { safeRelease(texture_); }
+ParticleSystem::~ParticleSystem() {
+    safeRelease(texture_);
+}
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
     auto* system = new ParticleSystem();
@@ -57,7 +61,8 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     return system;
 }
 
-ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config, const std::string& textureFolder) {
+ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config,
+                                                 const std::string& textureFolder) {
     auto* system = new ParticleSystem();
     if (!system->initWithConfig(config, textureFolder)) {
         delete system;
@@ -128,9 +133,13 @@ void ParticleSystem::setTexture(Texture2D* texture) {
     texture_ = texture;
 }
 
-void ParticleSystem::stopSystem() { emitter_.stop(); }
+void ParticleSystem::stopSystem() {
+    emitter_.stop();
+}
 
-void ParticleSystem::resetSystem() { emitter_.reset(); }
+void ParticleSystem::resetSystem() {
+    emitter_.reset();
+}
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
@@ -215,7 +224,8 @@ void ParticleSystem::draw(Renderer* renderer, const Mat4& transform, uint32_t fl
         for (int i = 0; i < 4; ++i) {
             const float x = kCornerX[i] * half;
             const float y = kCornerY[i] * half;
-            transform.transformPoint(centreX + x * c - y * s, centreY + x * s + y * c, &quad[i].x, &quad[i].y);
+            transform.transformPoint(centreX + x * c - y * s, centreY + x * s + y * c, &quad[i].x,
+                                     &quad[i].y);
             quad[i].color = color;
             quad[i].u = kU[i];
             quad[i].v = kV[i];

@@ -26,7 +26,8 @@ public:
     // is missing or damaged.
     static ParticleSystem* create(const std::string& file);
     // textureFolder is where a relative texture name is looked for first.
-    static ParticleSystem* createWithConfig(const EmitterConfig& config, const std::string& textureFolder = "");
+    static ParticleSystem* createWithConfig(const EmitterConfig& config,
+                                            const std::string& textureFolder = "");
 
     bool initWithFile(const std::string& file);
     bool initWithConfig(const EmitterConfig& config, const std::string& textureFolder);

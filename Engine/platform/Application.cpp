@@ -24,14 +24,21 @@ Application::Application() {
 }
 
 Application::~Application() {
-    if (g_application == this) g_application = nullptr;
+    if (g_application == this)
+        g_application = nullptr;
 }
 
-Application* Application::getInstance() { return g_application; }
+Application* Application::getInstance() {
+    return g_application;
+}
 
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
 
-const GLContextAttrs& Application::getGLContextAttrs() { return contextAttrs(); }
+const GLContextAttrs& Application::getGLContextAttrs() {
+    return contextAttrs();
+}
 
 GLView* Application::createView(const std::string& title, const Rect& rect, float zoom) {
     Director* director = Director::getInstance();
@@ -44,7 +51,8 @@ GLView* Application::createView(const std::string& title, const Rect& rect, floa
         return view;
     }
     SDLGLView* view = SDLGLView::create(title, rect.size, zoom);
-    if (!view) return nullptr;
+    if (!view)
+        return nullptr;
     director->setOpenGLView(view);
     director->setRenderBackend(view->getRenderBackend());
     return view;
@@ -57,18 +65,24 @@ bool Application::launch() {
 
 bool Application::step(float dt) {
     Director* director = Director::getInstance();
-    if (GLView* view = director->getOpenGLView()) view->pollEvents();
+    if (GLView* view = director->getOpenGLView())
+        view->pollEvents();
     director->mainLoop(dt);
     return !director->isEndRequested();
 }
 
-void Application::enterBackground() { applicationDidEnterBackground(); }
+void Application::enterBackground() {
+    applicationDidEnterBackground();
+}
 
-void Application::enterForeground() { applicationWillEnterForeground(); }
+void Application::enterForeground() {
+    applicationWillEnterForeground();
+}
 
 void Application::resize(int width, int height) {
     GLView* view = Director::getInstance()->getOpenGLView();
-    if (view == nullptr || width <= 0 || height <= 0) return;
+    if (view == nullptr || width <= 0 || height <= 0)
+        return;
     // Hosts report sizes often (a page on every resize event, a window while it is dragged): only
     // a new size lays the game out again.
     if (view->getFrameSize().equals(Size(static_cast<float>(width), static_cast<float>(height))))

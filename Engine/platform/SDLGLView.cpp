@@ -20,16 +20,26 @@ KeyCode mapKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return KeyCode::Back;
-        case SDLK_MENU: return KeyCode::Menu;
-        case SDLK_RETURN: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        default: break;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_MENU:
+            return KeyCode::Menu;
+        case SDLK_RETURN:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        default:
+            break;
     }
     if (key >= SDLK_a && key <= SDLK_z) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
@@ -84,7 +94,8 @@ bool SDLGLView::initWindow(const std::string& title, const Size& frameSize, floa
         detail::DriverAllocationScope driverConnection;
         opened = openWindow(title, width, height);
     }
-    if (!opened) return false;
+    if (!opened)
+        return false;
     // Vsync is a wish: the offscreen driver has no display to wait for.
     SDL_GL_SetSwapInterval(1);
 
@@ -134,16 +145,21 @@ bool SDLGLView::openWindow(const std::string& title, int width, int height) {
 
 SDLGLView::~SDLGLView() {
     if (Director* director = Director::existingInstance()) {
-        if (backend_ && director->getRenderBackend() == backend_.get()) director->setRenderBackend(nullptr);
+        if (backend_ && director->getRenderBackend() == backend_.get())
+            director->setRenderBackend(nullptr);
     }
     backend_.reset();
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (context_)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (sdlStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SDLGLView::swapBuffers() {
-    if (!window_ || !context_) return;
+    if (!window_ || !context_)
+        return;
     SDL_GL_SwapWindow(window_);
     // With no display nothing makes a swap wait, so a run that draws as fast as it can would queue
     // frames without limit, and a software rasteriser keeps each queued frame's binned triangles
@@ -156,12 +172,14 @@ void SDLGLView::swapBuffers() {
 }
 
 void SDLGLView::makeCurrent() {
-    if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    if (window_ && context_)
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
 void SDLGLView::end() {
     GLView::end();
-    if (window_) SDL_HideWindow(window_);
+    if (window_)
+        SDL_HideWindow(window_);
 }
 
 void SDLGLView::resizeWindow(int width, int height) {
@@ -222,7 +240,8 @@ void SDLGLView::pollEvents() {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) handleTouchMove(0, event.motion.x / zoom, event.motion.y / zoom);
+                if (mouseDown_)
+                    handleTouchMove(0, event.motion.x / zoom, event.motion.y / zoom);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
@@ -244,9 +263,11 @@ void SDLGLView::pollEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (event.key.repeat) break;
+                if (event.key.repeat)
+                    break;
                 const KeyCode key = mapKey(event.key.keysym.sym);
-                if (key != KeyCode::None) handleKey(key, event.type == SDL_KEYDOWN);
+                if (key != KeyCode::None)
+                    handleKey(key, event.type == SDL_KEYDOWN);
                 break;
             }
             default:

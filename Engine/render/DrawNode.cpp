@@ -55,7 +55,8 @@ void DrawNode::addFan(const Vec2& center, float radius, float startAngle, float 
 }
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
-    if (radius <= 0) return;
+    if (radius <= 0)
+        return;
     const Vec2 along = to - from;
     const float length = along.length();
     // A zero-length segment is just its two caps: a dot.
@@ -82,12 +83,14 @@ void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) 
 
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
                                const Color4F& color) {
-    if (radius <= 0 || segments < 3) return;
+    if (radius <= 0 || segments < 3)
+        return;
     addFan(center, radius, angle, 2 * kPi, segments, color);
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
-    if (radius <= 0) return;
+    if (radius <= 0)
+        return;
     addFan(position, radius, 0, 2 * kPi, segmentsFor(radius) * 2, color);
 }
 
@@ -117,7 +120,8 @@ void DrawNode::clear() {
 }
 
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (!renderer || indices_.empty()) return;
+    if (!renderer || indices_.empty())
+        return;
     const float opacity = displayedOpacity_ / 255.0f;
     scratch_.resize(vertices_.size());
     for (std::size_t i = 0; i < vertices_.size(); ++i) {

@@ -44,12 +44,15 @@ std::map<std::pair<std::string, int>, FontAtlas*>& atlases() {
 
 }  // namespace
 
-void resetFontAtlases() { FontAtlas::purge(); }
+void resetFontAtlases() {
+    FontAtlas::purge();
+}
 
 FontAtlas* FontAtlas::get(const std::string& fontPath, int pixelSize) {
     const auto key = std::make_pair(fontPath, pixelSize);
     auto found = atlases().find(key);
-    if (found != atlases().end()) return found->second;
+    if (found != atlases().end())
+        return found->second;
     auto* atlas = new FontAtlas();
     if (!atlas->init(fontPath, pixelSize)) {
         delete atlas;
@@ -65,13 +68,15 @@ void FontAtlas::purge() {
 }
 
 FontAtlas::~FontAtlas() {
-    if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+    if (face_)
+        FT_Done_Face(static_cast<FT_Face>(face_));
     safeRelease(texture_);
 }
 
 bool FontAtlas::init(const std::string& fontPath, int pixelSize) {
     FT_Library lib = library();
-    if (!lib) return false;
+    if (!lib)
+        return false;
     FT_Face face = nullptr;
     if (FT_New_Face(lib, fontPath.c_str(), 0, &face) != 0) {
         logError("FontAtlas: cannot load the font \"%s\"", fontPath.c_str());
@@ -88,17 +93,20 @@ bool FontAtlas::init(const std::string& fontPath, int pixelSize) {
     std::vector<uint8_t> blank(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 0);
     texture_ = Texture2D::createWithData(hasGLContext() ? blank.data() : nullptr, PixelFormat::RGBA8888,
                                          kAtlasSize, kAtlasSize);
-    if (!texture_) return false;
+    if (!texture_)
+        return false;
     texture_->retain();
     return true;
 }
 
 const FontAtlas::Glyph* FontAtlas::glyph(uint32_t codepoint) {
     auto found = glyphs_.find(codepoint);
-    if (found != glyphs_.end()) return &found->second;
+    if (found != glyphs_.end())
+        return &found->second;
 
     auto face = static_cast<FT_Face>(face_);
-    if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER) != 0) return nullptr;
+    if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER) != 0)
+        return nullptr;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     Glyph g;
@@ -145,7 +153,8 @@ const FontAtlas::Glyph* FontAtlas::glyph(uint32_t codepoint) {
 
 float FontAtlas::kerning(uint32_t left, uint32_t right) const {
     auto face = static_cast<FT_Face>(face_);
-    if (!FT_HAS_KERNING(face)) return 0;
+    if (!FT_HAS_KERNING(face))
+        return 0;
     FT_Vector delta{};
     FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
                    &delta);

@@ -19,8 +19,8 @@ class FontAtlas : public Ref {
 public:
     struct Glyph {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates, v0 at the top
-        float width = 0, height = 0;            // bitmap size in pixels
-        float bearingX = 0, bearingY = 0;       // pen to the bitmap's left / top edge
+        float width = 0, height = 0;           // bitmap size in pixels
+        float bearingX = 0, bearingY = 0;      // pen to the bitmap's left / top edge
         float advance = 0;
         bool hasBitmap = false;
     };

@@ -150,7 +150,8 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
 GLProgram* GLProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
     const auto key = std::make_pair(vertexFile, fragmentFile);
     auto found = cache().files.find(key);
-    if (found != cache().files.end()) return found->second;
+    if (found != cache().files.end())
+        return found->second;
 
     std::string vertexSource;
     std::string fragmentSource;
@@ -184,9 +185,11 @@ GLProgram::~GLProgram() {
 }
 
 bool GLProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {
-    if (!detail::hasGLContext()) return true;
+    if (!detail::hasGLContext())
+        return true;
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, debugName_);
-    if (!vs) return false;
+    if (!vs)
+        return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, debugName_);
     if (!fs) {
         glDeleteShader(vs);
@@ -219,9 +222,11 @@ bool GLProgram::build(const std::string& vertexSource, const std::string& fragme
 }
 
 int GLProgram::getUniformLocation(const std::string& uniform) const {
-    if (name_ == 0) return -1;
+    if (name_ == 0)
+        return -1;
     auto found = uniformLocations_.find(uniform);
-    if (found != uniformLocations_.end()) return found->second;
+    if (found != uniformLocations_.end())
+        return found->second;
     const int location = glGetUniformLocation(name_, uniform.c_str());
     uniformLocations_[uniform] = location;
     return location;

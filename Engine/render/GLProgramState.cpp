@@ -21,7 +21,8 @@ std::array<GLProgramState*, kBuiltins>& defaults() {
 }  // namespace
 
 GLProgramState* GLProgramState::create(GLProgram* program) {
-    if (!program) return nullptr;
+    if (!program)
+        return nullptr;
     auto* state = new GLProgramState();
     state->program_ = program;
     program->retain();
@@ -49,7 +50,8 @@ GLProgramState::~GLProgramState() {
 }
 
 GLProgramState::Uniform& GLProgramState::uniform(const std::string& name, Kind kind) {
-    auto found = std::find_if(uniforms_.begin(), uniforms_.end(), [&](const Uniform& u) { return u.name == name; });
+    auto found =
+        std::find_if(uniforms_.begin(), uniforms_.end(), [&](const Uniform& u) { return u.name == name; });
     if (found == uniforms_.end()) {
         uniforms_.push_back(Uniform{});
         found = uniforms_.end() - 1;
@@ -59,7 +61,9 @@ GLProgramState::Uniform& GLProgramState::uniform(const std::string& name, Kind k
     return *found;
 }
 
-void GLProgramState::setUniformInt(const std::string& name, int value) { uniform(name, Kind::Int).intValue = value; }
+void GLProgramState::setUniformInt(const std::string& name, int value) {
+    uniform(name, Kind::Int).intValue = value;
+}
 
 void GLProgramState::setUniformFloat(const std::string& name, float value) {
     uniform(name, Kind::Float).values[0] = value;
@@ -92,41 +96,60 @@ void GLProgramState::setUniformMat4(const std::string& name, const Mat4& value) 
 
 void GLProgramState::setUniformTexture(const std::string& name, Texture2D* texture) {
     Uniform& u = uniform(name, Kind::Texture);
-    if (texture) texture->retain();
+    if (texture)
+        texture->retain();
     safeRelease(u.texture);
     u.texture = texture;
-    if (u.unit == 0) u.unit = nextUnit_++;
+    if (u.unit == 0)
+        u.unit = nextUnit_++;
 }
 
 Texture2D* GLProgramState::getUniformTexture(const std::string& name) const {
     for (const Uniform& u : uniforms_) {
-        if (u.name == name && u.kind == Kind::Texture) return u.texture;
+        if (u.name == name && u.kind == Kind::Texture)
+            return u.texture;
     }
     return nullptr;
 }
 
 bool GLProgramState::apply(const Mat4& projection) const {
     const GLuint name = program_->getName();
-    if (name == 0) return false;
+    if (name == 0)
+        return false;
     detail::useProgram(name);
     if (program_->getMVPLocation() >= 0) {
         glUniformMatrix4fv(program_->getMVPLocation(), 1, GL_FALSE, projection.m);
     }
-    if (program_->getTextureLocation() >= 0) glUniform1i(program_->getTextureLocation(), 0);
+    if (program_->getTextureLocation() >= 0)
+        glUniform1i(program_->getTextureLocation(), 0);
     for (const Uniform& u : uniforms_) {
         const int location = program_->getUniformLocation(u.name);
-        if (location < 0) continue;
+        if (location < 0)
+            continue;
         switch (u.kind) {
-            case Kind::Int: glUniform1i(location, u.intValue); break;
-            case Kind::Float: glUniform1f(location, u.values[0]); break;
-            case Kind::Vec2: glUniform2fv(location, 1, u.values); break;
-            case Kind::Vec3: glUniform3fv(location, 1, u.values); break;
-            case Kind::Vec4: glUniform4fv(location, 1, u.values); break;
-            case Kind::Mat4: glUniformMatrix4fv(location, 1, GL_FALSE, u.values); break;
+            case Kind::Int:
+                glUniform1i(location, u.intValue);
+                break;
+            case Kind::Float:
+                glUniform1f(location, u.values[0]);
+                break;
+            case Kind::Vec2:
+                glUniform2fv(location, 1, u.values);
+                break;
+            case Kind::Vec3:
+                glUniform3fv(location, 1, u.values);
+                break;
+            case Kind::Vec4:
+                glUniform4fv(location, 1, u.values);
+                break;
+            case Kind::Mat4:
+                glUniformMatrix4fv(location, 1, GL_FALSE, u.values);
+                break;
             case Kind::Texture:
                 glUniform1i(location, static_cast<GLint>(u.unit));
                 // A second sampler's texture may be one whose pixels are read again when drawn.
-                if (u.texture) u.texture->prepareForDrawing();
+                if (u.texture)
+                    u.texture->prepareForDrawing();
                 detail::bindTexture(u.unit, u.texture ? u.texture->getName() : 0);
                 break;
         }

@@ -78,7 +78,8 @@ Renderer* GLRenderBackend::beginFrame() {
 }
 
 void GLRenderBackend::endFrame() {
-    if (!inFrame_) return;
+    if (!inFrame_)
+        return;
     inFrame_ = false;
     renderer_->popTarget();
     // What was drawn since the last frame ended: render textures drawn while input was handled
@@ -91,7 +92,8 @@ void GLRenderBackend::endFrame() {
                                      static_cast<int>(std::lround(frame.height)));
     }
     // Every command list is drawn: no texture name is held by a command any more.
-    if (renderer_->getTargetDepth() == 0) TextureCache::getInstance()->endFrame();
+    if (renderer_->getTargetDepth() == 0)
+        TextureCache::getInstance()->endFrame();
 }
 
 bool GLRenderBackend::saveLastFrame(const std::string& path) const {
@@ -103,7 +105,8 @@ bool GLRenderBackend::saveLastFrame(const std::string& path) const {
 }
 
 Image GLRenderBackend::readFramebuffer(int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) return Image();
+    if (width <= 0 || height <= 0)
+        return Image();
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

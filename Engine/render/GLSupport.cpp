@@ -34,14 +34,20 @@ Cache& cache() {
 }  // namespace
 
 #ifdef ENG_LEAK_CHECKS
-DriverAllocationScope::DriverAllocationScope() { __lsan_disable(); }
-DriverAllocationScope::~DriverAllocationScope() { __lsan_enable(); }
+DriverAllocationScope::DriverAllocationScope() {
+    __lsan_disable();
+}
+DriverAllocationScope::~DriverAllocationScope() {
+    __lsan_enable();
+}
 #else
 DriverAllocationScope::DriverAllocationScope() = default;
 DriverAllocationScope::~DriverAllocationScope() = default;
 #endif
 
-bool hasGLContext() { return cache().context; }
+bool hasGLContext() {
+    return cache().context;
+}
 
 void setGLContext(bool available) {
     cache().context = available;
@@ -50,7 +56,8 @@ void setGLContext(bool available) {
 
 void bindTexture(unsigned unit, GLuint texture) {
     Cache& c = cache();
-    if (unit >= c.textures.size() || c.textures[unit] == texture) return;
+    if (unit >= c.textures.size() || c.textures[unit] == texture)
+        return;
     if (c.activeUnit != unit) {
         glActiveTexture(GL_TEXTURE0 + unit);
         c.activeUnit = unit;
@@ -61,14 +68,16 @@ void bindTexture(unsigned unit, GLuint texture) {
 
 void useProgram(GLuint program) {
     Cache& c = cache();
-    if (c.program == program) return;
+    if (c.program == program)
+        return;
     glUseProgram(program);
     c.program = program;
 }
 
 void setBlend(GLenum src, GLenum dst) {
     Cache& c = cache();
-    if (c.blendKnown && c.blendSrc == src && c.blendDst == dst) return;
+    if (c.blendKnown && c.blendSrc == src && c.blendDst == dst)
+        return;
     if (src == GL_ONE && dst == GL_ZERO) {
         glDisable(GL_BLEND);
     } else {
@@ -92,12 +101,14 @@ void resetStateCache() {
 
 void forgetTexture(GLuint texture) {
     for (GLuint& t : cache().textures) {
-        if (t == texture) t = ~0u;
+        if (t == texture)
+            t = ~0u;
     }
 }
 
 void forgetProgram(GLuint program) {
-    if (cache().program == program) cache().program = ~0u;
+    if (cache().program == program)
+        cache().program = ~0u;
 }
 
 }  // namespace eng::detail

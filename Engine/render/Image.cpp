@@ -3,9 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
-#include <csetjmp>
 #include <cstring>
 #include <memory>
 
@@ -20,7 +20,8 @@ namespace {
 void premultiply(uint8_t* rgba, std::size_t size) {
     for (std::size_t i = 0; i + 3 < size; i += 4) {
         const unsigned a = rgba[i + 3];
-        if (a == 255) continue;
+        if (a == 255)
+            continue;
         for (int c = 0; c < 3; ++c) {
             rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
         }
@@ -31,7 +32,8 @@ std::vector<uint8_t> unpremultiplied(const std::vector<uint8_t>& rgba) {
     std::vector<uint8_t> out(rgba);
     for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
         const unsigned a = out[i + 3];
-        if (a == 255 || a == 0) continue;
+        if (a == 255 || a == 0)
+            continue;
         for (int c = 0; c < 3; ++c) {
             out[i + c] = static_cast<uint8_t>(std::min(255u, (out[i + c] * 255 + a / 2) / a));
         }
@@ -98,9 +100,11 @@ bool beginPng(png_image& image, const uint8_t* data, std::size_t size, const std
 }  // namespace
 
 bool Image::initWithPngFile(const std::string& path, int maxSide) {
-    if (ImagePrefetch::take(path, maxSide, this)) return true;
+    if (ImagePrefetch::take(path, maxSide, this))
+        return true;
     std::string why;
-    if (decodePngFile(path, maxSide, &why)) return true;
+    if (decodePngFile(path, maxSide, &why))
+        return true;
     logError("Image: %s", why.c_str());
     return false;
 }
@@ -108,7 +112,8 @@ bool Image::initWithPngFile(const std::string& path, int maxSide) {
 bool Image::initWithPngData(const uint8_t* data, std::size_t size, const std::string& nameForLog,
                             int maxSide) {
     std::string why;
-    if (decodePngData(data, size, nameForLog, maxSide, &why)) return true;
+    if (decodePngData(data, size, nameForLog, maxSide, &why))
+        return true;
     logError("Image: %s", why.c_str());
     return false;
 }
@@ -156,7 +161,8 @@ struct MemoryReader {
 
 void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
     auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (reader->size - reader->at < count) png_error(png, "the file ends early");
+    if (reader->size - reader->at < count)
+        png_error(png, "the file ends early");
     std::memcpy(out, reader->data + reader->at, count);
     reader->at += count;
 }
@@ -183,15 +189,18 @@ bool needsNoConversion(png_structp png, png_infop info) {
     png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
     const bool sRGB = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
     const bool colourInfo = png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP) != 0;
-    return depth == 8 && colour == PNG_COLOR_TYPE_RGBA && interlace == PNG_INTERLACE_NONE && (sRGB || !colourInfo);
+    return depth == 8 && colour == PNG_COLOR_TYPE_RGBA && interlace == PNG_INTERLACE_NONE &&
+           (sRGB || !colourInfo);
 }
 
 }  // namespace
 
-Image::Stream Image::streamPngFile(const std::string& path, int maxSide, const std::function<bool(int, int)>& begin,
-                                   const BandSink& band, std::string* why) {
+Image::Stream Image::streamPngFile(const std::string& path, int maxSide,
+                                   const std::function<bool(int, int)>& begin, const BandSink& band,
+                                   std::string* why) {
     std::vector<uint8_t> bytes;
-    if (!readPngFile(path, bytes, why)) return Stream::Failed;
+    if (!readPngFile(path, bytes, why))
+        return Stream::Failed;
     // The whole-picture decode says what is wrong with a file refused here.
     std::string ignored;
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0 ||
@@ -210,7 +219,8 @@ Image::Stream Image::streamPngFile(const std::string& path, int maxSide, const s
     volatile bool begun = false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        if (!begun) return Stream::Unsuitable;
+        if (!begun)
+            return Stream::Unsuitable;
         *why = formatted("\"%s\" is damaged (%s)", path.c_str(), error.text);
         return Stream::Failed;
     }
@@ -284,7 +294,8 @@ bool Image::readPngSize(const std::string& path, int* width, int* height, int ma
     std::vector<uint8_t> bytes;
     png_image image;
     std::string why;
-    if (!readPngFile(path, bytes, &why) || !beginPng(image, bytes.data(), bytes.size(), path, maxSide, &why)) {
+    if (!readPngFile(path, bytes, &why) ||
+        !beginPng(image, bytes.data(), bytes.size(), path, maxSide, &why)) {
         logError("Image: %s", why.c_str());
         return false;
     }
@@ -295,7 +306,8 @@ bool Image::readPngSize(const std::string& path, int* width, int* height, int ma
 }
 
 uint32_t Image::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
     const uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }

@@ -42,8 +42,9 @@ public:
     // be read or its rows are damaged after begin() was called.
     enum class Stream { Done, Failed, Unsuitable };
     using BandSink = std::function<void(const uint8_t* rows, int firstRow, int rowCount)>;
-    static Stream streamPngFile(const std::string& path, int maxSide, const std::function<bool(int, int)>& begin,
-                                const BandSink& band, std::string* why);
+    static Stream streamPngFile(const std::string& path, int maxSide,
+                                const std::function<bool(int, int)>& begin, const BandSink& band,
+                                std::string* why);
 
     // Reads only the PNG header: the texture size in the `none` backend.
     static bool readPngSize(const std::string& path, int* width, int* height, int maxSide = kMaxSide);

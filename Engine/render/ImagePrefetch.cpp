@@ -48,7 +48,8 @@ void ImagePrefetch::start(const std::string& file) {
     Prefetches& p = prefetches();
     std::lock_guard<std::mutex> lock(p.mutex);
     for (const Decode& decode : p.decodes) {
-        if (decode.path == path) return;
+        if (decode.path == path)
+            return;
     }
     auto decode = [path] {
         // A failure is the taker's to report: it decodes again, and logs.
@@ -70,7 +71,8 @@ bool ImagePrefetch::take(const std::string& path, int maxSide, Image* image) {
     std::future<Image> picture;
     {
         std::lock_guard<std::mutex> lock(p.mutex);
-        if (p.decodes.empty()) return false;
+        if (p.decodes.empty())
+            return false;
         const std::string wanted = normal(path);
         for (auto it = p.decodes.begin(); it != p.decodes.end(); ++it) {
             if (it->path == wanted) {
@@ -80,9 +82,11 @@ bool ImagePrefetch::take(const std::string& path, int maxSide, Image* image) {
             }
         }
     }
-    if (!picture.valid()) return false;
+    if (!picture.valid())
+        return false;
     Image decoded = picture.get();
-    if (decoded.empty() || decoded.width() > maxSide || decoded.height() > maxSide) return false;
+    if (decoded.empty() || decoded.width() > maxSide || decoded.height() > maxSide)
+        return false;
     *image = std::move(decoded);
     return true;
 }
@@ -96,7 +100,8 @@ std::vector<std::string> ImagePrefetch::dropAll() {
     std::vector<std::string> paths;
     for (Decode& decode : dropped) {
         // A deferred decode nobody took is not run just to be dropped.
-        if (decode.picture.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) decode.picture.wait();
+        if (decode.picture.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            decode.picture.wait();
         paths.push_back(decode.path);
     }
     return paths;

@@ -19,7 +19,8 @@ const char* const kDefaultFont = "Fonts/Comfortaa-Bold.ttf";
 // far beyond the screen's height a glyph is no use, and rounding such a float to int is undefined.
 int atlasPixelSize(float size) {
     constexpr float kLargest = 512.0f;
-    if (!(size >= 1.0f)) return 1;
+    if (!(size >= 1.0f))
+        return 1;
     return static_cast<int>(std::lround(std::min(size, kLargest)));
 }
 
@@ -61,7 +62,8 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
 
 std::string Label::defaultFontPath() {
     FileUtils* files = FileUtils::getInstance();
-    if (files->isFileExist(kDefaultFont)) return files->fullPathForFilename(kDefaultFont);
+    if (files->isFileExist(kDefaultFont))
+        return files->fullPathForFilename(kDefaultFont);
     return std::string(POMERLE_ASSETS_DIR) + "/" + kDefaultFont;
 }
 
@@ -77,29 +79,36 @@ Label* Label::create(const std::string& text, float fontSize, const std::string&
 }
 
 bool Label::initWithFont(const std::string& fontFile, float fontSize) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     fontFile_ = fontFile.empty() ? defaultFontPath() : detail::resolveResourcePath(fontFile);
     fontSize_ = fontSize;
     atlas_ = detail::FontAtlas::get(fontFile_, atlasPixelSize(fontSize));
-    if (!atlas_) return false;
+    if (!atlas_)
+        return false;
     atlas_->retain();
     layout();
     return true;
 }
 
-Label::~Label() { safeRelease(atlas_); }
+Label::~Label() {
+    safeRelease(atlas_);
+}
 
 void Label::setString(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     layout();
 }
 
 void Label::setFontSize(float size) {
-    if (size == fontSize_ || size <= 0) return;
+    if (size == fontSize_ || size <= 0)
+        return;
     detail::FontAtlas* atlas = detail::FontAtlas::get(fontFile_, atlasPixelSize(size));
-    if (!atlas) return;
+    if (!atlas)
+        return;
     atlas->retain();
     safeRelease(atlas_);
     atlas_ = atlas;
@@ -108,13 +117,15 @@ void Label::setFontSize(float size) {
 }
 
 void Label::setHorizontalAlignment(TextHAlignment alignment) {
-    if (alignment == alignment_) return;
+    if (alignment == alignment_)
+        return;
     alignment_ = alignment;
     layout();
 }
 
 void Label::setMaxLineWidth(float width) {
-    if (width == maxLineWidth_) return;
+    if (width == maxLineWidth_)
+        return;
     maxLineWidth_ = std::max(0.0f, width);
     layout();
 }
@@ -122,7 +133,8 @@ void Label::setMaxLineWidth(float width) {
 void Label::layout() {
     glyphQuads_.clear();
     worldQuadsValid_ = false;
-    if (!atlas_) return;
+    if (!atlas_)
+        return;
     const std::vector<uint32_t> text = decodeUtf8(text_);
 
     // Break into lines: at '\n', and before a word that would pass the maximum width.
@@ -171,7 +183,8 @@ void Label::layout() {
 
     float boxWidth = 0;
     for (const Line& line : lines) boxWidth = std::max(boxWidth, line.width);
-    if (maxLineWidth_ > 0) boxWidth = std::max(boxWidth, maxLineWidth_);
+    if (maxLineWidth_ > 0)
+        boxWidth = std::max(boxWidth, maxLineWidth_);
     const float lineHeight = atlas_->lineHeight();
     const float boxHeight = lineHeight * static_cast<float>(lines.size());
     lineCount_ = text_.empty() ? 0 : lines.size();
@@ -184,19 +197,33 @@ void Label::layout() {
                                                             : boxWidth - line.width;
         const float baseline = boxHeight - atlas_->ascender() - lineHeight * static_cast<float>(l);
         for (std::size_t i = line.begin; i < line.end; ++i) {
-            if (i > line.begin) penX += atlas_->kerning(text[i - 1], text[i]);
+            if (i > line.begin)
+                penX += atlas_->kerning(text[i - 1], text[i]);
             const detail::FontAtlas::Glyph* g = atlas_->glyph(text[i]);
-            if (!g) continue;
+            if (!g)
+                continue;
             if (g->hasBitmap) {
                 const float x1 = std::round(penX + g->bearingX);
                 const float y2 = std::round(baseline + g->bearingY);
                 const float x2 = x1 + g->width;
                 const float y1 = y2 - g->height;
                 RenderVertex quad[4];
-                quad[0].x = x1; quad[0].y = y1; quad[0].u = g->u0; quad[0].v = g->v1;
-                quad[1].x = x2; quad[1].y = y1; quad[1].u = g->u1; quad[1].v = g->v1;
-                quad[2].x = x1; quad[2].y = y2; quad[2].u = g->u0; quad[2].v = g->v0;
-                quad[3].x = x2; quad[3].y = y2; quad[3].u = g->u1; quad[3].v = g->v0;
+                quad[0].x = x1;
+                quad[0].y = y1;
+                quad[0].u = g->u0;
+                quad[0].v = g->v1;
+                quad[1].x = x2;
+                quad[1].y = y1;
+                quad[1].u = g->u1;
+                quad[1].v = g->v1;
+                quad[2].x = x1;
+                quad[2].y = y2;
+                quad[2].u = g->u0;
+                quad[2].v = g->v0;
+                quad[3].x = x2;
+                quad[3].y = y2;
+                quad[3].u = g->u1;
+                quad[3].v = g->v0;
                 glyphQuads_.insert(glyphQuads_.end(), quad, quad + 4);
             }
             penX += g->advance;
@@ -205,7 +232,8 @@ void Label::layout() {
 }
 
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (!renderer || glyphQuads_.empty()) return;
+    if (!renderer || glyphQuads_.empty())
+        return;
     const uint8_t opacity = displayedOpacity_;
     const Color4B color(static_cast<uint8_t>(displayedColor_.r * opacity / 255),
                         static_cast<uint8_t>(displayedColor_.g * opacity / 255),

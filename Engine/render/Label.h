@@ -62,7 +62,7 @@ protected:
     float maxLineWidth_ = 0.0f;
     std::size_t lineCount_ = 0;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
-    detail::FontAtlas* atlas_ = nullptr;  // shared, owned by the atlas cache
+    detail::FontAtlas* atlas_ = nullptr;    // shared, owned by the atlas cache
     std::vector<RenderVertex> glyphQuads_;  // node space, 4 per glyph
 
 private:

@@ -36,7 +36,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return layer;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     const Size win = Director::getInstance()->getWinSize();
@@ -44,7 +46,8 @@ bool LayerColor::initWithColor(const Color4B& color) {
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     // A dimming or background layer must not fade or tint what it holds.
     setCascadeOpacityEnabled(false);
     setCascadeColorEnabled(false);
@@ -54,14 +57,21 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, contentSize_.height)); }
+void LayerColor::changeWidth(float width) {
+    setContentSize(Size(width, contentSize_.height));
+}
 
-void LayerColor::changeHeight(float height) { setContentSize(Size(contentSize_.width, height)); }
+void LayerColor::changeHeight(float height) {
+    setContentSize(Size(contentSize_.width, height));
+}
 
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+void LayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize(Size(width, height));
+}
 
 void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (!renderer || displayedOpacity_ == 0) return;
+    if (!renderer || displayedOpacity_ == 0)
+        return;
     const uint8_t a = displayedOpacity_;
     const Color4B color(static_cast<uint8_t>(displayedColor_.r * a / 255),
                         static_cast<uint8_t>(displayedColor_.g * a / 255),

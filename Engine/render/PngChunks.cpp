@@ -19,7 +19,8 @@ bool pngChunksFit(const uint8_t* data, std::size_t size, std::string* why) {
                    " bytes, but only " + std::to_string(left) + " are left in the file";
             return false;
         }
-        if (std::memcmp(chunk + 4, "IEND", 4) == 0 || left - length < kCrc) break;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0 || left - length < kCrc)
+            break;
         at += kHeader + length + kCrc;
     }
     return true;

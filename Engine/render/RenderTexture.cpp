@@ -22,7 +22,8 @@ RenderTexture* RenderTexture::create(int width, int height, PixelFormat format) 
 }
 
 bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     if (width <= 0 || height <= 0) {
         logError("RenderTexture: invalid size %d x %d", width, height);
         return false;
@@ -31,7 +32,8 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {
     height_ = height;
     format_ = format;
     texture_ = Texture2D::createWithData(nullptr, format, width, height);
-    if (!texture_) return false;
+    if (!texture_)
+        return false;
     texture_->retain();
     if (texture_->getName() != 0) {
         GLuint fbo = 0;
@@ -48,7 +50,8 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {
         framebuffer_ = fbo;
     }
     sprite_ = Sprite::createWithTexture(texture_);
-    if (!sprite_) return false;
+    if (!sprite_)
+        return false;
     sprite_->retain();
     sprite_->setFlippedY(true);
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
@@ -59,7 +62,8 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {
 }
 
 RenderTexture::~RenderTexture() {
-    if (begun_) end();
+    if (begun_)
+        end();
     if (framebuffer_ != 0 && detail::hasGLContext()) {
         GLuint fbo = framebuffer_;
         glDeleteFramebuffers(1, &fbo);
@@ -75,12 +79,14 @@ void RenderTexture::begin() {
     }
     begun_ = true;
     Renderer* renderer = Renderer::active();
-    if (!renderer || framebuffer_ == 0) return;
+    if (!renderer || framebuffer_ == 0)
+        return;
     RenderTarget target;
     target.framebuffer = framebuffer_;
     target.viewportWidth = width_;
     target.viewportHeight = height_;
-    target.projection = Mat4::orthographic(0, static_cast<float>(width_), 0, static_cast<float>(height_), -1024, 1024);
+    target.projection =
+        Mat4::orthographic(0, static_cast<float>(width_), 0, static_cast<float>(height_), -1024, 1024);
     renderer->pushTarget(target);
 }
 
@@ -88,7 +94,8 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
     lastClear_ = Color4F(r, g, b, a);
     Renderer* renderer = Renderer::active();
-    if (renderer && framebuffer_ != 0) renderer->addClear(lastClear_);
+    if (renderer && framebuffer_ != 0)
+        renderer->addClear(lastClear_);
 }
 
 void RenderTexture::end() {
@@ -98,7 +105,8 @@ void RenderTexture::end() {
     }
     begun_ = false;
     Renderer* renderer = Renderer::active();
-    if (renderer && framebuffer_ != 0) renderer->popTarget();
+    if (renderer && framebuffer_ != 0)
+        renderer->popTarget();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -107,7 +115,8 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::render(Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     if (!begun_) {
         logError("RenderTexture: render() outside begin() / end()");
         return;
@@ -119,7 +128,8 @@ Image RenderTexture::readback() const {
     if (framebuffer_ == 0 || !detail::hasGLContext()) {
         // Nothing was drawn: the picture is the last clear colour, premultiplied.
         const Color4B c(Color4F(lastClear_.r * lastClear_.a, lastClear_.g * lastClear_.a,
-                                lastClear_.b * lastClear_.a, format_ == PixelFormat::RGB565 ? 1.0f : lastClear_.a));
+                                lastClear_.b * lastClear_.a,
+                                format_ == PixelFormat::RGB565 ? 1.0f : lastClear_.a));
         std::vector<uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
         for (std::size_t i = 0; i < pixels.size(); i += 4) {
             pixels[i] = c.r;
@@ -147,15 +157,19 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool withAlpha, cons
         logError("RenderTexture: saveToFile(\"%s\") between begin() and end()", fileName.c_str());
         return false;
     }
-    const std::string path =
-        FileUtils::isAbsolutePath(fileName) ? fileName : FileUtils::getInstance()->getWritablePath() + fileName;
-    if (!readback().saveToPng(path, withAlpha)) return false;
-    if (callback) callback(this, path);
+    const std::string path = FileUtils::isAbsolutePath(fileName)
+                                 ? fileName
+                                 : FileUtils::getInstance()->getWritablePath() + fileName;
+    if (!readback().saveToPng(path, withAlpha))
+        return false;
+    if (callback)
+        callback(this, path);
     return true;
 }
 
 void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     Node::visit(renderer, parentTransform, parentFlags);
     // The sprite is not a child, so it never enters the scene: it is drawn
     // centred on this node with the node's transform.

@@ -24,7 +24,9 @@ constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 constexpr std::size_t kMaxBatchQuads = kMaxBatchVertices / 4;
 
 // The index of a command's i-th corner when it holds quads only.
-uint16_t quadIndex(std::size_t i) { return static_cast<uint16_t>((i / 6) * 4 + kQuadIndices[i % 6]); }
+uint16_t quadIndex(std::size_t i) {
+    return static_cast<uint16_t>((i / 6) * 4 + kQuadIndices[i % 6]);
+}
 
 // Whether some vertex colour is not opaque white: the bytes of all colours and-ed together are all
 // ones only when every colour is.
@@ -46,13 +48,16 @@ struct Point {
 // The part of a convex polygon on the inner side of one viewport edge (Sutherland-Hodgman).
 // `axis` 0 clips x, 1 clips y; `keepAbove` keeps the side above `limit`.
 std::size_t clipEdge(const Point* in, std::size_t count, Point* out, int axis, float limit, bool keepAbove) {
-    auto inside = [&](const Point& p) { return keepAbove ? (axis ? p.y : p.x) >= limit : (axis ? p.y : p.x) <= limit; };
+    auto inside = [&](const Point& p) {
+        return keepAbove ? (axis ? p.y : p.x) >= limit : (axis ? p.y : p.x) <= limit;
+    };
     std::size_t n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Point& a = in[i];
         const Point& b = in[(i + 1) % count];
         const bool aIn = inside(a);
-        if (aIn) out[n++] = a;
+        if (aIn)
+            out[n++] = a;
         if (aIn != inside(b)) {
             const float da = (axis ? a.y : a.x) - limit;
             const float db = (axis ? b.y : b.x) - limit;
@@ -120,7 +125,8 @@ template <typename T>
 class Renderer::Array {
 public:
     T* append(std::size_t count) {
-        if (size_ + count > capacity_) grow(size_ + count);
+        if (size_ + count > capacity_)
+            grow(size_ + count);
         T* at = data_.get() + size_;
         size_ += count;
         return at;
@@ -204,11 +210,16 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &quadIndexBuffer_);
-    if (g_active == this) g_active = nullptr;
+    if (g_active == this)
+        g_active = nullptr;
 }
 
-Renderer* Renderer::active() { return g_active; }
-void Renderer::setActive(Renderer* renderer) { g_active = renderer; }
+Renderer* Renderer::active() {
+    return g_active;
+}
+void Renderer::setActive(Renderer* renderer) {
+    g_active = renderer;
+}
 
 Renderer::CommandList* Renderer::current() {
     if (active_.empty()) {
@@ -226,8 +237,8 @@ const Mat4& Renderer::getProjection() const {
     return active_.empty() ? Mat4::IDENTITY : active_.back()->target.projection;
 }
 
-bool Renderer::canMerge(const Command& last, uint32_t texture, const GLProgramState* state, const BlendFunc& blend,
-                        std::size_t vertexCount) {
+bool Renderer::canMerge(const Command& last, uint32_t texture, const GLProgramState* state,
+                        const BlendFunc& blend, std::size_t vertexCount) {
     return last.kind == Command::Kind::Draw && last.texture == texture && last.state == state &&
            last.blend == blend && last.vertexCount + vertexCount <= kMaxBatchVertices;
 }
@@ -268,17 +279,21 @@ void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCoun
 void Renderer::addGeometry(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
                            std::size_t indexCount, Texture2D* texture, GLProgramState* state,
                            const BlendFunc& blend, bool quad) {
-    if (vertexCount == 0 || indexCount == 0) return;
-    if (texture && !texture->prepareForDrawing()) return;
+    if (vertexCount == 0 || indexCount == 0)
+        return;
+    if (texture && !texture->prepareForDrawing())
+        return;
     if (vertexCount > kMaxBatchVertices) {
         logError("Renderer: %zu vertices in one command is more than %zu; skipped", vertexCount,
                  kMaxBatchVertices);
         return;
     }
     const GLProgramState* requested = state;
-    if (!state) state = GLProgramState::getDefault(texture ? GLProgram::Builtin::Sprite : GLProgram::Builtin::Color);
+    if (!state)
+        state = GLProgramState::getDefault(texture ? GLProgram::Builtin::Sprite : GLProgram::Builtin::Color);
     CommandList* target = current();
-    if (!target) return;
+    if (!target)
+        return;
     CommandList& list = *target;
     const uint32_t textureName = texture ? texture->getName() : 0;
     ++stats_.commands;
@@ -312,7 +327,8 @@ void Renderer::addGeometry(const RenderVertex* vertices, std::size_t vertexCount
             list.indices.push_back(static_cast<uint16_t>(base + indices[i]));
         }
     }
-    if (!last->tinted) last->tinted = anyTinted(vertices, vertexCount);
+    if (!last->tinted)
+        last->tinted = anyTinted(vertices, vertexCount);
     last->vertexCount += vertexCount;
     last->indexCount += indexCount;
 }
@@ -321,12 +337,14 @@ void Renderer::addClear(const Color4F& color) {
     Command command;
     command.kind = Command::Kind::Clear;
     command.clearColor = color;
-    if (CommandList* list = current()) list->commands.push_back(command);
+    if (CommandList* list = current())
+        list->commands.push_back(command);
 }
 
 void Renderer::addCustom(std::function<void()> callback) {
     CommandList* list = current();
-    if (!list) return;
+    if (!list)
+        return;
     Command command;
     command.kind = Command::Kind::Custom;
     command.custom = list->customs.size();
@@ -458,7 +476,8 @@ void Renderer::flush(CommandList& list) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    if (list.commands.empty()) return;
+    if (list.commands.empty())
+        return;
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(RenderVertex)),
@@ -499,13 +518,15 @@ void Renderer::flush(CommandList& list) {
                 break;
         }
         const GLProgramState* state = c.state;
-        if (state == sprite && !c.tinted) state = GLProgramState::getDefault(GLProgram::Builtin::Texture);
+        if (state == sprite && !c.tinted)
+            state = GLProgramState::getDefault(GLProgram::Builtin::Texture);
         if (state != applied) {
             appliedDraws = state->apply(t.projection);
             applied = state;
         }
         // A program that did not compile draws nothing, rather than with the program before it.
-        if (!appliedDraws) continue;
+        if (!appliedDraws)
+            continue;
         detail::bindTexture(0, c.texture);
         detail::setBlend(static_cast<GLenum>(c.blend.src), static_cast<GLenum>(c.blend.dst));
         const auto* base = reinterpret_cast<const char*>(c.vertexStart * sizeof(RenderVertex));
@@ -526,7 +547,8 @@ void Renderer::flush(CommandList& list) {
                        reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
         ++stats_.drawCalls;
         stats_.vertices += c.vertexCount;
-        if (countPixels_) countPixels(list, c);
+        if (countPixels_)
+            countPixels(list, c);
     }
 }
 
@@ -540,7 +562,8 @@ void Renderer::countPixels(const CommandList& list, const Command& command) {
         Point triangle[3];
         for (std::size_t k = 0; k < 3; ++k) {
             const std::size_t corner = i + k;
-            const uint16_t index = command.quads ? quadIndex(corner) : list.indices[command.indexStart + corner];
+            const uint16_t index =
+                command.quads ? quadIndex(corner) : list.indices[command.indexStart + corner];
             const RenderVertex& v = list.vertices[command.vertexStart + index];
             // World units through the projection to normalised coordinates, then to viewport pixels.
             const float nx = m[0] * v.x + m[4] * v.y + m[12];

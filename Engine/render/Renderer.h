@@ -59,10 +59,12 @@ public:
 
     // Quad corners in the order bottom-left, bottom-right, top-left, top-right.
     // texture may be nullptr for programs that read no texture.
-    void addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
+    void addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgramState* state,
+                 const BlendFunc& blend);
     // Triangles: indices refer to the vertices given.
     void addTriangles(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
-                      std::size_t indexCount, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
+                      std::size_t indexCount, Texture2D* texture, GLProgramState* state,
+                      const BlendFunc& blend);
     // Clears the current target to a (non-premultiplied) colour at this point of the list.
     void addClear(const Color4F& color);
     // Runs GL code of one's own at this point of the list, with the target bound.
@@ -109,17 +111,17 @@ private:
     struct CommandList;
     void flush(CommandList& list);
     void addGeometry(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
-                     std::size_t indexCount, Texture2D* texture, GLProgramState* state, const BlendFunc& blend,
-                     bool quad);
+                     std::size_t indexCount, Texture2D* texture, GLProgramState* state,
+                     const BlendFunc& blend, bool quad);
     void countPixels(const CommandList& list, const Command& command);
     // Whether `vertexCount` more vertices drawn so can join the batch of `last`.
-    static bool canMerge(const Command& last, uint32_t texture, const GLProgramState* state, const BlendFunc& blend,
-                         std::size_t vertexCount);
+    static bool canMerge(const Command& last, uint32_t texture, const GLProgramState* state,
+                         const BlendFunc& blend, std::size_t vertexCount);
     CommandList* current();
     // Makes the kept list the one being built when it is on top.
     void updateBuilding();
 
-    std::vector<CommandList*> lists_;  // one per depth, reused between frames
+    std::vector<CommandList*> lists_;   // one per depth, reused between frames
     std::vector<CommandList*> active_;  // the pushed lists, the current one last
     CommandList* kept_ = nullptr;
     bool warnedNoTarget_ = false;

@@ -34,7 +34,9 @@ Rect wholeTexture(const Texture2D* texture) {
 
 }  // namespace
 
-Sprite::Sprite() { anchorPoint_ = Vec2::ANCHOR_MIDDLE; }
+Sprite::Sprite() {
+    anchorPoint_ = Vec2::ANCHOR_MIDDLE;
+}
 
 Sprite::~Sprite() {
     safeRelease(texture_);
@@ -48,13 +50,15 @@ Sprite* Sprite::create() {
 
 Sprite* Sprite::create(const std::string& file) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     return createWithTexture(texture);
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     return createWithTexture(texture, rect);
 }
 
@@ -87,11 +91,15 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect::ZERO, false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    if (!Node::init()) return false;
-    if (texture) texture->retain();
+    if (!Node::init())
+        return false;
+    if (texture)
+        texture->retain();
     safeRelease(texture_);
     texture_ = texture;
     setTextureRect(rect, rotated, rect.size);
@@ -99,14 +107,17 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated()))
+        return false;
     setSpriteFrame(frame);
     return true;
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (texture == texture_) return;
-    if (texture) texture->retain();
+    if (texture == texture_)
+        return;
+    if (texture)
+        texture->retain();
     safeRelease(texture_);
     texture_ = texture;
     if (rect_.size.width <= 0 || rect_.size.height <= 0) {
@@ -117,7 +128,9 @@ void Sprite::setTexture(Texture2D* texture) {
     }
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     rect_ = rect;
@@ -127,7 +140,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     safeRelease(frame_);
     frame_ = frame;
@@ -155,19 +169,22 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 }
 
 void Sprite::setFlippedX(bool flipped) {
-    if (flippedX_ == flipped) return;
+    if (flippedX_ == flipped)
+        return;
     flippedX_ = flipped;
     updateQuad();
 }
 
 void Sprite::setFlippedY(bool flipped) {
-    if (flippedY_ == flipped) return;
+    if (flippedY_ == flipped)
+        return;
     flippedY_ = flipped;
     updateQuad();
 }
 
 void Sprite::setGLProgramState(GLProgramState* state) {
-    if (state) state->retain();
+    if (state)
+        state->retain();
     safeRelease(programState_);
     programState_ = state;
     worldQuadValid_ = false;  // the blend drawn with depends on it
@@ -184,7 +201,9 @@ GLProgramState* Sprite::getGLProgramState() const {
     return programState_ ? programState_ : GLProgramState::getDefault(GLProgram::Builtin::Sprite);
 }
 
-void Sprite::setGLProgram(GLProgram* program) { setGLProgramState(GLProgramState::create(program)); }
+void Sprite::setGLProgram(GLProgram* program) {
+    setGLProgramState(GLProgramState::create(program));
+}
 
 RenderVertex Sprite::getQuadPoint(float across, float up) const {
     const auto mix = [this, across, up](float RenderVertex::*field) {
@@ -214,12 +233,17 @@ void Sprite::updateQuad() {
     const float y1 = offsetPosition_.y;
     const float x2 = x1 + rect_.size.width;
     const float y2 = y1 + rect_.size.height;
-    quad_[0].x = x1; quad_[0].y = y1;  // bottom-left
-    quad_[1].x = x2; quad_[1].y = y1;  // bottom-right
-    quad_[2].x = x1; quad_[2].y = y2;  // top-left
-    quad_[3].x = x2; quad_[3].y = y2;  // top-right
+    quad_[0].x = x1;
+    quad_[0].y = y1;  // bottom-left
+    quad_[1].x = x2;
+    quad_[1].y = y1;  // bottom-right
+    quad_[2].x = x1;
+    quad_[2].y = y2;  // top-left
+    quad_[3].x = x2;
+    quad_[3].y = y2;  // top-right
 
-    if (!texture_) return;
+    if (!texture_)
+        return;
     const float w = static_cast<float>(texture_->getPixelsWide());
     const float h = static_cast<float>(texture_->getPixelsHigh());
     // Texture coordinates of the upright picture's corners; v grows downwards
@@ -231,10 +255,14 @@ void Sprite::updateQuad() {
         const float right = (rect_.origin.x + rect_.size.width) / w;
         const float top = rect_.origin.y / h;
         const float bottom = (rect_.origin.y + rect_.size.height) / h;
-        u[0] = left;  v[0] = bottom;
-        u[1] = right; v[1] = bottom;
-        u[2] = left;  v[2] = top;
-        u[3] = right; v[3] = top;
+        u[0] = left;
+        v[0] = bottom;
+        u[1] = right;
+        v[1] = bottom;
+        u[2] = left;
+        v[2] = top;
+        u[3] = right;
+        v[3] = top;
     } else {
         // Stored a quarter turn clockwise: the picture's top-left is the stored
         // top-right, its bottom-left the stored top-left.
@@ -242,18 +270,26 @@ void Sprite::updateQuad() {
         const float right = (rect_.origin.x + rect_.size.height) / w;
         const float top = rect_.origin.y / h;
         const float bottom = (rect_.origin.y + rect_.size.width) / h;
-        u[0] = left;  v[0] = top;
-        u[1] = left;  v[1] = bottom;
-        u[2] = right; v[2] = top;
-        u[3] = right; v[3] = bottom;
+        u[0] = left;
+        v[0] = top;
+        u[1] = left;
+        v[1] = bottom;
+        u[2] = right;
+        v[2] = top;
+        u[3] = right;
+        v[3] = bottom;
     }
     if (flippedX_) {
-        std::swap(u[0], u[1]); std::swap(v[0], v[1]);
-        std::swap(u[2], u[3]); std::swap(v[2], v[3]);
+        std::swap(u[0], u[1]);
+        std::swap(v[0], v[1]);
+        std::swap(u[2], u[3]);
+        std::swap(v[2], v[3]);
     }
     if (flippedY_) {
-        std::swap(u[0], u[2]); std::swap(v[0], v[2]);
-        std::swap(u[1], u[3]); std::swap(v[1], v[3]);
+        std::swap(u[0], u[2]);
+        std::swap(v[0], v[2]);
+        std::swap(u[1], u[3]);
+        std::swap(v[1], v[3]);
     }
     for (int i = 0; i < 4; ++i) {
         quad_[i].u = u[i];
@@ -287,16 +323,19 @@ bool Sprite::isReplayable() const {
 
 void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);
-    if (displayedOpacity_ != worldOpacity_) worldQuadValid_ = false;
+    if (displayedOpacity_ != worldOpacity_)
+        worldQuadValid_ = false;
 }
 
 void Sprite::updateDisplayedColor(const Color3B& parentColor) {
     Node::updateDisplayedColor(parentColor);
-    if (displayedColor_ != worldColor_) worldQuadValid_ = false;
+    if (displayedColor_ != worldColor_)
+        worldQuadValid_ = false;
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (!renderer || !hasQuad_) return;
+    if (!renderer || !hasQuad_)
+        return;
     // Drawn by its own visit without FLAGS_TRANSFORM_DIRTY, the transform is the last visit's.
     const bool fromVisit = &transform == &modelViewTransform_;
     const bool sameAsLastVisit = fromVisit && worldFromVisit_ && !(flags & FLAGS_TRANSFORM_DIRTY);

@@ -89,7 +89,7 @@ protected:
 
     // Drawing a sprite that did not change reads the fields from here to the world quad only:
     // they sit together, a few cache lines of a node.
-    Texture2D* texture_ = nullptr;        // retained
+    Texture2D* texture_ = nullptr;            // retained
     GLProgramState* programState_ = nullptr;  // retained; nullptr = plain sprite program
 
 private:
@@ -98,9 +98,9 @@ private:
     // function and the program state stay the same: most sprites of a screen stand still, and then
     // drawing one copies four vertices.
     void updateWorldQuad(const Mat4& transform);
-    bool hasQuad_ = false;          // a texture and a rect that is not empty: something to draw
+    bool hasQuad_ = false;  // a texture and a rect that is not empty: something to draw
     bool worldQuadValid_ = false;
-    bool worldFromVisit_ = false;   // made from (or still true to) modelViewTransform_ of the last visit
+    bool worldFromVisit_ = false;  // made from (or still true to) modelViewTransform_ of the last visit
     uint8_t worldOpacity_ = 0;
     Color3B worldColor_;
     BlendFunc worldBlend_;
@@ -108,7 +108,7 @@ private:
     RenderVertex worldQuad_[4];
 
 protected:
-    SpriteFrame* frame_ = nullptr;        // retained
+    SpriteFrame* frame_ = nullptr;  // retained
     Rect rect_;
     bool rectRotated_ = false;
     Vec2 offsetPosition_;

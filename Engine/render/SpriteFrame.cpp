@@ -6,7 +6,8 @@ namespace eng {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     auto* frame = new SpriteFrame();
     frame->texture_ = texture;
     texture->retain();
@@ -22,6 +23,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
     return create(texture, rect, false, Vec2::ZERO, rect.size);
 }
 
-SpriteFrame::~SpriteFrame() { safeRelease(texture_); }
+SpriteFrame::~SpriteFrame() {
+    safeRelease(texture_);
+}
 
 }  // namespace eng

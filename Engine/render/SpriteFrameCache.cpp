@@ -27,17 +27,21 @@ std::string withPngExtension(const std::string& path) {
 
 // The sheet's texture: beside the sheet first, then through the search paths.
 std::string texturePathFor(const std::string& sheetPath, const SpriteSheet& sheet) {
-    if (sheet.textureFileName.empty()) return withPngExtension(sheetPath);
-    if (FileUtils::isAbsolutePath(sheet.textureFileName)) return sheet.textureFileName;
+    if (sheet.textureFileName.empty())
+        return withPngExtension(sheetPath);
+    if (FileUtils::isAbsolutePath(sheet.textureFileName))
+        return sheet.textureFileName;
     const std::string beside = folderOf(sheetPath) + sheet.textureFileName;
-    if (FileUtils::getInstance()->isFileExist(beside)) return beside;
+    if (FileUtils::getInstance()->isFileExist(beside))
+        return beside;
     return detail::resolveResourcePath(sheet.textureFileName);
 }
 
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!g_instance) g_instance = new SpriteFrameCache();
+    if (!g_instance)
+        g_instance = new SpriteFrameCache();
     return g_instance;
 }
 
@@ -46,7 +50,9 @@ void SpriteFrameCache::destroyInstance() {
     g_instance = nullptr;
 }
 
-SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache() {
+    removeSpriteFrames();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
     return addSheet(sheetFile, nullptr, false);
@@ -62,14 +68,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, Tex
 
 bool SpriteFrameCache::addSheet(const std::string& sheetFile, Texture2D* texture, bool deferred) {
     const std::string path = detail::resolveResourcePath(sheetFile);
-    if (sheets_.count(path)) return true;
+    if (sheets_.count(path))
+        return true;
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(path)) {
         logError("SpriteFrameCache: sheet \"%s\" not found", sheetFile.c_str());
         return false;
     }
     const SpriteSheet sheet = parseSpriteSheet(files->getStringFromFile(path), sheetFile);
-    if (sheet.error != SheetError::None && sheet.error != SheetError::BadFrame) return false;
+    if (sheet.error != SheetError::None && sheet.error != SheetError::BadFrame)
+        return false;
     if (!texture) {
         texture = TextureCache::getInstance()->addImage(
             texturePathFor(path, sheet), deferred ? TextureCache::Load::Deferred : TextureCache::Load::Now);
@@ -80,8 +88,10 @@ bool SpriteFrameCache::addSheet(const std::string& sheetFile, Texture2D* texture
     }
     auto& names = sheets_[path];
     for (const SheetFrame& entry : sheet.frames) {
-        SpriteFrame* frame = SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset, entry.sourceSize);
-        if (frame) frame->setOpaque(entry.opaque);
+        SpriteFrame* frame =
+            SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset, entry.sourceSize);
+        if (frame)
+            frame->setOpaque(entry.opaque);
         addSpriteFrame(frame, entry.name);
         names.insert(entry.name);
     }
@@ -93,7 +103,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& sheetFile
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     auto found = frames_.find(name);
     if (found != frames_.end()) {
@@ -106,7 +117,8 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     SpriteFrame* frame = findSpriteFrame(name);
-    if (!frame) logWarning("SpriteFrameCache: no frame named \"%s\"", name.c_str());
+    if (!frame)
+        logWarning("SpriteFrameCache: no frame named \"%s\"", name.c_str());
     return frame;
 }
 
@@ -125,14 +137,16 @@ std::string SpriteFrameCache::findName(const SpriteFrame* frame) const {
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
-    if (found == frames_.end()) return;
+    if (found == frames_.end())
+        return;
     found->second->release();
     frames_.erase(found);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheetFile) {
     auto sheet = sheets_.find(detail::resolveResourcePath(sheetFile));
-    if (sheet == sheets_.end()) return;
+    if (sheet == sheets_.end())
+        return;
     for (const std::string& name : sheet->second) removeSpriteFrameByName(name);
     sheets_.erase(sheet);
 }

@@ -15,7 +15,8 @@ using tinyxml2::XMLElement;
 // Reads exactly `count` numbers from texts such as "{{1,2},{3,4}}" or "{5,6}":
 // braces and spaces are separators, commas split the numbers.
 bool parseNumbers(const char* text, float* out, int count) {
-    if (!text) return false;
+    if (!text)
+        return false;
     int found = 0;
     const char* p = text;
     while (*p) {
@@ -25,7 +26,8 @@ bool parseNumbers(const char* text, float* out, int count) {
         }
         char* end = nullptr;
         const float value = std::strtof(p, &end);
-        if (end == p || found == count) return false;
+        if (end == p || found == count)
+            return false;
         out[found++] = value;
         p = end;
     }
@@ -36,12 +38,15 @@ bool parseNumbers(const char* text, float* out, int count) {
 XMLElement* dictValue(XMLElement* dict, const char* name) {
     for (XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         const char* text = key->GetText();
-        if (text && std::strcmp(text, name) == 0) return key->NextSiblingElement();
+        if (text && std::strcmp(text, name) == 0)
+            return key->NextSiblingElement();
     }
     return nullptr;
 }
 
-bool isDict(const XMLElement* e) { return e && std::strcmp(e->Name(), "dict") == 0; }
+bool isDict(const XMLElement* e) {
+    return e && std::strcmp(e->Name(), "dict") == 0;
+}
 
 // Fills one frame from its dictionary; the defaults are those documented for the format:
 // offset {0,0}, not rotated, source size = the frame's size, not opaque.
@@ -55,7 +60,8 @@ bool readFrame(XMLElement* dict, SheetFrame* frame) {
     frame->offset = Vec2::ZERO;
     if (XMLElement* offset = dictValue(dict, "offset")) {
         float o[2];
-        if (!parseNumbers(offset->GetText(), o, 2)) return false;
+        if (!parseNumbers(offset->GetText(), o, 2))
+            return false;
         frame->offset = Vec2(o[0], o[1]);
     }
     frame->rotated = false;
@@ -69,7 +75,8 @@ bool readFrame(XMLElement* dict, SheetFrame* frame) {
     frame->sourceSize = frame->rect.size;
     if (XMLElement* source = dictValue(dict, "sourceSize")) {
         float s[2];
-        if (!parseNumbers(source->GetText(), s, 2) || s[0] <= 0 || s[1] <= 0) return false;
+        if (!parseNumbers(source->GetText(), s, 2) || s[0] <= 0 || s[1] <= 0)
+            return false;
         frame->sourceSize = Size(s[0], s[1]);
     }
     return true;
@@ -79,11 +86,16 @@ bool readFrame(XMLElement* dict, SheetFrame* frame) {
 
 const char* sheetErrorName(SheetError error) {
     switch (error) {
-        case SheetError::None: return "none";
-        case SheetError::NotXml: return "not XML";
-        case SheetError::NotPlist: return "not a property list";
-        case SheetError::NoFrames: return "no frames dictionary";
-        case SheetError::BadFrame: return "unreadable frame";
+        case SheetError::None:
+            return "none";
+        case SheetError::NotXml:
+            return "not XML";
+        case SheetError::NotPlist:
+            return "not a property list";
+        case SheetError::NoFrames:
+            return "no frames dictionary";
+        case SheetError::BadFrame:
+            return "unreadable frame";
     }
     return "?";
 }
@@ -115,7 +127,8 @@ SpriteSheet parseSpriteSheet(const std::string& xml, const std::string& sheetNam
     XMLElement* metadata = dictValue(root, "metadata");
     if (isDict(metadata)) {
         XMLElement* texture = dictValue(metadata, "textureFileName");
-        if (texture && texture->GetText()) sheet.textureFileName = texture->GetText();
+        if (texture && texture->GetText())
+            sheet.textureFileName = texture->GetText();
     }
     for (XMLElement* key = frames->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         XMLElement* value = key->NextSiblingElement();

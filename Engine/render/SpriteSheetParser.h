@@ -12,10 +12,10 @@ namespace eng {
 // What can be wrong with a sprite-sheet property list.
 enum class SheetError {
     None,
-    NotXml,        // the text is not well-formed XML (or the file is empty)
-    NotPlist,      // no <plist> root holding a <dict>
-    NoFrames,      // no "frames" dictionary
-    BadFrame,      // at least one frame entry was unreadable and skipped
+    NotXml,    // the text is not well-formed XML (or the file is empty)
+    NotPlist,  // no <plist> root holding a <dict>
+    NoFrames,  // no "frames" dictionary
+    BadFrame,  // at least one frame entry was unreadable and skipped
 };
 
 const char* sheetErrorName(SheetError error);

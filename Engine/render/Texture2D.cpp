@@ -22,7 +22,9 @@ void formatToGL(PixelFormat format, GLenum* glFormat, GLenum* glType) {
     *glType = GL_UNSIGNED_BYTE;
 }
 
-int bytesPerPixel(PixelFormat format) { return format == PixelFormat::RGB565 ? 2 : 4; }
+int bytesPerPixel(PixelFormat format) {
+    return format == PixelFormat::RGB565 ? 2 : 4;
+}
 
 int gpuMaxSide() {
     GLint maxSize = 0;
@@ -90,7 +92,8 @@ bool Texture2D::finishLoading() {
 }
 
 bool Texture2D::prefetch() {
-    if (!pending_ || failed_ || path_.empty() || !detail::hasGLContext()) return false;
+    if (!pending_ || failed_ || path_.empty() || !detail::hasGLContext())
+        return false;
     ImagePrefetch::start(path_);
     return true;
 }
@@ -103,15 +106,19 @@ bool Texture2D::loadPngFile(const std::string& path) {
         std::string why;
         const Image::Stream streamed = Image::streamPngFile(
             path, maxSide, [this](int w, int h) { return upload(nullptr, PixelFormat::RGBA8888, w, h); },
-            [this](const uint8_t* rows, int firstRow, int count) { updateRegion(rows, 0, firstRow, width_, count); },
+            [this](const uint8_t* rows, int firstRow, int count) {
+                updateRegion(rows, 0, firstRow, width_, count);
+            },
             &why);
-        if (streamed == Image::Stream::Done) return true;
+        if (streamed == Image::Stream::Done)
+            return true;
         if (streamed == Image::Stream::Failed) {
             logError("Image: %s", why.c_str());
             deleteName();
             return false;
         }
-        if (!image.initWithPngFile(path, maxSide)) return false;
+        if (!image.initWithPngFile(path, maxSide))
+            return false;
     }
     const bool uploaded = upload(image.data().data(), PixelFormat::RGBA8888, image.width(), image.height());
     // A whole page decoded on a worker was allocated in that thread's arena: give it back now.
@@ -130,7 +137,9 @@ Texture2D* Texture2D::createWithData(const void* pixels, PixelFormat format, int
     return texture;
 }
 
-Texture2D::~Texture2D() { deleteName(); }
+Texture2D::~Texture2D() {
+    deleteName();
+}
 
 void Texture2D::deleteName() {
     if (name_ != 0 && detail::hasGLContext()) {
@@ -142,12 +151,14 @@ void Texture2D::deleteName() {
 }
 
 std::size_t Texture2D::getResidentBytes() const {
-    if (name_ == 0) return 0;
+    if (name_ == 0)
+        return 0;
     return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * bytesPerPixel(format_);
 }
 
 bool Texture2D::releaseStorage() {
-    if (!canReleaseStorage()) return false;
+    if (!canReleaseStorage())
+        return false;
     deleteName();
     pending_ = true;
     released_ = true;
@@ -162,10 +173,12 @@ bool Texture2D::upload(const void* pixels, PixelFormat format, int width, int he
     width_ = width;
     height_ = height;
     format_ = format;
-    if (!detail::hasGLContext()) return true;
+    if (!detail::hasGLContext())
+        return true;
     const int maxSize = gpuMaxSide();
     if (width > maxSize || height > maxSize) {
-        logError("Texture2D: %d x %d is larger than this GPU's %d x %d limit", width, height, maxSize, maxSize);
+        logError("Texture2D: %d x %d is larger than this GPU's %d x %d limit", width, height, maxSize,
+                 maxSize);
         return false;
     }
 
@@ -194,7 +207,8 @@ bool Texture2D::upload(const void* pixels, PixelFormat format, int width, int he
 }
 
 void Texture2D::updateRegion(const void* pixels, int x, int y, int width, int height) {
-    if (name_ == 0 || pixels == nullptr) return;
+    if (name_ == 0 || pixels == nullptr)
+        return;
     GLenum glFormat;
     GLenum glType;
     formatToGL(format_, &glFormat, &glType);
@@ -205,7 +219,8 @@ void Texture2D::updateRegion(const void* pixels, int x, int y, int width, int he
 
 void Texture2D::setAntiAlias(bool linear) {
     linear_ = linear;
-    if (name_ == 0) return;
+    if (name_ == 0)
+        return;
     detail::bindTexture(0, name_);
     const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

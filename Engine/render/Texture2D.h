@@ -103,7 +103,7 @@ private:
     std::string path_;
     bool pending_ = false;
     bool failed_ = false;
-    bool linear_ = true;  // the filter, applied again when the pixels come back
+    bool linear_ = true;     // the filter, applied again when the pixels come back
     bool released_ = false;  // pending again after releaseStorage()
     uint64_t lastUsedFrame_ = 0;
     static inline uint64_t s_frame = 1;

@@ -21,14 +21,16 @@ TextureCache* g_instance = nullptr;
 // Identifies a file's present state; "" when there is no such file.
 std::string fileStamp(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::string();
+    if (::stat(path.c_str(), &st) != 0)
+        return std::string();
     return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
            std::to_string(st.st_mtim.tv_nsec);
 }
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    if (!g_instance) g_instance = new TextureCache();
+    if (!g_instance)
+        g_instance = new TextureCache();
     return g_instance;
 }
 
@@ -57,9 +59,11 @@ void TextureCache::finishNextDeferred() {
         Texture2D* texture = deferred_.front().texture;
         deferred_.erase(deferred_.begin());
         const bool decode = texture->isPending() && fitsBudget(texture);
-        if (decode) texture->finishLoading();
+        if (decode)
+            texture->finishLoading();
         texture->release();
-        if (decode) break;
+        if (decode)
+            break;
     }
     if (deferred_.empty()) {
         Director::getInstance()->getScheduler()->unschedule(kDeferredKey, this);
@@ -69,10 +73,12 @@ void TextureCache::finishNextDeferred() {
 Texture2D* TextureCache::addImage(const std::string& file, Load load) {
     const std::string path = detail::resolveResourcePath(file);
     auto found = textures_.find(path);
-    if (found != textures_.end()) return found->second;
+    if (found != textures_.end())
+        return found->second;
     const std::string stamp = fileStamp(path);
     auto failed = failed_.find(path);
-    if (failed != failed_.end() && failed->second == stamp) return nullptr;
+    if (failed != failed_.end() && failed->second == stamp)
+        return nullptr;
     Texture2D* texture =
         load == Load::Deferred ? Texture2D::createDeferred(path) : Texture2D::createWithPngFile(path);
     if (!texture) {
@@ -109,7 +115,8 @@ void TextureCache::removeTexture(Texture2D* texture) {
 
 void TextureCache::removeTextureForKey(const std::string& file) {
     auto found = textures_.find(detail::resolveResourcePath(file));
-    if (found == textures_.end()) return;
+    if (found == textures_.end())
+        return;
     found->second->release();
     textures_.erase(found);
 }
@@ -132,7 +139,8 @@ std::size_t TextureCache::getResidentBytes() const {
 }
 
 bool TextureCache::fitsBudget(const Texture2D* texture) const {
-    if (budget_ == 0) return true;
+    if (budget_ == 0)
+        return true;
     // A file decodes to RGBA.
     const std::size_t bytes = static_cast<std::size_t>(texture->getPixelsWide()) *
                               static_cast<std::size_t>(texture->getPixelsHigh()) * 4;
@@ -140,31 +148,37 @@ bool TextureCache::fitsBudget(const Texture2D* texture) const {
 }
 
 void TextureCache::endFrame() {
-    if (budget_ != 0) releaseOverBudget();
+    if (budget_ != 0)
+        releaseOverBudget();
     ++Texture2D::s_frame;
 }
 
 void TextureCache::releaseOverBudget() {
     std::size_t resident = getResidentBytes();
-    if (resident <= budget_) return;
+    if (resident <= budget_)
+        return;
     // What was drawn in this frame or the one before is on the screen, or about to be again.
     const uint64_t frame = Texture2D::currentFrame();
     std::vector<Texture2D*> idle;
     for (const auto& entry : textures_) {
         Texture2D* texture = entry.second;
-        if (texture->canReleaseStorage() && texture->getLastUsedFrame() + 1 < frame) idle.push_back(texture);
+        if (texture->canReleaseStorage() && texture->getLastUsedFrame() + 1 < frame)
+            idle.push_back(texture);
     }
     std::sort(idle.begin(), idle.end(), [](const Texture2D* a, const Texture2D* b) {
-        if (a->getLastUsedFrame() != b->getLastUsedFrame()) return a->getLastUsedFrame() < b->getLastUsedFrame();
+        if (a->getLastUsedFrame() != b->getLastUsedFrame())
+            return a->getLastUsedFrame() < b->getLastUsedFrame();
         return a->getPath() < b->getPath();
     });
     bool released = false;
     for (Texture2D* texture : idle) {
-        if (resident <= budget_) break;
+        if (resident <= budget_)
+            break;
         resident -= texture->getResidentBytes();
         released = texture->releaseStorage() || released;
     }
-    if (released) returnFreedPages();
+    if (released)
+        returnFreedPages();
 }
 
 void TextureCache::returnFreedPages() {

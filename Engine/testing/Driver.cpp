@@ -133,7 +133,8 @@ Driver::Driver()
 
 void Driver::listenToPosts() {
     // The tap shares the record, so a centre that outlives the driver never reaches a freed one.
-    NotificationCenter::getInstance()->setPostTap([record = posts_](const std::string& name) { record->add(name); });
+    NotificationCenter::getInstance()->setPostTap(
+        [record = posts_](const std::string& name) { record->add(name); });
 }
 
 void Driver::setFrameInterval(float seconds) {
@@ -401,8 +402,9 @@ bool Driver::waitPosted(const Script::Command& command) {
     if (posted())
         return true;
     const std::vector<std::string> names = postedSinceInput();
-    return fail("'" + command.what + "' was not posted " + since() + " within " + numberText(command.seconds) +
-                " s" + (names.empty() ? " (nothing was posted)" : "; posted: " + listed(names)));
+    return fail("'" + command.what + "' was not posted " + since() + " within " +
+                numberText(command.seconds) + " s" +
+                (names.empty() ? " (nothing was posted)" : "; posted: " + listed(names)));
 }
 
 bool Driver::follow(const Script::Command& command) {
@@ -765,8 +767,8 @@ bool Driver::expectPixel(const Script::Command& command) {
     if (close)
         return true;
     char text[128];
-    std::snprintf(text, sizeof text, " is %d %d %d, expected %d %d %d (tolerance %d)", have[0], have[1], have[2],
-                  want[0], want[1], want[2], tolerance);
+    std::snprintf(text, sizeof text, " is %d %d %d, expected %d %d %d (tolerance %d)", have[0], have[1],
+                  have[2], want[0], want[1], want[2], tolerance);
     return fail(where + text);
 }
 
@@ -782,22 +784,24 @@ bool Driver::expectFile(const Script::Command& command) {
     globfree(&matches);
     const std::string in = " in the data folder " + folder;
     if (command.negated) {
-        return found.empty() || fail("'" + pattern + "' should not be" + in + ", but there is " + listed(found));
+        return found.empty() ||
+               fail("'" + pattern + "' should not be" + in + ", but there is " + listed(found));
     }
     if (command.args.size() == 1) {
         return !found.empty() || fail("no file matches '" + pattern + "'" + in);
     }
     const std::size_t want = std::strtoul(command.args[1].c_str(), nullptr, 10);
-    return found.size() == want || fail(std::to_string(found.size()) + " files match '" + pattern + "'" + in +
-                                        ", expected " + command.args[1] +
-                                        (found.empty() ? "" : ": " + listed(found)));
+    return found.size() == want ||
+           fail(std::to_string(found.size()) + " files match '" + pattern + "'" + in + ", expected " +
+                command.args[1] + (found.empty() ? "" : ": " + listed(found)));
 }
 
 bool Driver::expectNotification(const Script::Command& command) {
     const std::vector<std::string> names = postedSinceInput();
     const bool posted = std::find(names.begin(), names.end(), command.args[0]) != names.end();
     if (command.negated) {
-        return !posted || fail("'" + command.args[0] + "' was posted " + since() + ", and it should not have been");
+        return !posted ||
+               fail("'" + command.args[0] + "' was posted " + since() + ", and it should not have been");
     }
     return posted || fail("'" + command.args[0] + "' was not posted " + since() +
                           (names.empty() ? " (nothing was posted)" : "; posted: " + listed(names)));

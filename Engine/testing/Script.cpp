@@ -109,7 +109,8 @@ bool isShotName(const std::string& name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = name.find('/', start);
-        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty() || part == "." || part == "..")
             return false;
         if (slash == std::string::npos)
@@ -354,9 +355,9 @@ const BuiltInExpectation kBuiltInExpectations[] = {
          const bool fits = n == 1 || (n == 2 && !negated && isCountIn(args[1], 0, kLongestWaitFrames));
          if (!fits)
              return "takes a file name (* and ? match any letters) and an optional count of files";
-         return isDataFilePattern(args[0])
-                    ? nullptr
-                    : "looks only in the data folder: the name must not be empty, start with /, or go up with ..";
+         return isDataFilePattern(args[0]) ? nullptr
+                                           : "looks only in the data folder: the name must not be empty, "
+                                             "start with /, or go up with ..";
      }},
 };
 

@@ -54,11 +54,11 @@ public:
             Release,     // target, or none: where the finger is
             Drag,        // target → to, seconds
             Back,
-            Follow,     // target (a node), seconds, frames
-            WaitPosted, // what (the notification), seconds, frames (the limit)
-            Expect,     // what, args, negated
-            Shot,       // name
-            Custom,     // what (a caller's command), args
+            Follow,      // target (a node), seconds, frames
+            WaitPosted,  // what (the notification), seconds, frames (the limit)
+            Expect,      // what, args, negated
+            Shot,        // name
+            Custom,      // what (a caller's command), args
         };
         Kind kind = Kind::WaitFrames;
         std::string verb;  // the line's first word: "tap", "wait", a caller's command

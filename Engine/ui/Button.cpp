@@ -39,7 +39,8 @@ bool Button::init() {
     return true;
 }
 
-bool Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+bool Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     const std::string* names[LookCount] = {&normal, &pressed, &disabled};
     SpriteFrame* frames[LookCount] = {};
     bool allFound = true;
@@ -101,7 +102,9 @@ Sprite* Button::getShownSprite() const {
     return looks_[look] ? looks_[look] : looks_[Normal];
 }
 
-Size Button::contentNaturalSize() const { return looks_[Normal] ? looks_[Normal]->getContentSize() : Size(); }
+Size Button::contentNaturalSize() const {
+    return looks_[Normal] ? looks_[Normal]->getContentSize() : Size();
+}
 
 void Button::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (Sprite* shown = getShownSprite()) {

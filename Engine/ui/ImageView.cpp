@@ -23,7 +23,9 @@ ImageView* ImageView::create(const std::string& picture) {
     return view;
 }
 
-ImageView::~ImageView() { safeRelease(sprite_); }
+ImageView::~ImageView() {
+    safeRelease(sprite_);
+}
 
 bool ImageView::loadTexture(const std::string& picture) {
     SpriteFrame* frame = findPicture(picture);
@@ -55,9 +57,13 @@ void ImageView::setFlippedX(bool flipped) {
     }
 }
 
-SpriteFrame* ImageView::getPicture() const { return sprite_ ? sprite_->getSpriteFrame() : nullptr; }
+SpriteFrame* ImageView::getPicture() const {
+    return sprite_ ? sprite_->getSpriteFrame() : nullptr;
+}
 
-Size ImageView::contentNaturalSize() const { return sprite_ ? sprite_->getContentSize() : Size(); }
+Size ImageView::contentNaturalSize() const {
+    return sprite_ ? sprite_->getContentSize() : Size();
+}
 
 void ImageView::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (sprite_) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/Widget.h"
-
 #include <string>
+
+#include "ui/Widget.h"
 
 namespace eng {
 

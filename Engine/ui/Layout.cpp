@@ -14,7 +14,9 @@ Layout* Layout::create() {
     return layout;
 }
 
-Layout::~Layout() { safeRelease(background_); }
+Layout::~Layout() {
+    safeRelease(background_);
+}
 
 bool Layout::init() {
     if (!Widget::init()) {
@@ -27,14 +29,19 @@ bool Layout::init() {
 void Layout::setBackgroundColor(const Color3B& color) {
     backgroundColor_ = color;
     if (!background_) {
-        background_ = LayerColor::create(Color4B(color, backgroundOpacity_), contentSize_.width, contentSize_.height);
+        background_ =
+            LayerColor::create(Color4B(color, backgroundOpacity_), contentSize_.width, contentSize_.height);
         background_->retain();
     }
 }
 
-void Layout::setBackgroundOpacity(uint8_t opacity) { backgroundOpacity_ = opacity; }
+void Layout::setBackgroundOpacity(uint8_t opacity) {
+    backgroundOpacity_ = opacity;
+}
 
-void Layout::removeBackground() { safeRelease(background_); }
+void Layout::removeBackground() {
+    safeRelease(background_);
+}
 
 void Layout::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!background_) {

@@ -13,7 +13,8 @@ namespace {
 
 class Builder {
 public:
-    Builder(const std::string& fileName, std::vector<LayoutIssue>* issues) : fileName_(fileName), issues_(issues) {}
+    Builder(const std::string& fileName, std::vector<LayoutIssue>* issues)
+        : fileName_(fileName), issues_(issues) {}
 
     Widget* widget(const WidgetDesc& d) {
         Widget* w = create(d);
@@ -46,7 +47,8 @@ public:
 private:
     Widget* create(const WidgetDesc& d) {
         switch (d.type) {
-            case WidgetType::Widget: return Widget::create();
+            case WidgetType::Widget:
+                return Widget::create();
             case WidgetType::Layout: {
                 Layout* layout = Layout::create();
                 if (layout && d.hasBackground) {
@@ -131,7 +133,8 @@ Widget* LayoutLoader::load(const std::string& file, std::vector<LayoutIssue>* is
     return build(LayoutReader::parse(files->getStringFromFile(path), file, issues), file, issues);
 }
 
-Widget* LayoutLoader::build(const LayoutDesc& desc, const std::string& fileName, std::vector<LayoutIssue>* issues) {
+Widget* LayoutLoader::build(const LayoutDesc& desc, const std::string& fileName,
+                            std::vector<LayoutIssue>* issues) {
     if (!desc.root) {
         return nullptr;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/LayoutReader.h"
-
 #include <string>
 #include <vector>
+
+#include "ui/LayoutReader.h"
 
 namespace eng {
 

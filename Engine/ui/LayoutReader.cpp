@@ -1,11 +1,11 @@
 #include "ui/LayoutReader.h"
 
-#include "core/JsonParse.h"
-#include "core/Log.h"
-
 #include <rapidjson/document.h>
 
 #include <algorithm>
+
+#include "core/JsonParse.h"
+#include "core/Log.h"
 
 namespace eng {
 namespace {
@@ -17,9 +17,8 @@ struct TypeName {
     WidgetType type;
 };
 constexpr TypeName kTypes[] = {
-    {"Widget", WidgetType::Widget},       {"Layout", WidgetType::Layout},
-    {"ImageView", WidgetType::ImageView}, {"Button", WidgetType::Button},
-    {"Text", WidgetType::Text},           {"LoadingBar", WidgetType::LoadingBar},
+    {"Widget", WidgetType::Widget}, {"Layout", WidgetType::Layout}, {"ImageView", WidgetType::ImageView},
+    {"Button", WidgetType::Button}, {"Text", WidgetType::Text},     {"LoadingBar", WidgetType::LoadingBar},
 };
 
 // Deeper trees are cut here: no screen comes near it, and the reader, the builder and every visit
@@ -81,12 +80,15 @@ public:
         integer(v, path, "zOrder", out.zOrder, INT32_MIN, INT32_MAX);
 
         switch (out.type) {
-            case WidgetType::Widget: break;
+            case WidgetType::Widget:
+                break;
             case WidgetType::Layout:
                 out.hasBackground = color(v, path, "backgroundColor", out.backgroundColor);
                 integer(v, path, "backgroundOpacity", out.backgroundOpacity, 0, 255);
                 break;
-            case WidgetType::ImageView: string(v, path, "image", out.image); break;
+            case WidgetType::ImageView:
+                string(v, path, "image", out.image);
+                break;
             case WidgetType::Button:
                 string(v, path, "normal", out.normal);
                 string(v, path, "pressed", out.pressed);
@@ -115,12 +117,13 @@ public:
                 report(LayoutError::BadField, path + ".children", "\"children\" must be an array");
             } else if (depth >= kMaxDepth && !children->value.Empty()) {
                 report(LayoutError::BadField, path + ".children",
-                       "widgets nest more than " + std::to_string(kMaxDepth) + " deep; these children are skipped");
+                       "widgets nest more than " + std::to_string(kMaxDepth) +
+                           " deep; these children are skipped");
             } else {
                 for (rapidjson::SizeType i = 0; i < children->value.Size(); ++i) {
                     WidgetDesc child;
-                    if (widget(children->value[i], path + ".children[" + std::to_string(i) + "]",
-                               child, depth + 1)) {
+                    if (widget(children->value[i], path + ".children[" + std::to_string(i) + "]", child,
+                               depth + 1)) {
                         out.children.push_back(std::move(child));
                     }
                 }
@@ -168,8 +171,7 @@ public:
         return true;
     }
 
-    void integer(const Value& v, const std::string& path, const char* key, int& out, int lo,
-                 int hi) {
+    void integer(const Value& v, const std::string& path, const char* key, int& out, int lo, int hi) {
         const Value* m = member(v, key);
         if (!m) {
             return;
@@ -210,10 +212,10 @@ public:
         if (!m) {
             return false;
         }
-        const bool ok = m->IsArray() && m->Size() == 3 &&
-                        std::all_of(m->Begin(), m->End(), [](const Value& c) {
-                            return c.IsInt() && c.GetInt() >= 0 && c.GetInt() <= 255;
-                        });
+        const bool ok =
+            m->IsArray() && m->Size() == 3 && std::all_of(m->Begin(), m->End(), [](const Value& c) {
+                return c.IsInt() && c.GetInt() >= 0 && c.GetInt() <= 255;
+            });
         if (!ok) {
             bad(path, key, "must be [r, g, b] with values from 0 to 255");
             return false;
@@ -244,18 +246,25 @@ private:
     void textAlign(const Value& v, const std::string& path, TextAlign& out) {
         std::string s;
         string(v, path, "align", s);
-        if (s == "left") out = TextAlign::Left;
-        else if (s == "center") out = TextAlign::Center;
-        else if (s == "right") out = TextAlign::Right;
-        else if (!s.empty()) bad(path, "align", "must be \"left\", \"center\" or \"right\"");
+        if (s == "left")
+            out = TextAlign::Left;
+        else if (s == "center")
+            out = TextAlign::Center;
+        else if (s == "right")
+            out = TextAlign::Right;
+        else if (!s.empty())
+            bad(path, "align", "must be \"left\", \"center\" or \"right\"");
     }
 
     void barDirection(const Value& v, const std::string& path, BarDirection& out) {
         std::string s;
         string(v, path, "direction", s);
-        if (s == "left") out = BarDirection::Left;
-        else if (s == "right") out = BarDirection::Right;
-        else if (!s.empty()) bad(path, "direction", "must be \"left\" or \"right\"");
+        if (s == "left")
+            out = BarDirection::Left;
+        else if (s == "right")
+            out = BarDirection::Right;
+        else if (!s.empty())
+            bad(path, "direction", "must be \"left\" or \"right\"");
     }
 
     const std::string& fileName_;

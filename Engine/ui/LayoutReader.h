@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/Color.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/Color.h"
 
 namespace eng {
 
@@ -47,7 +47,7 @@ struct WidgetDesc {
     Color3B backgroundColor;
     int backgroundOpacity = 255;
 
-    std::string image;  // ImageView, LoadingBar
+    std::string image;                             // ImageView, LoadingBar
     std::string normal, pressed, disabled, title;  // Button
     float titleSize = 24;
     Color3B titleColor;

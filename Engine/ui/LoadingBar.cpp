@@ -1,10 +1,10 @@
 #include "ui/LoadingBar.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
-
-#include <algorithm>
 
 namespace eng {
 
@@ -60,9 +60,13 @@ void LoadingBar::setPicture(SpriteFrame* frame) {
     refreshContentSize();
 }
 
-void LoadingBar::setPercent(float percent) { percent_ = std::clamp(percent, 0.0f, 100.0f); }
+void LoadingBar::setPercent(float percent) {
+    percent_ = std::clamp(percent, 0.0f, 100.0f);
+}
 
-Size LoadingBar::contentNaturalSize() const { return frame_ ? frame_->getRect().size : Size(); }
+Size LoadingBar::contentNaturalSize() const {
+    return frame_ ? frame_->getRect().size : Size();
+}
 
 Rect LoadingBar::getShownRect() const {
     const float width = contentSize_.width * percent_ / 100.0f;

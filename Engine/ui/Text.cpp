@@ -2,7 +2,9 @@
 
 namespace eng {
 
-Text* Text::create() { return create("", 24); }
+Text* Text::create() {
+    return create("", 24);
+}
 
 Text* Text::create(const std::string& string, float fontSize) {
     auto* text = new Text();
@@ -17,7 +19,9 @@ Text* Text::create(const std::string& string, float fontSize) {
     return text;
 }
 
-Text::~Text() { safeRelease(label_); }
+Text::~Text() {
+    safeRelease(label_);
+}
 
 void Text::setString(const std::string& text) {
     text_ = text;
@@ -50,7 +54,9 @@ void Text::rebuild() {
     refreshContentSize();
 }
 
-std::size_t Text::getLineCount() const { return label_ ? label_->getLineCount() : 0; }
+std::size_t Text::getLineCount() const {
+    return label_ ? label_->getLineCount() : 0;
+}
 
 void Text::setContentSize(const Size& size) {
     Widget::setContentSize(size);
@@ -63,7 +69,9 @@ void Text::applyWrap() {
     }
 }
 
-Size Text::contentNaturalSize() const { return label_ ? label_->getContentSize() : Size(); }
+Size Text::contentNaturalSize() const {
+    return label_ ? label_->getContentSize() : Size();
+}
 
 void Text::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!label_) {

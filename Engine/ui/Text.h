@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "render/Label.h"
 #include "ui/Widget.h"
-
-#include <string>
 
 namespace eng {
 

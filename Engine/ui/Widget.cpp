@@ -24,7 +24,9 @@ Widget* Widget::create() {
 }
 
 // The node's own destructor takes the listener out of the dispatcher.
-Widget::~Widget() { safeRelease(listener_); }
+Widget::~Widget() {
+    safeRelease(listener_);
+}
 
 bool Widget::init() {
     if (!Node::init()) {
@@ -47,11 +49,14 @@ void Widget::setTouchEnabled(bool enabled) {
         listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
         listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
         listener_->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              this);
     }
 }
 
-void Widget::setEnabled(bool enabled) { enabled_ = enabled; }
+void Widget::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 void Widget::setSwallowTouches(bool swallow) {
     swallowTouches_ = swallow;
@@ -60,7 +65,9 @@ void Widget::setSwallowTouches(bool swallow) {
     }
 }
 
-bool Widget::isSwallowTouches() const { return swallowTouches_; }
+bool Widget::isSwallowTouches() const {
+    return swallowTouches_;
+}
 
 void Widget::setSizeFollowsContent(bool follows) {
     sizeFollowsContent_ = follows;
@@ -150,8 +157,8 @@ SpriteFrame* Widget::findPicture(const std::string& name) {
     if (!texture) {
         return nullptr;
     }
-    return SpriteFrame::create(
-        texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())));
+    return SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                             static_cast<float>(texture->getPixelsHigh())));
 }
 
 void Widget::drawPicture(Sprite* picture, Renderer* renderer, const Mat4& transform, uint32_t flags,

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Node.h"
-
 #include <functional>
 #include <string>
+
+#include "core/Node.h"
 
 namespace eng {
 
@@ -56,8 +56,8 @@ public:
     // through the search paths. nullptr, without logging, when neither exists.
     static SpriteFrame* findPicture(const std::string& name);
 
-    // Depth first in child order (z, then order of adding), starting with root itself: the first widget with that name / tag,
-    // or nullptr.
+    // Depth first in child order (z, then order of adding), starting with root itself: the first widget with
+    // that name / tag, or nullptr.
     static Widget* seekByName(Node* root, const std::string& name);
     static Widget* seekByTag(Node* root, int tag);
     template <typename T>
@@ -92,7 +92,7 @@ private:
     bool highlighted_ = false;
     bool swallowTouches_ = true;
     bool sizeFollowsContent_ = true;
-    int heldTouch_ = -1;  // the id of the finger the widget holds, -1 for none
+    int heldTouch_ = -1;                              // the id of the finger the widget holds, -1 for none
     EventListenerTouchOneByOne* listener_ = nullptr;  // registered with the dispatcher while alive
     TouchEventCallback touchCallback_;
     Vec2 touchBeganPosition_;

@@ -12,8 +12,8 @@ struct HostOptions {
     std::string dataDir;    // empty: the user's XDG data folder
     std::string resources;  // empty: found next to the executable or in the build tree
     std::string script;
-    std::string shots;  // empty: the current folder
-    long frames = -1;   // -1: until the game ends
+    std::string shots;     // empty: the current folder
+    long frames = -1;      // -1: until the game ends
     bool timings = false;  // print when the first frame and the home screen were shown
     bool help = false;
 };

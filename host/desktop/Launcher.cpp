@@ -43,7 +43,8 @@ constexpr float kMaxFrameTime = 1.0f / 15.0f;
 constexpr int kWindowMargin = 64;
 // What --frames N --shots DIR without a script calls the picture of the last frame.
 constexpr const char* kLastFrameShot = "last-frame";
-constexpr const char* kHeadlessHint = "Without a display, play headless: pomerle --headless --script demo/home.script\n";
+constexpr const char* kHeadlessHint =
+    "Without a display, play headless: pomerle --headless --script demo/home.script\n";
 
 double now() {
     using Clock = std::chrono::steady_clock;
@@ -293,7 +294,8 @@ int Launcher::start() {
     }
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "pomerle: no display to open the window on: %s\n%s", SDL_GetError(), kHeadlessHint);
+        std::fprintf(stderr, "pomerle: no display to open the window on: %s\n%s", SDL_GetError(),
+                     kHeadlessHint);
         return EXIT_NO_WINDOW;
     }
     sdlStarted_ = true;
@@ -301,9 +303,11 @@ int Launcher::start() {
     // sees, waited on for ever. Say so at once instead.
     if (!options_.headless && !videoDriverChosen && isHeadlessVideoDriver(SDL_GetCurrentVideoDriver())) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "pomerle: no usable display (DISPLAY=%s, WAYLAND_DISPLAY=%s): SDL found only its %s driver\n%s",
-                     display ? display : "", std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "",
-                     SDL_GetCurrentVideoDriver(), kHeadlessHint);
+        std::fprintf(
+            stderr,
+            "pomerle: no usable display (DISPLAY=%s, WAYLAND_DISPLAY=%s): SDL found only its %s driver\n%s",
+            display ? display : "", std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "",
+            SDL_GetCurrentVideoDriver(), kHeadlessHint);
         return EXIT_NO_WINDOW;
     }
 
@@ -359,7 +363,8 @@ int Launcher::play() {
     double last = now();
     for (;;) {
         const double current = now();
-        const float dt = fixedStep ? interval : std::clamp(static_cast<float>(current - last), 0.0f, kMaxFrameTime);
+        const float dt =
+            fixedStep ? interval : std::clamp(static_cast<float>(current - last), 0.0f, kMaxFrameTime);
         last = current;
         if (!frame(dt))
             break;
@@ -391,7 +396,8 @@ int Launcher::playScript() {
     // The driver sees a cut-off run as a game that ended: say what really happened.
     const std::string where = options_.script + ":" + std::to_string(stoppedAtLine_);
     if (endSignal != 0) {
-        std::fprintf(stderr, "pomerle: %s: %s stopped the script after %ld frames; it did not play to the end\n",
+        std::fprintf(stderr,
+                     "pomerle: %s: %s stopped the script after %ld frames; it did not play to the end\n",
                      where.c_str(), signalName(endSignal), framesRun_);
         return EXIT_SCRIPT_FAILED;
     }
@@ -404,7 +410,8 @@ int Launcher::playScript() {
         std::fprintf(stderr, "pomerle: %s\n", driver_->getError().c_str());
         return EXIT_SCRIPT_FAILED;
     }
-    std::printf("pomerle: %s played to the end in %d frames\n", options_.script.c_str(), driver_->getFramesRun());
+    std::printf("pomerle: %s played to the end in %d frames\n", options_.script.c_str(),
+                driver_->getFramesRun());
     return EXIT_OK;
 }
 

@@ -1,17 +1,17 @@
 #include "ResourceFolder.h"
 
-#include "core/FileUtils.h"
-#include "core/JsonParse.h"
-#include "core/Log.h"
-#include "render/Image.h"
-#include "render/SpriteSheetParser.h"
-
 #include <rapidjson/document.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
+
+#include "core/FileUtils.h"
+#include "core/JsonParse.h"
+#include "core/Log.h"
+#include "render/Image.h"
+#include "render/SpriteSheetParser.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ const char* const kStartupFiles[] = {
 };
 
 // As the game will read it: a pipe, a device or an oversized file is refused at once, never waited on.
-bool readFile(const std::string& path, std::string& text) { return eng::FileUtils::readRegularFile(path, text); }
+bool readFile(const std::string& path, std::string& text) {
+    return eng::FileUtils::readRegularFile(path, text);
+}
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -120,8 +122,8 @@ std::string checkSheet(const std::string& dir, const std::string& sheet) {
         return named + " is not a readable PNG (" + problem + ")";
     const std::string outside = frameOutside(parsed, width, height);
     if (!outside.empty())
-        return named + " is " + std::to_string(width) + " x " + std::to_string(height) + ", too small for its frame " +
-               outside;
+        return named + " is " + std::to_string(width) + " x " + std::to_string(height) +
+               ", too small for its frame " + outside;
     return "";
 }
 

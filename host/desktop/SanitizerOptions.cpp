@@ -9,7 +9,11 @@
 // that TLS holds: not ours, so it is not reported.
 extern "C" {
 
-const char* __lsan_default_options() { return "intercept_tls_get_addr=0"; }
+const char* __lsan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 
-const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 }

@@ -47,21 +47,23 @@ using Args = std::vector<std::string>;
 // The forms "open FORM" makes, by class name, each through UIFactory: one line per form. An entry
 // returns the new form, or nullptr when UIFactory refused it (one of its kind is open, or it
 // could not be built). A form without a parent is added to the game's current scene.
-Player* currentPlayer() { return EntityMgr::getInstance()->getPlayer(); }
+Player* currentPlayer() {
+    return EntityMgr::getInstance()->getPlayer();
+}
 
 // The record page on the patient of the player's department, grown from the treatment screen's
 // note button when there is one.
 Form* openRecord() {
     static const EGameBingliben pages[EGameKeshiType_Count] = {EGameBingliben_Xray, EGameBingliben_Neike,
-                                                              EGameBingliben_Heci};
+                                                               EGameBingliben_Heci};
     const Player* player = currentPlayer();
     const int keshi = player ? player->getCurrKeshi() : EGameKeshiType_Xray;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     eng::Vec2 from(win.width / 2, win.height / 2);
     if (eng::Node* note = eng::testing::Driver::find("GameForm/Image_note"))
         from = eng::testing::Driver::touchPoint(note);
-    return UIFactory::getInstance()->showBinglibenForm(keshi >= 0 && keshi < EGameKeshiType_Count ? pages[keshi] : -1,
-                                                       from);
+    return UIFactory::getInstance()->showBinglibenForm(
+        keshi >= 0 && keshi < EGameKeshiType_Count ? pages[keshi] : -1, from);
 }
 
 // The unlock card of what the last "start" chose: its floor when that floor can be unlocked (the
@@ -91,7 +93,8 @@ const std::map<std::string, std::function<Form*()>>& openableForms() {
          []() -> Form* {
              UIManager* forms = UIManager::getInstance();
              Form* parent = forms->findForm(WINDOW_ID_DRAW);
-             return UIFactory::getInstance()->showPhotoForm(parent ? parent : forms->findForm(WINDOW_ID_GAME));
+             return UIFactory::getInstance()->showPhotoForm(parent ? parent
+                                                                   : forms->findForm(WINDOW_ID_GAME));
          }},
     };
     return forms;
@@ -101,8 +104,10 @@ const std::map<std::string, std::function<Form*()>>& openableForms() {
 // the puzzles): the same rule, with the machine's id.
 const std::map<std::string, std::function<Form*(int)>>& openableFormsForMachine() {
     static const std::map<std::string, std::function<Form*(int)>> forms{
-        {"InsideForm", [](int machine) -> Form* { return UIFactory::getInstance()->showInsideForm(machine); }},
-        {"PinjieForm", [](int machine) -> Form* { return UIFactory::getInstance()->showPinjieForm(machine); }},
+        {"InsideForm",
+         [](int machine) -> Form* { return UIFactory::getInstance()->showInsideForm(machine); }},
+        {"PinjieForm",
+         [](int machine) -> Form* { return UIFactory::getInstance()->showPinjieForm(machine); }},
     };
     return forms;
 }
@@ -186,8 +191,8 @@ std::string openUsage(const Args& args) {
         int machine = 0;
         return args.size() == 2 && readNumber(args[1], 0, EGameItemType_Count - 1, machine)
                    ? ""
-                   : "open " + name + " takes the machine tool that opens it (" + range(0, EGameItemType_Count - 1) +
-                         "): open " + name + " MACHINE";
+                   : "open " + name + " takes the machine tool that opens it (" +
+                         range(0, EGameItemType_Count - 1) + "): open " + name + " MACHINE";
     }
     if (args.size() != 1)
         return "open takes the class name of a form";
@@ -202,7 +207,8 @@ std::string openForm(const Args& args) {
     Form* form = args.size() == 2 ? openableFormsForMachine().at(args[0])(std::atoi(args[1].c_str()))
                                   : openableForms().at(args[0])();
     if (form == nullptr)
-        return "UIFactory did not open " + args[0] + ": one is open already, or it could not be built (see the log)";
+        return "UIFactory did not open " + args[0] +
+               ": one is open already, or it could not be built (see the log)";
     if (form->getParent() == nullptr) {
         eng::Scene* scene = Pomerle::getInstance()->getCurrentScene();
         if (scene == nullptr)
@@ -239,8 +245,9 @@ std::string sceneUsage(const Args& args) {
 
 std::string expectScene(const Args& args) {
     const int have = Pomerle::getInstance()->getCurrentSceneID();
-    return std::to_string(have) == args[0] ? ""
-                                           : "the game is in scene " + std::to_string(have) + ", not " + args[0];
+    return std::to_string(have) == args[0]
+               ? ""
+               : "the game is in scene " + std::to_string(have) + ", not " + args[0];
 }
 
 // The player's values a script can check, by the word that names them.
@@ -283,8 +290,9 @@ std::string expectPlayer(const Args& args) {
                (field == "used" ? ", expected used" : ", expected unused");
     }
     const int have = playerValues().at(field)(*player);
-    return std::to_string(have) == args[1] ? ""
-                                           : "the player's " + field + " is " + std::to_string(have) + ", not " + args[1];
+    return std::to_string(have) == args[1]
+               ? ""
+               : "the player's " + field + " is " + std::to_string(have) + ", not " + args[1];
 }
 
 // The armature at the path (the node itself, or the first armature below it), or nullptr.
@@ -344,15 +352,18 @@ std::string expectBone(const Args& args) {
     const eng::Vec2& have = bone->getPosition();
     if (std::fabs(have.x - x) <= 0.01f && std::fabs(have.y - y) <= 0.01f)
         return "";
-    return "bone '" + args[1] + "' is at " + std::to_string(have.x) + ", " + std::to_string(have.y) + ", not " +
-           args[2] + ", " + args[3];
+    return "bone '" + args[1] + "' is at " + std::to_string(have.x) + ", " + std::to_string(have.y) +
+           ", not " + args[2] + ", " + args[3];
 }
 
-GameForm* treatmentScreen() { return dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME)); }
+GameForm* treatmentScreen() {
+    return dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME));
+}
 
 std::string pageUsage(const Args& args) {
     int page = 0;
-    return args.size() == 1 && readNumber(args[0], 0, 3, page) ? "" : "page takes a page of the treatment, 0 to 3";
+    return args.size() == 1 && readNumber(args[0], 0, 3, page) ? ""
+                                                               : "page takes a page of the treatment, 0 to 3";
 }
 
 // Brings the treatment to page N the way finished inside views and puzzles do: an open view or
@@ -363,7 +374,8 @@ std::string page(const Args& args) {
         return "there is no treatment screen";
     const int want = std::atoi(args[0].c_str());
     if (want < form->getPage())
-        return "the treatment is on page " + std::to_string(form->getPage()) + " already: pages only go forward";
+        return "the treatment is on page " + std::to_string(form->getPage()) +
+               " already: pages only go forward";
     if (Form* inside = UIManager::getInstance()->findForm(WINDOW_ID_INSIDE)) {
         inside->removeFromParentAndCleanup(true);
         eng::NotificationCenter::getInstance()->postNotification(NotifyName::setScheduleforLoadingBar);
@@ -436,6 +448,8 @@ void addScriptCommands(eng::testing::Driver& driver) {
     driver.addExpectation("bone", expectBone, boneUsage);
     driver.addCommand("page", page, pageUsage);
     driver.addCommand("resize", resize, resizeUsage);
-    driver.addExpectation("page", expectPage, [](const Args& args) { return treatmentUsage("page", 3, args); });
-    driver.addExpectation("phase", expectPhase, [](const Args& args) { return treatmentUsage("phase", 4, args); });
+    driver.addExpectation("page", expectPage,
+                          [](const Args& args) { return treatmentUsage("page", 3, args); });
+    driver.addExpectation("phase", expectPhase,
+                          [](const Args& args) { return treatmentUsage("phase", 4, args); });
 }

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ScriptCommands.h"
 #include "Scene/AppDelegate.h"
+#include "ScriptCommands.h"
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "core/Director.h"
@@ -31,10 +31,14 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kMaxFrameTime = 1.0f / 15.0f;
 
 // The settings reached the in-memory file system: the page saves them to IndexedDB.
-EM_JS(void, saveDataFolder, (), { if (Module.pomerleSave) Module.pomerleSave(); });
+EM_JS(void, saveDataFolder, (), {
+    if (Module.pomerleSave)
+        Module.pomerleSave();
+});
 
 EM_JS(void, tellScriptEnded, (int passed, const char* message), {
-    if (Module.pomerleScriptEnded) Module.pomerleScriptEnded(passed !== 0, UTF8ToString(message));
+    if (Module.pomerleScriptEnded)
+        Module.pomerleScriptEnded(passed != = 0, UTF8ToString(message));
 });
 
 }  // namespace
@@ -117,7 +121,8 @@ int WebLauncher::playScript() {
     for (const std::string& shot : driver_->getShots()) std::printf("pomerle: wrote %s\n", shot.c_str());
     std::string message;
     if (passed) {
-        message = options_.script + " played to the end in " + std::to_string(driver_->getFramesRun()) + " frames";
+        message =
+            options_.script + " played to the end in " + std::to_string(driver_->getFramesRun()) + " frames";
         std::printf("pomerle: %s\n", message.c_str());
     } else {
         message = driver_->getError();
@@ -157,10 +162,18 @@ void WebLauncher::touch(int phase, int id, float x, float y) {
     if (view == nullptr)
         return;
     switch (phase) {
-        case 0: view->handleTouchBegin(id, x, y); break;
-        case 1: view->handleTouchMove(id, x, y); break;
-        case 2: view->handleTouchEnd(id, x, y); break;
-        default: view->handleTouchCancel(id, x, y); break;
+        case 0:
+            view->handleTouchBegin(id, x, y);
+            break;
+        case 1:
+            view->handleTouchMove(id, x, y);
+            break;
+        case 2:
+            view->handleTouchEnd(id, x, y);
+            break;
+        default:
+            view->handleTouchCancel(id, x, y);
+            break;
     }
 }
 

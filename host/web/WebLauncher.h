@@ -58,7 +58,7 @@ private:
     HostOptions options_;
     PageHost pageHost_;
     std::unique_ptr<AppDelegate> app_;
-    std::unique_ptr<eng::testing::Driver> driver_;  // with --script
+    std::unique_ptr<eng::testing::Driver> driver_;         // with --script
     std::unique_ptr<eng::testing::Driver> commandDriver_;  // for execute()
     double lastFrameAt_ = 0.0;
     std::size_t hostCallsSeen_ = 0;

@@ -19,13 +19,16 @@ std::unique_ptr<WebLauncher> launcher;
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void pomerle_touch(int phase, int id, float x, float y) {
-    if (launcher) launcher->touch(phase, id, x, y);
+    if (launcher)
+        launcher->touch(phase, id, x, y);
 }
 EMSCRIPTEN_KEEPALIVE void pomerle_resize(int width, int height) {
-    if (launcher) launcher->resize(width, height);
+    if (launcher)
+        launcher->resize(width, height);
 }
 EMSCRIPTEN_KEEPALIVE void pomerle_visibility(int hidden) {
-    if (launcher) launcher->setHidden(hidden != 0);
+    if (launcher)
+        launcher->setHidden(hidden != 0);
 }
 // Where a finger would touch the node at `path` (design units `dx`, `dy` from its touch point), in
 // canvas pixels: {1, x, y} while it is shown, else {0, 0, 0}. Tests that play with real browser

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include <rapidjson/document.h>
 
 #include "Common/JsonReader.h"
 #include "Entity/AniList.h"

@@ -40,7 +40,8 @@ inline std::string text(const uint8_t* data, size_t size) {
 inline std::string scratchFile(const uint8_t* data, size_t size, const char* suffix) {
     const std::string path = "/tmp/pomerle-fuzz-" + std::to_string(::getpid()) + suffix;
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        if (size > 0) std::fwrite(data, 1, size, file);
+        if (size > 0)
+            std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
     return path;
@@ -56,7 +57,9 @@ inline void layout(const uint8_t* data, size_t size) {
     eng::AutoreleasePool::current().drain();
 }
 
-inline void spriteSheet(const uint8_t* data, size_t size) { eng::parseSpriteSheet(text(data, size), "fuzz.plist"); }
+inline void spriteSheet(const uint8_t* data, size_t size) {
+    eng::parseSpriteSheet(text(data, size), "fuzz.plist");
+}
 
 // A particle file, then a few seconds of the emitter it describes.
 inline void particles(const uint8_t* data, size_t size) {
@@ -129,7 +132,8 @@ inline void png(const uint8_t* data, size_t size) {
             return true;
         },
         [&](const uint8_t* rows, int firstRow, int count) {
-            if (firstRow < 0 || count <= 0 || firstRow + count > height) std::abort();
+            if (firstRow < 0 || count <= 0 || firstRow + count > height)
+                std::abort();
             std::copy(rows, rows + static_cast<std::size_t>(count) * width * 4,
                       banded.begin() + static_cast<std::ptrdiff_t>(firstRow) * width * 4);
         },
@@ -157,7 +161,9 @@ inline OggBackend& oggBackend() {
 }
 
 // Closes the sound system the ogg entry opened (a run over a corpus ends with it).
-inline void oggDone() { oggBackend().backend.reset(); }
+inline void oggDone() {
+    oggBackend().backend.reset();
+}
 
 inline void ogg(const uint8_t* data, size_t size) {
     OggBackend& held = oggBackend();

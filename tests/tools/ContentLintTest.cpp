@@ -51,7 +51,8 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         {"UI/UI_Test.json", "\"Text\"", "\"Label\"",
          "UI/UI_Test.json: root.children[2]: unknown widget type \"Label\""},
         {"Ani/Hero.json", "\"display\": \"pic.png\"", "\"display\": \"nope.png\"",
-         "Ani/Hero.json: armature \"Hero\", movement \"Ani_wave\" frame 15: no sprite frame \"nope.png\" in its "
+         "Ani/Hero.json: armature \"Hero\", movement \"Ani_wave\" frame 15: no sprite frame \"nope.png\" in "
+         "its "
          "sheets"},
         {"Ani/Hero.json", "\"parent\": \"body\"", "\"parent\": \"leg\"",
          "Ani/Hero.json: armatures[0].bones[1].parent: parent \"leg\" is not a bone defined before this one"},
@@ -105,10 +106,12 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         {"Ani/ui.plist", "{{35,1},{16,16}}", "{{50,1},{16,16}}",
          "Ani/ui.plist: frame \"pic.png\" {{50,1},{16,16}} lies outside its 64x64 page"},
         {"Ani/Hero.json", "{\"frame\": 15, \"bone\": \"arm\"", "{\"frame\": 31, \"bone\": \"arm\"",
-         "Ani/Hero.json: armatures[0].movements[0].events[0].frame: out of range: \"frame\" must be an integer "
+         "Ani/Hero.json: armatures[0].movements[0].events[0].frame: out of range: \"frame\" must be an "
+         "integer "
          "from 0 to 30"},
         {"Ani/Hero.json", "{\"frame\": 30}", "{\"frame\": 40}",
-         "Ani/Hero.json: armatures[0].movements[0].bones.arm[2].frame: out of range: \"frame\" must be an integer "
+         "Ani/Hero.json: armatures[0].movements[0].bones.arm[2].frame: out of range: \"frame\" must be an "
+         "integer "
          "from 0 to 30"},
         {"Particles/star.plist", "<integer>20</integer>",
          "<integer>20</integer><key>blendFuncSource</key><integer>7</integer>",
@@ -137,7 +140,8 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
         // Buttons big enough for small fingers, and clear of the screen's edges.
         {"UI/UI_Test.json", "\"normal\": \"btn.png\", \"position\": [320, 300]",
          "\"normal\": \"btn.png\", \"size\": [12, 30], \"position\": [320, 300]",
-         "UI_Test.json: \"Button_go\" is 12x30: a button must be at least 16 units each way (needed by test.json)"},
+         "UI_Test.json: \"Button_go\" is 12x30: a button must be at least 16 units each way (needed by "
+         "test.json)"},
         {"UI/UI_Test.json", "\"normal\": \"btn.png\", \"position\": [320, 300]",
          "\"normal\": \"btn.png\", \"position\": [620, 300]",
          "UI_Test.json: \"Button_go\" comes within 40 units of the screen's edge (needed by test.json)"},
@@ -149,7 +153,8 @@ TEST(ContentLint, EachBrokenReferenceIsOneLineNamingFileAndReference) {
          "test.json)"},
         {"UI/UI_Test.json", "{\"type\": \"ImageView\", \"name\": \"Image_slot\"",
          "{\"type\": \"Text\", \"name\": \"Image_slot\"",
-         "UI_Test.json: widget \"Panel_targets/Image_slot\" has type Text, not ImageView (needed by test.json)"},
+         "UI_Test.json: widget \"Panel_targets/Image_slot\" has type Text, not ImageView (needed by "
+         "test.json)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.from + " -> " + c.to);
@@ -183,7 +188,8 @@ TEST(ContentLint, ReportsWhatTheEngineReadersRefuseInTheirWords) {
     };
     const std::string plist = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
     const Case cases[] = {
-        {"UI/UI_Test.json", R"({"root": {"type": "Layout", "children": [{"type": "Button", "opacity": 300}]}})",
+        {"UI/UI_Test.json",
+         R"({"root": {"type": "Layout", "children": [{"type": "Button", "opacity": 300}]}})",
          [](const std::string& text, const std::string& file) {
              std::vector<eng::LayoutIssue> issues;
              eng::LayoutReader::parse(text, file, &issues);
@@ -217,7 +223,8 @@ TEST(ContentLint, ReportsWhatTheEngineReadersRefuseInTheirWords) {
         const LintReport report = lintResources(res.string(), kRules.string());
         eng::setLogLevel(level);
         EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), expected), report.problems.end())
-            << expected << "\n" << joined(report.problems);
+            << expected << "\n"
+            << joined(report.problems);
     }
 }
 
@@ -225,8 +232,8 @@ TEST(ContentLint, APagePictureWhoseChunkClaimsMoreThanTheFileIsNotReadable) {
     ScratchDir dir;
     const fs::path res = dir.path() / "Resources";
     fs::copy(fixtures() / "lint-good", res, fs::copy_options::recursive);
-    fs::copy_file(fs::path(POMERLE_SOURCE_DIR) / "tests/fuzz/corpus/png/ztxt_chunk_length_2g.png", res / "Ani/ui.png",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(POMERLE_SOURCE_DIR) / "tests/fuzz/corpus/png/ztxt_chunk_length_2g.png",
+                  res / "Ani/ui.png", fs::copy_options::overwrite_existing);
     const LintReport report = lintResources(res.string(), kRules.string());
     EXPECT_NE(joined(report.problems).find("Ani/ui.plist: page picture \"ui.png\" is not a readable PNG"),
               std::string::npos)

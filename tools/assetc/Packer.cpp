@@ -25,7 +25,9 @@ bool overlaps(const IntRect& a, const IntRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-int roundUp(int value, int step) { return (value + step - 1) / step * step; }
+int roundUp(int value, int step) {
+    return (value + step - 1) / step * step;
+}
 
 // Places as many of `order` (boxes already padded) as fit on a w x h page; returns the placed ones.
 Placed fill(const std::vector<size_t>& order, const std::vector<IntRect>& boxes, int w, int h,

@@ -5,8 +5,8 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace tools {
@@ -112,7 +112,8 @@ void addFontsFrom(const std::string& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string ext = entry.path().extension().string();
         if (ext == ".ttf" || ext == ".otf")
-            FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(entry.path().c_str()));
+            FcConfigAppFontAddFile(FcConfigGetCurrent(),
+                                   reinterpret_cast<const FcChar8*>(entry.path().c_str()));
     }
 }
 

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     }
     std::cout << "[content-lint] " << dir << ": clean";
     if (!report.warnings.empty() && !verbose) {
-        std::cout << " (" << report.warnings.size() << " gaps in screens still pending; content-lint -v lists them)";
+        std::cout << " (" << report.warnings.size()
+                  << " gaps in screens still pending; content-lint -v lists them)";
     }
     std::cout << std::endl;
     return 0;

@@ -15,8 +15,8 @@
 #include "GUI/Game/CompleteForm.h"
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MenuControl.h"
-#include "GUI/Game/PinjieForm.h"
 #include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/PinjieForm.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/Game/ToolCue.h"
 #include "GUI/Game/ToolTraits.h"
@@ -76,7 +76,9 @@ Size winSize() {
     return Director::getInstance()->getWinSize();
 }
 
-bool validItem(int id) { return id >= 0 && id < GameForm::ITEM_COUNT; }
+bool validItem(int id) {
+    return id >= 0 && id < GameForm::ITEM_COUNT;
+}
 
 // The bone picture of the fracture view and the plaster's pose, by role.
 struct RoleBone {
@@ -90,15 +92,17 @@ struct RoleBone {
 
 const RoleBone& bonePose(int role) {
     static const RoleBone poses[] = {
-        {"gebo.png", true, 0.0f, 0.62f, 23.0f, false},   {"tuigu.png", true, -29.0f, 0.87f, 0.0f, true},
-        {"gebo.png", false, 0.0f, 0.57f, -23.0f, true},  {"gebo.png", true, 0.0f, 0.62f, 23.0f, false},
-        {"tuigu.png", false, 12.0f, 1.0f, 0.0f, false},  {"gebo.png", false, 0.0f, 0.57f, -23.0f, true},
+        {"gebo.png", true, 0.0f, 0.62f, 23.0f, false},  {"tuigu.png", true, -29.0f, 0.87f, 0.0f, true},
+        {"gebo.png", false, 0.0f, 0.57f, -23.0f, true}, {"gebo.png", true, 0.0f, 0.62f, 23.0f, false},
+        {"tuigu.png", false, 12.0f, 1.0f, 0.0f, false}, {"gebo.png", false, 0.0f, 0.57f, -23.0f, true},
     };
     return role >= 0 && role < static_cast<int>(std::size(poses)) ? poses[role] : poses[0];
 }
 
 // The progress panel's text: done and total.
-std::string progressText(int done, int total) { return std::to_string(done) + "/" + std::to_string(total); }
+std::string progressText(int done, int total) {
+    return std::to_string(done) + "/" + std::to_string(total);
+}
 
 // Where a device taken out goes: off the right edge, or off the left edge at mid-height.
 Vec2 offRight(Node* device) {
@@ -127,11 +131,11 @@ void show(Node* node) {
 
 // Where a device stands when brought in.
 enum DevicePlace : int {
-    PLACE_LEFT_MIDDLE,     // its middle on the left edge, at mid-height
-    PLACE_RIGHT_EDGE,      // its middle on the right edge, at mid-height
-    PLACE_BOTTOM_RIGHT,    // in the bottom right corner, its middle on the bottom edge
-    PLACE_ABOVE_PATIENT,   // over the patient, at the top
-    PLACE_RIGHT_HIGH,      // at the right edge, four fifths up
+    PLACE_LEFT_MIDDLE,    // its middle on the left edge, at mid-height
+    PLACE_RIGHT_EDGE,     // its middle on the right edge, at mid-height
+    PLACE_BOTTOM_RIGHT,   // in the bottom right corner, its middle on the bottom edge
+    PLACE_ABOVE_PATIENT,  // over the patient, at the top
+    PLACE_RIGHT_HIGH,     // at the right edge, four fifths up
 };
 
 // A machine of the department: its layout picture becomes the tool.
@@ -178,7 +182,7 @@ struct GameForm::Department {
     EGameItemType countedTool;
     int countedTotal;
     DepartmentAds ads;
-    bool fractureView;  // the X-ray room's second tray, record button and fracture picture
+    bool fractureView;              // the X-ray room's second tray, record button and fracture picture
     std::array<Device, 4> devices;  // name nullptr: no device
     std::array<Page, 3> pages;
 };
@@ -307,13 +311,21 @@ void GameForm::onEnter() {
     Form::onEnter();
 }
 
-int GameForm::keshi() const { return player() ? player()->getCurrKeshi() : EGameKeshiType_Xray; }
+int GameForm::keshi() const {
+    return player() ? player()->getCurrKeshi() : EGameKeshiType_Xray;
+}
 
-int GameForm::getMonsterTotal(int itemID) const { return validItem(itemID) ? monsterTotals[itemID] : 0; }
+int GameForm::getMonsterTotal(int itemID) const {
+    return validItem(itemID) ? monsterTotals[itemID] : 0;
+}
 
-ItemWidget* GameForm::getItem(int itemID) { return validItem(itemID) ? &items[itemID] : nullptr; }
+ItemWidget* GameForm::getItem(int itemID) {
+    return validItem(itemID) ? &items[itemID] : nullptr;
+}
 
-const Item* GameForm::itemRecord(const ItemWidget* item) const { return item ? item->getItem() : nullptr; }
+const Item* GameForm::itemRecord(const ItemWidget* item) const {
+    return item ? item->getItem() : nullptr;
+}
 
 // --- department set-ups ----------------------------------------------------------------------
 
@@ -498,19 +510,26 @@ Vec2 GameForm::devicePlace(DevicePlace place, Node* device) const {
     const Size win = winSize();
     const Size size = device->getContentSize();
     switch (place) {
-        case PLACE_RIGHT_EDGE: return Vec2(win.width, win.height / 2);
-        case PLACE_BOTTOM_RIGHT: return Vec2(win.width - size.width / 2, 0);
+        case PLACE_RIGHT_EDGE:
+            return Vec2(win.width, win.height / 2);
+        case PLACE_BOTTOM_RIGHT:
+            return Vec2(win.width - size.width / 2, 0);
         case PLACE_ABOVE_PATIENT: {
             // Above the patient's head when the screen has room for it there; on a shorter screen at
             // the top right, beside the head, so that it never hides the face with the hair above it.
-            const float headTop = personPanel ? personPanel->getPositionY() + HEAD_TOP * personPanel->getScale() : 0;
+            const float headTop =
+                personPanel ? personPanel->getPositionY() + HEAD_TOP * personPanel->getScale() : 0;
             if (personPanel == nullptr || headTop + size.height <= win.height) {
-                return Vec2(personPanel ? personPanel->getPositionX() : win.width / 2, win.height - size.height / 2);
+                return Vec2(personPanel ? personPanel->getPositionX() : win.width / 2,
+                            win.height - size.height / 2);
             }
-            return Vec2(win.width - size.width / 2 - DEVICE_MARGIN, win.height - size.height / 2 - DEVICE_MARGIN);
+            return Vec2(win.width - size.width / 2 - DEVICE_MARGIN,
+                        win.height - size.height / 2 - DEVICE_MARGIN);
         }
-        case PLACE_RIGHT_HIGH: return Vec2(win.width - size.width / 2, win.height * 0.8f);
-        case PLACE_LEFT_MIDDLE: break;
+        case PLACE_RIGHT_HIGH:
+            return Vec2(win.width - size.width / 2, win.height * 0.8f);
+        case PLACE_LEFT_MIDDLE:
+            break;
     }
     return Vec2(0, win.height / 2);
 }
@@ -599,7 +618,8 @@ void GameForm::setUpNextButtons() {
     }
     returnButton = Widget::seekByName(layout, "Button_left");
     if (returnButton != nullptr) {
-        returnButton->addTouchEventListener([this](Ref* s, TouchEventType t) { onReturnButtonClicked(s, t); });
+        returnButton->addTouchEventListener(
+            [this](Ref* s, TouchEventType t) { onReturnButtonClicked(s, t); });
         scalePosition(returnButton);
         returnButton->setVisible(false);
     }
@@ -775,7 +795,8 @@ void GameForm::onItemTouchListener(Ref* sender, TouchEventType type) {
         if (patient != nullptr && record != nullptr) {
             patient->playRoleAnimation(record->RoleAniType);
         }
-        SoundManage::getInstance()->playSound(toolTraits(t).isMachine() ? RES_SOUND_ID_MECHINETOUCH : RES_SOUND_ID_ITEMUSE);
+        SoundManage::getInstance()->playSound(toolTraits(t).isMachine() ? RES_SOUND_ID_MECHINETOUCH
+                                                                        : RES_SOUND_ID_ITEMUSE);
     } else if (type == TouchEventType::Moved) {
         if (isTouching) {
             currentItem->TouchMove();
@@ -817,7 +838,9 @@ void GameForm::runRoleAnimation(ERoleExpression expression) {
     }
 }
 
-Node* GameForm::getPatientNode() { return patient; }
+Node* GameForm::getPatientNode() {
+    return patient;
+}
 
 // --- hints -----------------------------------------------------------------------------------
 
@@ -872,7 +895,9 @@ void GameForm::hideItemUserTip(Ref*) {
 
 // --- progress and the medical record ---------------------------------------------------------
 
-void GameForm::RefreshLoadingBar(float) { RefreshProgressBar(nullptr); }
+void GameForm::RefreshLoadingBar(float) {
+    RefreshProgressBar(nullptr);
+}
 
 void GameForm::RefreshProgressBar(Ref*) {
     CheckifComplete();
@@ -892,7 +917,8 @@ void GameForm::RefreshProgressBar(Ref*) {
     ItemWidget& item = items[progressItem];
     int left = 0;
     if (current->getItemUse(progressItem) != EItemUseType_Used) {
-        left = progressItem == EGameItemType_Cuff ? item.GetMonsterDoneNum() : static_cast<int>(item.getMonsters().size());
+        left = progressItem == EGameItemType_Cuff ? item.GetMonsterDoneNum()
+                                                  : static_cast<int>(item.getMonsters().size());
     }
     const int total = monsterTotals[progressItem];
     if (total <= 0) {
@@ -922,7 +948,8 @@ void GameForm::playNoteAction(Node* button) {
     if (button == nullptr) {
         return;
     }
-    button->runAction(Repeat::create(Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f)), 6));
+    button->runAction(
+        Repeat::create(Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f)), 6));
     button->removeChildByTag(TAG_NOTE_PARTICLE);
     if (ParticleSystem* sparkle = ParticleSystem::create(NOTE_PARTICLE)) {
         const Size size = button->getContentSize();
@@ -958,13 +985,18 @@ void GameForm::onNoteButtonClickedCallfunc(int tag) {
     Vec2 from = noteButton ? noteButton->getPosition() : Vec2();
     EGameBingliben type = EGameBingliben_Xray;
     switch (tag) {
-        case NOTE_TAG_HECI: type = EGameBingliben_Heci; break;
-        case NOTE_TAG_NEIKE: type = EGameBingliben_Neike; break;
+        case NOTE_TAG_HECI:
+            type = EGameBingliben_Heci;
+            break;
+        case NOTE_TAG_NEIKE:
+            type = EGameBingliben_Neike;
+            break;
         case NOTE_TAG_XRAY_SECOND:
             type = EGameBingliben_XrayBone;
             from = noteButton1 ? noteButton1->getPosition() : from;
             break;
-        default: break;
+        default:
+            break;
     }
     showBingliben(type, from);
 }
@@ -1016,7 +1048,9 @@ void GameForm::onSwitchTouchListener(Ref*, TouchEventType type) {
         case TouchEventType::Began:
             SoundManage::getInstance()->playSound(RES_SOUND_ID_SWITCHBUTTON, true, true);
             break;
-        case TouchEventType::Moved: onSwitchTouchMove(); break;
+        case TouchEventType::Moved:
+            onSwitchTouchMove();
+            break;
         default:
             SoundManage::getInstance()->stopSound();
             switchButton->stopAllActions();
@@ -1032,14 +1066,21 @@ void GameForm::onSwitchTouchMove() {
     }
     auto* knob = static_cast<Widget*>(switchButton);
     const float x = switchHome.x + (knob->getTouchMovePosition().x - knob->getTouchBeganPosition().x);
-    knob->setPosition(Vec2(std::clamp(x, switchHome.x, std::max(switchHome.x, switchEnd->getPositionX())), switchHome.y));
+    knob->setPosition(
+        Vec2(std::clamp(x, switchHome.x, std::max(switchHome.x, switchEnd->getPositionX())), switchHome.y));
     if (!switchThrown()) {
         return;
     }
     switch (toolTraits(currentItem ? currentItem->getItemType() : EGameItemType_None).opens) {
-        case SWITCH_INSIDE_VIEW: showInsideForm(nullptr); break;
-        case SWITCH_FRACTURE_VIEW: showXrayGuzhe(nullptr); break;
-        default: showPinjieForm(nullptr); break;
+        case SWITCH_INSIDE_VIEW:
+            showInsideForm(nullptr);
+            break;
+        case SWITCH_FRACTURE_VIEW:
+            showXrayGuzhe(nullptr);
+            break;
+        default:
+            showPinjieForm(nullptr);
+            break;
     }
     targetPhase = TARGET_NONE;
     hide(switchPanel);
@@ -1057,8 +1098,8 @@ bool GameForm::switchThrown() const {
     const Size end = switchEnd->getContentSize();
     const Vec2 endLow = switchEnd->convertToWorldSpace(Vec2(0, 0));
     const Vec2 endHigh = switchEnd->convertToWorldSpace(Vec2(end.width, end.height));
-    const Rect endRect(std::min(endLow.x, endHigh.x), std::min(endLow.y, endHigh.y), std::abs(endHigh.x - endLow.x),
-                       std::abs(endHigh.y - endLow.y));
+    const Rect endRect(std::min(endLow.x, endHigh.x), std::min(endLow.y, endHigh.y),
+                       std::abs(endHigh.x - endLow.x), std::abs(endHigh.y - endLow.y));
     return Rect(corner.x, corner.y, 5, 5).intersectsRect(endRect);
 }
 
@@ -1093,7 +1134,8 @@ void GameForm::showPinjieForm(Ref*) {
 }
 
 int GameForm::currentDeviceOpening(ToolSwitch opens) const {
-    const int tool = currentItem != nullptr ? static_cast<int>(currentItem->getItemType()) : EGameItemType_None;
+    const int tool =
+        currentItem != nullptr ? static_cast<int>(currentItem->getItemType()) : EGameItemType_None;
     return deviceRow(tool) != nullptr && toolTraits(tool).opens == opens ? tool : EGameItemType_None;
 }
 
@@ -1132,7 +1174,9 @@ void GameForm::showTimeAni() {
         clock->setPosition(Vec2(visible.width * 0.3f, visible.height * 0.7f));
         addChild(clock, 10);
         clock->getAnimation()->setMovementEventCallFunc(
-            [this](Armature* a, MovementEventType type, const std::string& name) { onClockMovement(a, type, name); });
+            [this](Armature* a, MovementEventType type, const std::string& name) {
+                onClockMovement(a, type, name);
+            });
         clock->getAnimation()->setFrameEventCallFunc(
             [this](Bone* b, const std::string& e, int o, int c) { onClockFrameEvent(b, e, o, c); });
     }
@@ -1158,11 +1202,15 @@ void GameForm::onClockMovement(Armature*, MovementEventType type, const std::str
     clock->setVisible(false);
 }
 
-bool GameForm::clockRunning() const { return clock != nullptr && clock->isVisible(); }
+bool GameForm::clockRunning() const {
+    return clock != nullptr && clock->isVisible();
+}
 
 // --- notifications from the tools, the ailments and the popups -------------------------------
 
-void GameForm::onItemTargerTrigger(Ref*) { targetPhase = TARGET_TRIGGER; }
+void GameForm::onItemTargerTrigger(Ref*) {
+    targetPhase = TARGET_TRIGGER;
+}
 
 void GameForm::onItemTargerRelease(Ref*) {
     // While the clock runs the tools wait for it: its end gives them back to the child.
@@ -1223,11 +1271,13 @@ void GameForm::moveUpCallback(Ref*) {
     }
 }
 
-void GameForm::jiguangComplete(Ref*) { targetPhase = TARGET_NONE; }
+void GameForm::jiguangComplete(Ref*) {
+    targetPhase = TARGET_NONE;
+}
 
 void GameForm::ShowBengdaiForJiandao(Ref*) {
     const std::size_t left = items[EGameItemType_Scissors].getMonsters().size();
-    const char* picture = left == 1 ? "Ani_prop_shabu_up06.png"
+    const char* picture = left == 1   ? "Ani_prop_shabu_up06.png"
                           : left == 2 ? "Ani_prop_shabu_up05.png"
                                       : "Ani_prop_shabu_up02.png";
     for (MonsterWidget* bandage : items[EGameItemType_Bandage].getMonsters()) {
@@ -1281,7 +1331,9 @@ void GameForm::onNextButtonClicked(Ref* sender, TouchEventType type) {
 // The return button is hidden for the whole treatment: there is no page back.
 void GameForm::onReturnButtonClicked(Ref*, TouchEventType) {}
 
-void GameForm::showGamePopAd(float) { KelJni::getInstance()->showPopAD(); }
+void GameForm::showGamePopAd(float) {
+    KelJni::getInstance()->showPopAD();
+}
 
 // --- small tray and photo --------------------------------------------------------------------
 
@@ -1292,7 +1344,8 @@ void GameForm::onXiaotuopanAction(bool show) {
     const float w = xiaotuopan->getContentSize().width;
     const float h = winSize().height;
     xiaotuopan->stopAllActions();
-    xiaotuopan->runAction(show ? MoveTo::create(0.2f, Vec2(w / 2, h / 2)) : MoveTo::create(0.1f, Vec2(-2 * w, h / 2)));
+    xiaotuopan->runAction(show ? MoveTo::create(0.2f, Vec2(w / 2, h / 2))
+                               : MoveTo::create(0.1f, Vec2(-2 * w, h / 2)));
 }
 
 RenderTexture* GameForm::getPictureRender() {

@@ -261,7 +261,8 @@ void GraphicsBoard::drawPaintedTiles(Renderer* renderer, const Mat4& transform) 
     const Size size = picture->getContentSize();
     const uint8_t opacity = picture->getDisplayedOpacity();
     const Color3B tint = picture->getDisplayedColor();
-    const Color4B colour(static_cast<uint8_t>(tint.r * opacity / 255), static_cast<uint8_t>(tint.g * opacity / 255),
+    const Color4B colour(static_cast<uint8_t>(tint.r * opacity / 255),
+                         static_cast<uint8_t>(tint.g * opacity / 255),
                          static_cast<uint8_t>(tint.b * opacity / 255), opacity);
     // A point of the picture by its share of the width and height, placed and textured like the
     // picture's own quad.
@@ -279,7 +280,8 @@ void GraphicsBoard::drawPaintedTiles(Renderer* renderer, const Mat4& transform) 
                 continue;
             }
             const int first = column;
-            while (column < tileColumns && paintedTiles[static_cast<std::size_t>(row * tileColumns + column)]) {
+            while (column < tileColumns &&
+                   paintedTiles[static_cast<std::size_t>(row * tileColumns + column)]) {
                 ++column;
             }
             // One quad for each run of painted tiles in a row.
@@ -288,7 +290,8 @@ void GraphicsBoard::drawPaintedTiles(Renderer* renderer, const Mat4& transform) 
             const float y0 = std::min(row * TILE / size.height, 1.0f);
             const float y1 = std::min((row + 1) * TILE / size.height, 1.0f);
             const RenderVertex quad[4] = {vertex(x0, y0), vertex(x1, y0), vertex(x0, y1), vertex(x1, y1)};
-            renderer->addQuad(quad, picture->getTexture(), picture->getGLProgramState(), picture->getBlendFunc());
+            renderer->addQuad(quad, picture->getTexture(), picture->getGLProgramState(),
+                              picture->getBlendFunc());
         }
     }
 }
@@ -332,7 +335,8 @@ void GraphicsBoard::BrushMoveByDrawnode(const Vec2& from, const Vec2& to) {
     line->setBlendFunc(brush->getBlendFunc());
     const Color3B c = brush->getColor();
     const float radius = LINE_RADIUS * brush->getContentSize().width;
-    line->drawSegment(mapped(from), mapped(to), radius, Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
+    line->drawSegment(mapped(from), mapped(to), radius,
+                      Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
     paint(line, around(mapped(from), mapped(to), radius));
 }
 

@@ -23,10 +23,14 @@ Vec2 onEdge(const Rect& area, const Vec2& centre, float angle) {
     const float dx = std::cos(angle);
     const float dy = std::sin(angle);
     float reach = 1.0e9f;
-    if (dx > 1e-6f) reach = std::min(reach, (area.getMaxX() - centre.x) / dx);
-    if (dx < -1e-6f) reach = std::min(reach, (area.getMinX() - centre.x) / dx);
-    if (dy > 1e-6f) reach = std::min(reach, (area.getMaxY() - centre.y) / dy);
-    if (dy < -1e-6f) reach = std::min(reach, (area.getMinY() - centre.y) / dy);
+    if (dx > 1e-6f)
+        reach = std::min(reach, (area.getMaxX() - centre.x) / dx);
+    if (dx < -1e-6f)
+        reach = std::min(reach, (area.getMinX() - centre.x) / dx);
+    if (dy > 1e-6f)
+        reach = std::min(reach, (area.getMaxY() - centre.y) / dy);
+    if (dy < -1e-6f)
+        reach = std::min(reach, (area.getMinY() - centre.y) / dy);
     return Vec2(centre.x + dx * reach, centre.y + dy * reach);
 }
 
@@ -54,7 +58,8 @@ InsideCover::~InsideCover() {
     }
 }
 
-bool InsideCover::initCover(SpriteFrame* picture, const Rect& area, const Vec2& holeCentre, float holeRadius) {
+bool InsideCover::initCover(SpriteFrame* picture, const Rect& area, const Vec2& holeCentre,
+                            float holeRadius) {
     if (!Node::init()) {
         return false;
     }
@@ -78,8 +83,8 @@ bool InsideCover::initCover(SpriteFrame* picture, const Rect& area, const Vec2& 
     // The hole stays inside the rectangle; without room for one the cover is the whole rectangle.
     const Vec2 c(std::clamp(holeCentre.x, area.getMinX(), area.getMaxX()),
                  std::clamp(holeCentre.y, area.getMinY(), area.getMaxY()));
-    const float room = std::min({c.x - area.getMinX(), area.getMaxX() - c.x, c.y - area.getMinY(),
-                                 area.getMaxY() - c.y});
+    const float room =
+        std::min({c.x - area.getMinX(), area.getMaxX() - c.x, c.y - area.getMinY(), area.getMaxY() - c.y});
     const float radius = std::min(holeRadius, room);
     if (radius <= 1.0f) {
         for (const Vec2& p : {Vec2(area.getMinX(), area.getMinY()), Vec2(area.getMaxX(), area.getMinY()),
@@ -110,8 +115,9 @@ bool InsideCover::initCover(SpriteFrame* picture, const Rect& area, const Vec2& 
     for (uint16_t i = 0; i < count; ++i) {
         const auto inner = static_cast<uint16_t>(2 * i);
         const auto next = static_cast<uint16_t>(2 * ((i + 1) % count));
-        indices.insert(indices.end(), {inner, static_cast<uint16_t>(inner + 1), static_cast<uint16_t>(next + 1),
-                                       inner, static_cast<uint16_t>(next + 1), next});
+        indices.insert(indices.end(),
+                       {inner, static_cast<uint16_t>(inner + 1), static_cast<uint16_t>(next + 1), inner,
+                        static_cast<uint16_t>(next + 1), next});
     }
     return true;
 }
@@ -128,5 +134,6 @@ void InsideCover::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
         v.color = colour;
     }
     renderer->addTriangles(drawn.data(), drawn.size(), indices.data(), indices.size(), frame->getTexture(),
-                           GLProgramState::getDefault(GLProgram::Builtin::Sprite), BlendFunc::ALPHA_PREMULTIPLIED);
+                           GLProgramState::getDefault(GLProgram::Builtin::Sprite),
+                           BlendFunc::ALPHA_PREMULTIPLIED);
 }

@@ -19,8 +19,8 @@ class SpriteFrame;
 class InsideCover : public eng::Node {
 public:
     // nullptr (one log line) when the frame is not loaded.
-    static InsideCover* create(const std::string& frameName, const eng::Rect& area, const eng::Vec2& holeCentre,
-                               float holeRadius);
+    static InsideCover* create(const std::string& frameName, const eng::Rect& area,
+                               const eng::Vec2& holeCentre, float holeRadius);
     ~InsideCover() override;
 
     void draw(eng::Renderer* renderer, const eng::Mat4& transform, uint32_t flags) override;
@@ -31,7 +31,8 @@ public:
 
 private:
     InsideCover() = default;
-    bool initCover(eng::SpriteFrame* frame, const eng::Rect& area, const eng::Vec2& holeCentre, float holeRadius);
+    bool initCover(eng::SpriteFrame* frame, const eng::Rect& area, const eng::Vec2& holeCentre,
+                   float holeRadius);
 
     eng::SpriteFrame* frame = nullptr;  // retained
     std::vector<eng::RenderVertex> vertices;

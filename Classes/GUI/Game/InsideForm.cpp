@@ -74,9 +74,13 @@ const Vec2 TRIANGLES[4][3] = {
     {Vec2(0, -70), Vec2(-80, 70), Vec2(80, 0)},
 };
 
-SoundManage* sound() { return SoundManage::getInstance(); }
+SoundManage* sound() {
+    return SoundManage::getInstance();
+}
 
-Widget* seek(Node* root, const std::string& name) { return root ? Widget::seekByName(root, name) : nullptr; }
+Widget* seek(Node* root, const std::string& name) {
+    return root ? Widget::seekByName(root, name) : nullptr;
+}
 
 void rock(Node* node, unsigned int times) {
     auto* swing = Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f));
@@ -144,7 +148,8 @@ bool InsideForm::init() {
     } else if (keshi == 2 && insideType == 26) {
         built = Heci_Brain_init();
     } else {
-        logError("InsideForm: no inside view for department %d and machine %d", keshi, static_cast<int>(insideType));
+        logError("InsideForm: no inside view for department %d and machine %d", keshi,
+                 static_cast<int>(insideType));
     }
     if (!built) {
         return false;
@@ -154,10 +159,18 @@ bool InsideForm::init() {
     return true;
 }
 
-bool InsideForm::Xray_Xibao_init() { return initView(SETUPS[0]); }
-bool InsideForm::Neike_Lung_init() { return initView(SETUPS[1]); }
-bool InsideForm::Neike_Heart_init() { return initView(SETUPS[2]); }
-bool InsideForm::Heci_Brain_init() { return initView(SETUPS[3]); }
+bool InsideForm::Xray_Xibao_init() {
+    return initView(SETUPS[0]);
+}
+bool InsideForm::Neike_Lung_init() {
+    return initView(SETUPS[1]);
+}
+bool InsideForm::Neike_Heart_init() {
+    return initView(SETUPS[2]);
+}
+bool InsideForm::Heci_Brain_init() {
+    return initView(SETUPS[3]);
+}
 
 bool InsideForm::initView(const SetUp& chosen) {
     layout = LayoutLoader::load(chosen.layout);
@@ -212,12 +225,14 @@ void InsideForm::addDim(Node* view) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(DIM);
     const Size size = frame != nullptr ? frame->getOriginalSize() : Size(640, 960);
     const Size cover(size.width * SCALE_W, size.height * SCALE_H);
-    const Rect area(win.width / 2 - cover.width / 2, win.height / 2 - cover.height / 2, cover.width, cover.height);
+    const Rect area(win.width / 2 - cover.width / 2, win.height / 2 - cover.height / 2, cover.width,
+                    cover.height);
     Vec2 centre = area.origin;
     float radius = 0.0f;
     if (view != nullptr) {
         const Size shown = view->getContentSize();
-        centre = layout->convertToNodeSpace(view->convertToWorldSpace(Vec2(shown.width / 2, shown.height / 2)));
+        centre =
+            layout->convertToNodeSpace(view->convertToWorldSpace(Vec2(shown.width / 2, shown.height / 2)));
         radius = closeUpRadius(view) - RIM;
     }
     if (InsideCover* dim = InsideCover::create(DIM, area, centre, radius)) {
@@ -231,7 +246,8 @@ void InsideForm::initTools(const SetUp& chosen) {
         logError("InsideForm: %s has no Panel_prop", chosen.layout);
         return;
     }
-    tray->setPosition(Vec2((Director::getInstance()->getWinSize().width - 640.0f) / 2, tray->getPositionY() * SCALE_H));
+    tray->setPosition(
+        Vec2((Director::getInstance()->getWinSize().width - 640.0f) / 2, tray->getPositionY() * SCALE_H));
     if (chosen.lensShown) {
         tray->setVisible(true);
     }
@@ -275,12 +291,12 @@ void InsideForm::initMonsters(const SetUp& chosen, Widget* background) {
             ++monsterTotals[tool];
             if (tool == chosen.movingTool && record->Flag >= 0 && record->Flag < 4) {
                 const Vec2* legs = TRIANGLES[record->Flag];
-                monster->runAction(RepeatForever::create(
-                    Sequence::create(MoveBy::create(TRIANGLE_LEG, legs[0]), MoveBy::create(TRIANGLE_LEG, legs[1]),
-                                     MoveBy::create(TRIANGLE_LEG, legs[2]))));
+                monster->runAction(RepeatForever::create(Sequence::create(
+                    MoveBy::create(TRIANGLE_LEG, legs[0]), MoveBy::create(TRIANGLE_LEG, legs[1]),
+                    MoveBy::create(TRIANGLE_LEG, legs[2]))));
             } else if (tool == chosen.movingTool) {
-                logError("InsideForm: ailment %d of tool %d has Flag %d, not 0-3; it stays still", record->ID, tool,
-                         record->Flag);
+                logError("InsideForm: ailment %d of tool %d has Flag %d, not 0-3; it stays still", record->ID,
+                         tool, record->Flag);
             }
         }
     }
@@ -309,7 +325,8 @@ void InsideForm::initProgressPanel() {
         scalePosition(progressPanel);
         progressTip = dynamic_cast<ImageView*>(seek(progressPanel, "Image_tip"));
         progressLabel = dynamic_cast<Text*>(seek(progressPanel, "Label_word"));
-        progressBar = dynamic_cast<LoadingBar*>(seek(seek(progressPanel, "Image_smallbg2"), "ProgressBar_jindu"));
+        progressBar =
+            dynamic_cast<LoadingBar*>(seek(seek(progressPanel, "Image_smallbg2"), "ProgressBar_jindu"));
         if (progressBar != nullptr) {
             progressBar->setPercent(0);
         }
@@ -362,7 +379,9 @@ void InsideForm::onItemTouchListener(Ref* sender, TouchEventType type) {
     }
 }
 
-void InsideForm::onItemTargerTrigger(Ref*) { targetPhase = TARGET_TRIGGER; }
+void InsideForm::onItemTargerTrigger(Ref*) {
+    targetPhase = TARGET_TRIGGER;
+}
 
 void InsideForm::onItemTargerRelease(Ref*) {
     targetPhase = TARGET_NONE;
@@ -417,7 +436,9 @@ void InsideForm::hideTips() {
 
 // ---- progress and record ---------------------------------------------------------------------------
 
-void InsideForm::RefreshLoadingBar(float) { RefreshProgressBar_inside(nullptr); }
+void InsideForm::RefreshLoadingBar(float) {
+    RefreshProgressBar_inside(nullptr);
+}
 
 bool InsideForm::getCurrentlevelItemUse() const {
     if (view == nullptr) {

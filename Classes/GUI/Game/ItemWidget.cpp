@@ -666,7 +666,8 @@ void ItemWidget::onItemHit() {
     }
     runHitEffect(tool.hitEffect);
     if (tool.particle.file != nullptr) {
-        addParticle(tool.particle.file, tool.particle.tag, pointIn(image->getContentSize(), tool.particle.at));
+        addParticle(tool.particle.file, tool.particle.tag,
+                    pointIn(image->getContentSize(), tool.particle.at));
     }
 }
 
@@ -762,7 +763,8 @@ void ItemWidget::hurtPatient() {
 void ItemWidget::AnimationMovementEventListener(Armature*, MovementEventType type, const std::string&) {
     if (type == MovementEventType::LoopComplete) {
         // Every loop of a looping hit counts while the ailment is still under the tool.
-        if (traits().has(TOOL_HITS_PER_LOOP) && (state == ITEM_STATE_HITTING || state == ITEM_STATE_HIT_REPORTED)) {
+        if (traits().has(TOOL_HITS_PER_LOOP) &&
+            (state == ITEM_STATE_HITTING || state == ITEM_STATE_HIT_REPORTED)) {
             if (target != nullptr && inReach(target)) {
                 target->onHitStart(this, item->ProcessId, false);
             }

@@ -82,8 +82,9 @@ void RoundPicture::build(const Size& size, float clear, float opaque) {
         ring.push_back(pointAt(around(centre, outer, side)));
         const auto in = static_cast<uint16_t>(2 * side);
         const auto nextIn = static_cast<uint16_t>(2 * ((side + 1) % SIDES));
-        ringIndices.insert(ringIndices.end(), {in, static_cast<uint16_t>(in + 1), static_cast<uint16_t>(nextIn + 1),
-                                               in, static_cast<uint16_t>(nextIn + 1), nextIn});
+        ringIndices.insert(ringIndices.end(),
+                           {in, static_cast<uint16_t>(in + 1), static_cast<uint16_t>(nextIn + 1), in,
+                            static_cast<uint16_t>(nextIn + 1), nextIn});
     }
 }
 
@@ -110,7 +111,8 @@ void RoundPicture::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     // The colour and opacity the view would give its picture.
     const uint8_t opacity = view->getDisplayedOpacity();
     const Color3B tint = view->getDisplayedColor();
-    const Color4B colour(static_cast<uint8_t>(tint.r * opacity / 255), static_cast<uint8_t>(tint.g * opacity / 255),
+    const Color4B colour(static_cast<uint8_t>(tint.r * opacity / 255),
+                         static_cast<uint8_t>(tint.g * opacity / 255),
                          static_cast<uint8_t>(tint.b * opacity / 255), opacity);
     const BlendFunc& blend = picture->getBlendFunc();
     add(drawn, disc, discIndices, transform, colour, opacity == 255 ? BlendFunc::DISABLE : blend, renderer);

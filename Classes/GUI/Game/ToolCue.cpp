@@ -57,10 +57,10 @@ bool ToolCue::init(const ItemWidget* watched, int n) {
         hand->setPosition(HAND_OFFSET);
         addChild(hand, 1);
         // Two quick taps, then a rest.
-        auto* tap = Sequence::create(EaseSineOut::create(MoveBy::create(0.18f, Vec2(-TAP_DEPTH / 2, TAP_DEPTH))),
-                                     EaseSineIn::create(MoveBy::create(0.18f, Vec2(TAP_DEPTH / 2, -TAP_DEPTH))));
-        hand->runAction(RepeatForever::create(
-            Sequence::create(tap, tap->clone(), DelayTime::create(0.7f))));
+        auto* tap =
+            Sequence::create(EaseSineOut::create(MoveBy::create(0.18f, Vec2(-TAP_DEPTH / 2, TAP_DEPTH))),
+                             EaseSineIn::create(MoveBy::create(0.18f, Vec2(TAP_DEPTH / 2, -TAP_DEPTH))));
+        hand->runAction(RepeatForever::create(Sequence::create(tap, tap->clone(), DelayTime::create(0.7f))));
     }
     setVisible(false);
     scheduleUpdate();

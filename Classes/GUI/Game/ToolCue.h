@@ -38,7 +38,7 @@ private:
     const ItemWidget* tools = nullptr;
     int count = 0;
     const ItemWidget* waiting = nullptr;
-    float waited = 0;               // seconds the tool has waited: the cue comes once it has landed
-    eng::Armature* ring = nullptr;  // child
-    eng::ImageView* hand = nullptr; // child
+    float waited = 0;                // seconds the tool has waited: the cue comes once it has landed
+    eng::Armature* ring = nullptr;   // child
+    eng::ImageView* hand = nullptr;  // child
 };

@@ -1,8 +1,7 @@
-#include "anim/ArmatureDataReader.h"
-
-#include "core/Log.h"
-
 #include <gtest/gtest.h>
+
+#include "anim/ArmatureDataReader.h"
+#include "core/Log.h"
 
 namespace eng {
 namespace {
@@ -112,10 +111,10 @@ TEST(ArmatureTimeline, TweensLinearlyHoldsAndClampsToTheEndKeys) {
         float x, rotation, scale, opacity;
     };
     const Case cases[] = {
-        {0, 0, 0, 1, 255},       {15, 5, -20, 0.75f, 127.5f},  // halfway between frames 0 and 30
-        {30, 10, -40, 0.5f, 0},  {35, 10, -40, 0.5f, 0},       // frame 30 holds
-        {40, 0, -20, 1, 255},    {50, 0, -10, 1, 255},
-        {60, 0, 0, 1, 255},      {75, 0, 0, 1, 255},           // after the last key
+        {0, 0, 0, 1, 255},      {15, 5, -20, 0.75f, 127.5f},  // halfway between frames 0 and 30
+        {30, 10, -40, 0.5f, 0}, {35, 10, -40, 0.5f, 0},       // frame 30 holds
+        {40, 0, -20, 1, 255},   {50, 0, -10, 1, 255},
+        {60, 0, 0, 1, 255},     {75, 0, 0, 1, 255},  // after the last key
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
@@ -182,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"no armatures", R"({"bones": []})", ArmatureError::BadRoot, "$", false, 0, 0},
         BrokenCase{"armature without name", R"({"armatures": [{"bones": []}]})", ArmatureError::MissingField,
                    "armatures[0].name", true, 0, 0},
-        BrokenCase{"armature twice", R"({"armatures": [{"name": "A"}, {"name": "A"}]})", ArmatureError::Duplicate,
-                   "armatures[1].name", true, 0, 0},
+        BrokenCase{"armature twice", R"({"armatures": [{"name": "A"}, {"name": "A"}]})",
+                   ArmatureError::Duplicate, "armatures[1].name", true, 0, 0},
         BrokenCase{"bone twice", ARM(R"("bones": [{"name": "b"}, {"name": "b"}])"), ArmatureError::Duplicate,
                    "armatures[0].bones[1].name", true, 1, 0},
         BrokenCase{"parent after child", ARM(R"("bones": [{"name": "c", "parent": "b"}, {"name": "b"}])"),
@@ -192,17 +191,19 @@ INSTANTIATE_TEST_SUITE_P(
                    ArmatureError::MissingField, "armatures[0].movements[0].frames", true, 2, 0},
         BrokenCase{"movement of zero frames", ARM(BONES R"(, "movements": [{"name": "m", "frames": 0}])"),
                    ArmatureError::BadField, "armatures[0].movements[0].frames", true, 2, 0},
-        BrokenCase{"keyframes of an unknown bone",
-                   ARM(BONES R"(, "movements": [{"name": "m", "frames": 5, "bones": {"x": [{"frame": 0}]}}])"),
-                   ArmatureError::UnknownBone, "armatures[0].movements[0].bones.x", true, 2, 1},
-        BrokenCase{"keyframe past the end",
-                   ARM(BONES R"(, "movements": [{"name": "m", "frames": 5, "bones": {"c": [{"frame": 6}]}}])"),
-                   ArmatureError::BadField, "armatures[0].movements[0].bones.c[0].frame", true, 2, 1},
-        BrokenCase{"keyframe without frame",
-                   ARM(BONES R"(, "movements": [{"name": "m", "frames": 5, "bones": {"c": [{"rotation": 3}]}}])"),
-                   ArmatureError::MissingField, "armatures[0].movements[0].bones.c[0].frame", true, 2, 1},
-        BrokenCase{"event on an unknown bone",
-                   ARM(BONES R"(, "movements": [{"name": "m", "frames": 5,
+        BrokenCase{
+            "keyframes of an unknown bone",
+            ARM(BONES R"(, "movements": [{"name": "m", "frames": 5, "bones": {"x": [{"frame": 0}]}}])"),
+            ArmatureError::UnknownBone, "armatures[0].movements[0].bones.x", true, 2, 1},
+        BrokenCase{
+            "keyframe past the end",
+            ARM(BONES R"(, "movements": [{"name": "m", "frames": 5, "bones": {"c": [{"frame": 6}]}}])"),
+            ArmatureError::BadField, "armatures[0].movements[0].bones.c[0].frame", true, 2, 1},
+        BrokenCase{
+            "keyframe without frame",
+            ARM(BONES R"(, "movements": [{"name": "m", "frames": 5, "bones": {"c": [{"rotation": 3}]}}])"),
+            ArmatureError::MissingField, "armatures[0].movements[0].bones.c[0].frame", true, 2, 1},
+        BrokenCase{"event on an unknown bone", ARM(BONES R"(, "movements": [{"name": "m", "frames": 5,
                        "events": [{"frame": 1, "name": "e", "bone": "x"}]}])"),
                    ArmatureError::UnknownBone, "armatures[0].movements[0].events[0].bone", true, 2, 1},
         BrokenCase{"event without name",

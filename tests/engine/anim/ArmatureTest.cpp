@@ -1,18 +1,17 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "anim/ArmatureDataManager.h"
 #include "anim/Bone.h"
-
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "render/SpriteFrameCache.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace eng {
 namespace {
@@ -25,7 +24,9 @@ struct Event {
     bool operator==(const Event& o) const { return what == o.what && step == o.step; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Event& e) { return out << e.what << " at " << e.step; }
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+    return out << e.what << " at " << e.step;
+}
 
 // The puppet of tests/fixtures/anim/Puppet.json in a running scene, stepped at 60 frames a second;
 // every event is logged with the step (frame of the main loop) it came in.
@@ -47,8 +48,8 @@ protected:
             });
         armature->getAnimation()->setFrameEventCallFunc(
             [this](Bone* bone, const std::string& name, int origin, int current) {
-                events.push_back({"frame:" + name + "@" + std::to_string(origin) + "/" + std::to_string(current) +
-                                      ":" + (bone ? bone->getName() : "-"),
+                events.push_back({"frame:" + name + "@" + std::to_string(origin) + "/" +
+                                      std::to_string(current) + ":" + (bone ? bone->getName() : "-"),
                                   step});
             });
     }
@@ -102,9 +103,10 @@ TEST_F(ArmatureTest, ALoopingMovementReportsEveryLoopAndNeverCompletes) {
     armature->getAnimation()->play("idle");
     run(60);
     EXPECT_TRUE(armature->getAnimation()->isPlaying());
-    const std::vector<Event> expected = {
-        {"start:idle", 0},  {"frame:idle_start@0/0:body", 0}, {"loop:idle", 20}, {"frame:idle_start@0/0:body", 20},
-        {"loop:idle", 40},  {"frame:idle_start@0/0:body", 40}, {"loop:idle", 60}, {"frame:idle_start@0/0:body", 60}};
+    const std::vector<Event> expected = {{"start:idle", 0}, {"frame:idle_start@0/0:body", 0},
+                                         {"loop:idle", 20}, {"frame:idle_start@0/0:body", 20},
+                                         {"loop:idle", 40}, {"frame:idle_start@0/0:body", 40},
+                                         {"loop:idle", 60}, {"frame:idle_start@0/0:body", 60}};
     EXPECT_EQ(events, expected);
 }
 
@@ -167,20 +169,20 @@ TEST_F(ArmatureTest, StopHoldsThePoseAndSendsNothing) {
 TEST_F(ArmatureTest, ACallbackMayPlayTheNextMovementOrRemoveTheArmature) {
     // As a patient does: when an expression completes, the resting one plays.
     armature->getAnimation()->setFrameEventCallFunc(nullptr);
-    armature->getAnimation()->setMovementEventCallFunc([this](Armature*, MovementEventType type, const std::string& name) {
-        events.push_back({std::to_string(static_cast<int>(type)) + ":" + name, step});
-        if (type == MovementEventType::Complete && name == "wave") {
-            armature->getAnimation()->play("idle");
-        }
-    });
+    armature->getAnimation()->setMovementEventCallFunc(
+        [this](Armature*, MovementEventType type, const std::string& name) {
+            events.push_back({std::to_string(static_cast<int>(type)) + ":" + name, step});
+            if (type == MovementEventType::Complete && name == "wave") {
+                armature->getAnimation()->play("idle");
+            }
+        });
     armature->getAnimation()->play("wave");
     run(50);
     const std::vector<Event> expected = {{"0:wave", 0}, {"1:wave", 30}, {"0:idle", 30}, {"2:idle", 50}};
     EXPECT_EQ(events, expected);
 
-    armature->getAnimation()->setMovementEventCallFunc([](Armature* a, MovementEventType, const std::string&) {
-        a->removeFromParent();
-    });
+    armature->getAnimation()->setMovementEventCallFunc(
+        [](Armature* a, MovementEventType, const std::string&) { a->removeFromParent(); });
     armature->getAnimation()->play("wave");  // the start event removes and frees the armature
     run(2);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
@@ -191,10 +193,11 @@ TEST_F(ArmatureTest, ACallbackMayReplaceItselfWhileItRuns) {
     // what it captured until it returns.
     ArmatureAnimation* animation = armature->getAnimation();
     const std::string movementTag = "movement callback";
-    animation->setMovementEventCallFunc([this, animation, movementTag](Armature*, MovementEventType, const std::string&) {
-        animation->setMovementEventCallFunc(nullptr);
-        events.push_back({movementTag, step});
-    });
+    animation->setMovementEventCallFunc(
+        [this, animation, movementTag](Armature*, MovementEventType, const std::string&) {
+            animation->setMovementEventCallFunc(nullptr);
+            events.push_back({movementTag, step});
+        });
     const std::string frameTag = "frame callback";
     animation->setFrameEventCallFunc([this, animation, frameTag](Bone*, const std::string&, int, int) {
         animation->setFrameEventCallFunc(nullptr);
@@ -257,7 +260,8 @@ TEST_F(ArmatureTest, SizesAndAnchorsLikeASprite) {
     EXPECT_TRUE(armature->getBoundingBox().equals(Rect(252, 168, 96, 64)));
     // The body's origin is 32 units right of the box's left edge.
     EXPECT_EQ(armature->getBonePosition(armature->getBone("body")), Vec2(32, 32));
-    EXPECT_EQ(armature->convertToWorldSpace(armature->getBonePosition(armature->getBone("arm"))), Vec2(316, 200));
+    EXPECT_EQ(armature->convertToWorldSpace(armature->getBonePosition(armature->getBone("arm"))),
+              Vec2(316, 200));
 }
 
 TEST_F(ArmatureTest, BoneOffsetsMoveABoneAndItsChildrenFromTheirPlace) {

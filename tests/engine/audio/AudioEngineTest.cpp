@@ -1,11 +1,10 @@
-#include "audio/AudioEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <string>
 
+#include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/FileUtils.h"
 

@@ -1,13 +1,11 @@
-#include "audio/SdlMixerAudioBackend.h"
-
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "audio/SdlMixerAudioBackend.h"
 #include "core/Log.h"
 
 namespace eng {
@@ -27,7 +25,9 @@ protected:
     }
     void TearDown() override { setLogSink(nullptr); }
 
-    static std::string fixture(const char* name) { return std::string(POMERLE_FIXTURES_DIR) + "/audio/" + name; }
+    static std::string fixture(const char* name) {
+        return std::string(POMERLE_FIXTURES_DIR) + "/audio/" + name;
+    }
 
     std::vector<std::string> logged;
 };

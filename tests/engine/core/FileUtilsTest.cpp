@@ -1,13 +1,13 @@
-#include "../../support/TempFolder.h"
-#include "core/FileUtils.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#include "../../support/TempFolder.h"
+#include "core/FileUtils.h"
 
 namespace eng {
 namespace {
@@ -97,11 +97,8 @@ TEST_F(FileUtilsTest, OnlyRegularFilesWithinTheLimitAreRead) {
         std::string path;
         const char* reason;
     } refused[] = {
-        {root + "Config", "folder"},
-        {"/dev/zero", "not a regular file"},
-        {fifo, "not a regular file"},
-        {big, "larger than"},
-        {root + "none.json", "No such file"},
+        {root + "Config", "folder"}, {"/dev/zero", "not a regular file"},  {fifo, "not a regular file"},
+        {big, "larger than"},        {root + "none.json", "No such file"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.path);

@@ -15,8 +15,8 @@ TEST(JsonParse, AnyBytesGiveADocumentOrAReasonNeverACrash) {
         {"{\"a\": [1, 2.5e3, \"x\"]}", Error::None},
         {"", Error::Empty},
         {"{\"a\": ", Error::Syntax},
-        {std::string(500000, '['), Error::Syntax},                       // deeper than any stack
-        {"[0.00000000000001e-2147483639]", Error::BadNumber},          // overflows the exponent sum
+        {std::string(500000, '['), Error::Syntax},             // deeper than any stack
+        {"[0.00000000000001e-2147483639]", Error::BadNumber},  // overflows the exponent sum
         {"[1." + std::string(eng::JSON_MAX_NUMBER_DIGITS, '5') + "]", Error::BadNumber},
         {"[2e+" + std::string(eng::JSON_MAX_EXPONENT_DIGITS + 1, '9') + "]", Error::BadNumber},
         // Digits inside strings are text, not numbers.

@@ -1,5 +1,3 @@
-#include "core/NotificationCenter.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "core/AutoreleasePool.h"
+#include "core/NotificationCenter.h"
 #include "core/RefString.h"
 
 namespace eng {
@@ -15,7 +14,8 @@ namespace {
 
 // Writes "<label>:<name>" into a shared journal for every notification it hears.
 struct Listener {
-    Listener(std::string label, std::vector<std::string>& journal) : label(std::move(label)), journal(journal) {}
+    Listener(std::string label, std::vector<std::string>& journal)
+        : label(std::move(label)), journal(journal) {}
     ~Listener() { NotificationCenter::getInstance()->removeAllObservers(this); }
 
     void observe(const std::string& name, Ref* filter = nullptr) {
@@ -168,7 +168,8 @@ TEST_F(NotificationCenterTest, HandlersMayPostAgainIncludingTheSameName) {
 TEST_F(NotificationCenterTest, TakesPlainFunctionsWithATargetKey) {
     int calls = 0;
     int key = 0;
-    center().addObserver(&key, [&](Ref*) { ++calls; }, "x");
+    center().addObserver(
+        &key, [&](Ref*) { ++calls; }, "x");
     center().postNotification("x");
     center().removeObserver(&key, "x");
     center().postNotification("x");

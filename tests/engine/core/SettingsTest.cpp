@@ -1,20 +1,19 @@
-#include "../../support/TempFolder.h"
-#include "core/Settings.h"
-
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <fstream>
 #include <signal.h>
-#include <sstream>
-#include <string>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "../../support/TempFolder.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 
 namespace eng {
 namespace {
@@ -106,9 +105,9 @@ TEST_F(SettingsTest, ADamagedFileFallsBackToTheBackupOrTheDefaultsAndTheNextFlus
     };
     const Case cases[] = {
         {"{\"CURR_ROLE\": 4, \"IS_SO", true, 3},  // cut in the middle of a write
-        {"", true, 3},                           // empty
-        {"[1, 2]", true, 3},                     // valid JSON, not an object
-        {"\x01\x02garbage", false, 0},           // no backup: the defaults
+        {"", true, 3},                            // empty
+        {"[1, 2]", true, 3},                      // valid JSON, not an object
+        {"\x01\x02garbage", false, 0},            // no backup: the defaults
         // Bytes that would crash a naive parser: nesting deep enough to exhaust the stack, and
         // a number whose exponent arithmetic overflows.
         {"{\"a\": " + std::string(200000, '['), true, 3},
@@ -147,7 +146,8 @@ TEST_F(SettingsTest, AFlushThatCannotWriteFailsAndKeepsTheValues) {
     store.setIntegerForKey("CURR_ROLE", 2);
     EXPECT_FALSE(store.flush());
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("missing-folder-is-a-file/settings.json.tmp: Not a directory"), std::string::npos)
+    EXPECT_NE(logged[0].find("missing-folder-is-a-file/settings.json.tmp: Not a directory"),
+              std::string::npos)
         << logged[0];
     EXPECT_EQ(store.getIntegerForKey("CURR_ROLE", 0), 2);
 

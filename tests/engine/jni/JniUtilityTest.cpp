@@ -1,7 +1,4 @@
-#include "jni/JniUtility.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +11,7 @@
 
 #include "core/Log.h"
 #include "jni/JavaVirtualMachine.h"
+#include "jni/JniUtility.h"
 
 namespace eng {
 namespace {
@@ -76,7 +74,8 @@ TEST(JavaVirtualMachineStart, EachPlaceForTheLibraryIsTriedOnce) {
         std::vector<std::string> candidates = JavaVirtualMachine::libraryCandidates();
         const std::size_t count = candidates.size();
         std::sort(candidates.begin(), candidates.end());
-        EXPECT_EQ(std::unique(candidates.begin(), candidates.end()), candidates.end()) << "JAVA_HOME=" << home;
+        EXPECT_EQ(std::unique(candidates.begin(), candidates.end()), candidates.end())
+            << "JAVA_HOME=" << home;
         EXPECT_GE(count, 1u);
     }
     if (saved != nullptr) {
@@ -93,7 +92,8 @@ TEST(JavaVirtualMachineStart, InTheBackgroundItIsUpForItsFirstUse) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (fails) ::setenv("JAVA_TOOL_OPTIONS", "-Xmx1k", 1);
+            if (fails)
+                ::setenv("JAVA_TOOL_OPTIONS", "-Xmx1k", 1);
             std::atomic<bool> ranWhenUp{false};
             JavaVirtualMachine::startInBackground({POMERLE_JNI_PROBE_JAR}, {}, [&] {
                 JniStaticMethod m;
@@ -156,14 +156,17 @@ TEST_F(JniUtilityTest, NewStringsFromUtf8) {
     const Case cases[] = {
         {nullptr, {}},
         {"", {}},
-        {"/pictures/a b.png", {'/', 'p', 'i', 'c', 't', 'u', 'r', 'e', 's', '/', 'a', ' ', 'b', '.', 'p', 'n', 'g'}},
-        {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},                 // two-byte sequences
-        {"\xE6\x97\xA5", {0x65E5}},                               // three bytes
-        {"\xF0\x9F\x98\x80!", {0x1F600, '!'}},                    // beyond 16 bits: a surrogate pair
-        {"a\xFF" "b", {'a', 0xFFFD, 'b'}},                        // a stray byte
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},                           // overlong form of '/'
-        {"\xE6\x97", {0xFFFD}},                                   // cut short at the end
-        {"\xED\xA0\x80", {0xFFFD}},                               // an encoded surrogate
+        {"/pictures/a b.png",
+         {'/', 'p', 'i', 'c', 't', 'u', 'r', 'e', 's', '/', 'a', ' ', 'b', '.', 'p', 'n', 'g'}},
+        {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},  // two-byte sequences
+        {"\xE6\x97\xA5", {0x65E5}},                // three bytes
+        {"\xF0\x9F\x98\x80!", {0x1F600, '!'}},     // beyond 16 bits: a surrogate pair
+        {"a\xFF"
+         "b",
+         {'a', 0xFFFD, 'b'}},            // a stray byte
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},  // overlong form of '/'
+        {"\xE6\x97", {0xFFFD}},          // cut short at the end
+        {"\xED\xA0\x80", {0xFFFD}},      // an encoded surrogate
     };
     for (const Case& c : cases) {
         jstring text = JniUtility::newString(env_, c.utf8);

@@ -10,9 +10,13 @@
 
 extern "C" {
 
-const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
 
-const char* __lsan_default_options() { return "use_tls=0"; }
+const char* __lsan_default_options() {
+    return "use_tls=0";
+}
 
 const char* __lsan_default_suppressions() {
     return "leak:libjvm.so\n"

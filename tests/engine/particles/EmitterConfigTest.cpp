@@ -1,9 +1,9 @@
-#include "particles/EmitterConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "particles/EmitterConfig.h"
 
 namespace eng {
 namespace {
@@ -109,11 +109,12 @@ TEST(EmitterConfig, DamagedFilesNameTheirFaultAndKey) {
          EmitterFileError::WrongType, "textureFileName"},
         {"string for a flag", plist("<key>autoRemoveOnFinish</key><string>yes</string>"),
          EmitterFileError::WrongType, "autoRemoveOnFinish"},
-        {"not finite", plist("<key>gravityy</key><real>nan</real>"), EmitterFileError::OutOfRange, "gravityy"},
+        {"not finite", plist("<key>gravityy</key><real>nan</real>"), EmitterFileError::OutOfRange,
+         "gravityy"},
         {"negative pool", plist("<key>maxParticles</key><integer>-1</integer>"), EmitterFileError::OutOfRange,
          "maxParticles"},
-        {"pool beyond any int", plist("<key>maxParticles</key><real>-1e20</real>"), EmitterFileError::OutOfRange,
-         "maxParticles"},
+        {"pool beyond any int", plist("<key>maxParticles</key><real>-1e20</real>"),
+         EmitterFileError::OutOfRange, "maxParticles"},
         {"unknown mode", plist("<key>emitterType</key><integer>2</integer>"), EmitterFileError::OutOfRange,
          "emitterType"},
         {"unknown position type", plist("<key>positionType</key><integer>3</integer>"),

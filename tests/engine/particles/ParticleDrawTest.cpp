@@ -78,7 +78,7 @@ TEST_F(ParticleDraw, FreeParticlesStayWhereTheyWereBorn) {
 
     EXPECT_TRUE(test::near(at(image, 20, 20), {255, 255, 255, 255}));  // left behind
     EXPECT_TRUE(test::near(at(image, 60, 20), {0, 0, 0, 0}));
-    EXPECT_TRUE(test::near(at(image, 60, 60), {0, 0, 255, 255}));      // carried along
+    EXPECT_TRUE(test::near(at(image, 60, 60), {0, 0, 255, 255}));  // carried along
     EXPECT_TRUE(test::near(at(image, 20, 60), {0, 0, 0, 0}));
 }
 

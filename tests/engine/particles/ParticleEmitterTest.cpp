@@ -1,8 +1,8 @@
-#include "particles/ParticleEmitter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "particles/ParticleEmitter.h"
 
 namespace eng {
 namespace {
@@ -35,7 +35,7 @@ TEST(ParticleEmitter, BirthsFollowTheRateAtAnyFrameRate) {
         {30.0f, EmitterConfig::kForever, 60, 30},
         {30.0f, EmitterConfig::kForever, 90, 45},
         {7.0f, EmitterConfig::kForever, 60, 7},  // fractions carry over between frames
-        {130.0f, 0.3f, 120, 39},               // stops at the duration, mid-frame
+        {130.0f, 0.3f, 120, 39},                 // stops at the duration, mid-frame
         {10.0f, 0.25f, 60, 2},
         {0.0f, EmitterConfig::kForever, 60, 0},
     };

@@ -1,5 +1,3 @@
-#include "particles/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
+#include "particles/ParticleSystem.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 
@@ -17,12 +16,15 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-std::string fixture(const std::string& name) { return std::string(POMERLE_FIXTURES_DIR) + "/particles/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(POMERLE_FIXTURES_DIR) + "/particles/" + name;
+}
 
 struct LogLines {
     LogLines() {
         setLogSink([this](LogLevel level, const std::string& line) {
-            if (level >= LogLevel::Warning) lines.push_back(line);
+            if (level >= LogLevel::Warning)
+                lines.push_back(line);
         });
     }
     ~LogLines() { setLogSink(nullptr); }
@@ -176,9 +178,9 @@ TEST_F(ParticleSystemTest, PositionTypeDecidesWhatParticlesFollow) {
         Vec2 anchorAtBirth;
     };
     const Case cases[] = {
-        {ParticlePositionType::Free, Vec2(110, 220)},     // world
-        {ParticlePositionType::Relative, Vec2(10, 20)},   // the parent's space
-        {ParticlePositionType::Grouped, Vec2(0, 0)},      // the emitter's own space
+        {ParticlePositionType::Free, Vec2(110, 220)},    // world
+        {ParticlePositionType::Relative, Vec2(10, 20)},  // the parent's space
+        {ParticlePositionType::Grouped, Vec2(0, 0)},     // the emitter's own space
     };
     for (const Case& c : cases) {
         Node* holder = Node::create();

@@ -29,7 +29,8 @@ public:
     }
     bool applicationDidFinishLaunching() override {
         GLView* view = createView("Pomerle", Rect(0, 0, 540, 960), 0.5f);
-        if (!view) return false;
+        if (!view)
+            return false;
         view->setDesignResolutionSize(640, 1137.7778f, ResolutionPolicy::ExactFit);
         Director::getInstance()->runWithScene(Scene::create());
         return true;
@@ -80,7 +81,9 @@ TEST_P(ApplicationRun, LaunchesStepsAndPausesOnEitherBackend) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApplicationRun,
                          ::testing::Values(Application::Backend::GL, Application::Backend::None),
-                         [](const auto& info) { return info.param == Application::Backend::GL ? "gl" : "none"; });
+                         [](const auto& info) {
+                             return info.param == Application::Backend::GL ? "gl" : "none";
+                         });
 
 class SDLView : public ::testing::Test {
 protected:
@@ -161,7 +164,10 @@ TEST_F(SDLView, MouseBecomesTouchInFramePixelsAndEscapeTheBackKey) {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
-    auto push = [](const SDL_Event& e) { SDL_Event copy = e; SDL_PushEvent(&copy); };
+    auto push = [](const SDL_Event& e) {
+        SDL_Event copy = e;
+        SDL_PushEvent(&copy);
+    };
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
@@ -194,7 +200,10 @@ TEST_F(SDLView, MouseBecomesTouchInFramePixelsAndEscapeTheBackKey) {
     director->runWithScene(Scene::create());
     std::vector<Vec2> touches;
     auto* touch = EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [&](Touch* t, Event*) { touches.push_back(t->getLocation()); return true; };
+    touch->onTouchBegan = [&](Touch* t, Event*) {
+        touches.push_back(t->getLocation());
+        return true;
+    };
     touch->onTouchMoved = [&](Touch* t, Event*) { touches.push_back(t->getLocation()); };
     touch->onTouchEnded = [&](Touch* t, Event*) { touches.push_back(t->getLocation()); };
     std::vector<KeyCode> keys;
@@ -211,7 +220,8 @@ TEST_F(SDLView, MouseBecomesTouchInFramePixelsAndEscapeTheBackKey) {
 TEST_F(SDLView, AnImpossibleWindowLogsOnceAndGivesNone) {
     std::vector<std::string> lines;
     setLogSink([&](LogLevel level, const std::string& line) {
-        if (level >= LogLevel::Error) lines.push_back(line);
+        if (level >= LogLevel::Error)
+            lines.push_back(line);
     });
     EXPECT_EQ(SDLGLView::create("bad", Size(0, 100)), nullptr);
     setLogSink(nullptr);

@@ -36,14 +36,23 @@ std::size_t drawCallsFor(int count, const std::function<void(int, Sprite*)>& pic
 TEST_F(Batching, SpritesShareADrawCallUntilTextureProgramOrBlendChanges) {
     Texture2D* other = Texture2D::createWithImage(test::solidImage(4, 4, 0, 0, 0, 255));
     EXPECT_EQ(drawCallsFor(2000, [](int, Sprite*) {}), 1u);
-    EXPECT_EQ(drawCallsFor(10, [&](int i, Sprite* s) { if (i % 2) s->setTexture(other); }), 10u);
-    EXPECT_EQ(drawCallsFor(10, [](int i, Sprite* s) {
-                  if (i == 5) s->setBlendFunc(BlendFunc::ADDITIVE);
-              }),
+    EXPECT_EQ(drawCallsFor(10,
+                           [&](int i, Sprite* s) {
+                               if (i % 2)
+                                   s->setTexture(other);
+                           }),
+              10u);
+    EXPECT_EQ(drawCallsFor(10,
+                           [](int i, Sprite* s) {
+                               if (i == 5)
+                                   s->setBlendFunc(BlendFunc::ADDITIVE);
+                           }),
               3u);
-    EXPECT_EQ(drawCallsFor(10, [](int i, Sprite* s) {
-                  if (i >= 5) s->setGLProgram(GLProgram::builtin(GLProgram::Builtin::Sprite));
-              }),
+    EXPECT_EQ(drawCallsFor(10,
+                           [](int i, Sprite* s) {
+                               if (i >= 5)
+                                   s->setGLProgram(GLProgram::builtin(GLProgram::Builtin::Sprite));
+                           }),
               6u);  // each fresh program state is its own batch
     // More vertices than 16-bit indices address still draw, in more batches.
     EXPECT_EQ(drawCallsFor(20000, [](int, Sprite*) {}), 2u);
@@ -163,7 +172,8 @@ TEST_F(Batching, TrianglesJoiningABatchOfQuadsKeepEveryShapeInPlace) {
     EXPECT_EQ(renderer->getStats().drawCalls, 1u);
     const Image image = target->readback();
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(test::near(test::rgbaAt(image, i * 16 + 8, 8), {colours[i].r, colours[i].g, colours[i].b, 255}))
+        EXPECT_TRUE(
+            test::near(test::rgbaAt(image, i * 16 + 8, 8), {colours[i].r, colours[i].g, colours[i].b, 255}))
             << "cell " << i;
     }
 }

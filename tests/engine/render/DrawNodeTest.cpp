@@ -12,7 +12,9 @@ using test::Rgba;
 
 class DrawNodeDraw : public test::GLTest {};
 
-Rgba at(const Image& image, int x, int y) { return test::rgbaAt(image, x, image.height() - 1 - y); }
+Rgba at(const Image& image, int x, int y) {
+    return test::rgbaAt(image, x, image.height() - 1 - y);
+}
 
 TEST_F(DrawNodeDraw, SegmentCoversItsRoundCapsAndNothingBeyond) {
     DrawNode* node = DrawNode::create();

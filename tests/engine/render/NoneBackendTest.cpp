@@ -54,8 +54,8 @@ TEST_F(NoneBackend, BadPicturesGiveNoneAndOneLine) {
 TEST_F(NoneBackend, PicturesThatCannotBeATextureAreRefusedOnceAndRemembered) {
     // A folder, a device and a header claiming 30 000 x 30 000 pixels: all refused before any
     // large allocation, each with one line, and not tried again while the file is unchanged.
-    for (const std::string& path : {test::fixture(""), std::string("/dev/zero"),
-                                    test::fixture("claims_30000x30000.png")}) {
+    for (const std::string& path :
+         {test::fixture(""), std::string("/dev/zero"), test::fixture("claims_30000x30000.png")}) {
         SCOPED_TRACE(path);
         test::LogCapture log(LogLevel::Error);
         EXPECT_EQ(TextureCache::getInstance()->addImage(path), nullptr);
@@ -119,7 +119,8 @@ TEST_F(NoneBackend, RenderTexturesKeepTheirSizeAndSave) {
     const std::string path = test::outputPath("none_backend_save.png");
     std::remove(path.c_str());
     std::string reported;
-    EXPECT_TRUE(target->saveToFile(path, true, [&](RenderTexture*, const std::string& full) { reported = full; }));
+    EXPECT_TRUE(
+        target->saveToFile(path, true, [&](RenderTexture*, const std::string& full) { reported = full; }));
     EXPECT_EQ(reported, path);
     int w = 0;
     int h = 0;

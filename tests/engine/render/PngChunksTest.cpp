@@ -21,12 +21,14 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
 }
 
 std::string be32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 // The signature, then chunks given as (length field, type, bytes that follow); CRCs are not
 // looked at by the walk, so four zero bytes stand for them.
-std::string png(std::initializer_list<std::pair<uint32_t, std::string>> chunks, const std::string& tail = "") {
+std::string png(std::initializer_list<std::pair<uint32_t, std::string>> chunks,
+                const std::string& tail = "") {
     std::string out = "\x89PNG\r\n\x1a\n";
     for (const auto& [length, type] : chunks) out += be32(length) + type + std::string(length, 'x') + be32(0);
     return out + tail;
@@ -39,8 +41,8 @@ TEST(PngChunks, AChunkLongerThanTheRestOfTheFileIsRefusedAndEverythingElseLeftTo
         bool fits;
     } cases[] = {
         {"header and end", png({{13, "IHDR"}, {0, "IEND"}}), true},
-        {"bytes after the end are never read as chunks", png({{13, "IHDR"}, {0, "IEND"}}, be32(0x7fffffff) + "tEXt"),
-         true},
+        {"bytes after the end are never read as chunks",
+         png({{13, "IHDR"}, {0, "IEND"}}, be32(0x7fffffff) + "tEXt"), true},
         {"cut off between chunks", png({{13, "IHDR"}}, "\0\0"), true},
         {"cut off inside a CRC", png({{13, "IHDR"}}).substr(0, 8 + 8 + 13 + 2), true},
         {"only the signature", png({}), true},
@@ -50,7 +52,8 @@ TEST(PngChunks, AChunkLongerThanTheRestOfTheFileIsRefusedAndEverythingElseLeftTo
     };
     for (const auto& c : cases) {
         std::string why;
-        EXPECT_EQ(pngChunksFit(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), &why), c.fits)
+        EXPECT_EQ(pngChunksFit(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), &why),
+                  c.fits)
             << c.what;
         EXPECT_EQ(why.empty(), c.fits) << c.what << ": " << why;
     }
@@ -59,8 +62,9 @@ TEST(PngChunks, AChunkLongerThanTheRestOfTheFileIsRefusedAndEverythingElseLeftTo
 // Every reader refuses the kept 44-byte files, each with a different chunk that libpng would
 // allocate in full, by the walk's reason: a decoder that allocated first fails later, for another.
 TEST(PngChunks, TheGameRefusesA44ByteFileClaiming2GiBBeforeDecodingIt) {
-    for (const char* name : {"text_chunk_length_2g.png", "ztxt_chunk_length_2g.png", "itxt_chunk_length_2g.png",
-                             "exif_chunk_length_2g.png", "splt_chunk_length_2g.png"}) {
+    for (const char* name :
+         {"text_chunk_length_2g.png", "ztxt_chunk_length_2g.png", "itxt_chunk_length_2g.png",
+          "exif_chunk_length_2g.png", "splt_chunk_length_2g.png"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> bytes = bytesOf(kCorpus + name);
         ASSERT_EQ(bytes.size(), 44u);
@@ -72,7 +76,8 @@ TEST(PngChunks, TheGameRefusesA44ByteFileClaiming2GiBBeforeDecodingIt) {
         int height = 0;
         EXPECT_FALSE(Image::readPngSize(kCorpus + name, &width, &height));
         const Image::Stream streamed = Image::streamPngFile(
-            kCorpus + name, Image::kMaxSide, [](int, int) { return true; }, [](const uint8_t*, int, int) {}, &why);
+            kCorpus + name, Image::kMaxSide, [](int, int) { return true; }, [](const uint8_t*, int, int) {},
+            &why);
         EXPECT_EQ(streamed, Image::Stream::Unsuitable);
     }
 }

@@ -10,7 +10,8 @@ SDLGLView* g_view = nullptr;
 }
 
 void GLTest::SetUpTestSuite() {
-    if (g_view) return;
+    if (g_view)
+        return;
     g_view = SDLGLView::create("render tests", Size(270, 480));
     ASSERT_NE(g_view, nullptr) << "no offscreen GL context (SDL_VIDEODRIVER=offscreen?)";
     g_view->retain();

@@ -18,7 +18,8 @@ class LogCapture {
 public:
     explicit LogCapture(LogLevel minimum = LogLevel::Warning) {
         setLogSink([this, minimum](LogLevel level, const std::string& line) {
-            if (level >= minimum) lines.push_back(line);
+            if (level >= minimum)
+                lines.push_back(line);
         });
     }
     ~LogCapture() { setLogSink(nullptr); }
@@ -40,9 +41,9 @@ inline ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected,
     auto off = [&](int a, int e) { return a - e > tolerance || e - a > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
         off(actual.a, expected.a)) {
-        return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b << ","
-                                             << actual.a << ") expected (" << expected.r << "," << expected.g
-                                             << "," << expected.b << "," << expected.a << ")";
+        return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
+                                             << "," << actual.a << ") expected (" << expected.r << ","
+                                             << expected.g << "," << expected.b << "," << expected.a << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -79,9 +80,13 @@ inline Image solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a
     return Image(w, h, std::move(px), true);
 }
 
-inline std::string fixture(const std::string& name) { return std::string(POMERLE_FIXTURES_DIR) + "/render/" + name; }
+inline std::string fixture(const std::string& name) {
+    return std::string(POMERLE_FIXTURES_DIR) + "/render/" + name;
+}
 
-inline std::string outputPath(const std::string& name) { return std::string(POMERLE_BINARY_DIR) + "/" + name; }
+inline std::string outputPath(const std::string& name) {
+    return std::string(POMERLE_BINARY_DIR) + "/" + name;
+}
 
 // Starts the offscreen GL view once per test process (each test case runs in a
 // process of its own) and drops the frame's autoreleased objects after each test.

@@ -40,9 +40,9 @@ TEST_F(RenderTextureDraw, ReadbackIsInScreenOrientationAndTargetsNest) {
         const Image image = target->readback();
         ASSERT_EQ(image.width(), 32);
         ASSERT_EQ(image.height(), 16);
-        EXPECT_TRUE(near(test::rgbaAt(image, 2, 2), {255, 0, 0, 255}));    // top-left
-        EXPECT_TRUE(near(test::rgbaAt(image, 2, 13), {0, 255, 0, 255}));   // bottom-left
-        EXPECT_TRUE(near(test::rgbaAt(image, 28, 2), {0, 255, 0, 255}));   // top-right
+        EXPECT_TRUE(near(test::rgbaAt(image, 2, 2), {255, 0, 0, 255}));   // top-left
+        EXPECT_TRUE(near(test::rgbaAt(image, 2, 13), {0, 255, 0, 255}));  // bottom-left
+        EXPECT_TRUE(near(test::rgbaAt(image, 28, 2), {0, 255, 0, 255}));  // top-right
     }
 }
 
@@ -106,9 +106,8 @@ TEST_F(RenderTextureDraw, ASaveThatCannotBeWrittenLogsAndSkipsTheCallback) {
     RenderTexture* target = RenderTexture::create(4, 4);
     test::LogCapture log(LogLevel::Error);
     bool called = false;
-    EXPECT_FALSE(target->saveToFile("/no/such/folder/x.png", true, [&](RenderTexture*, const std::string&) {
-        called = true;
-    }));
+    EXPECT_FALSE(target->saveToFile("/no/such/folder/x.png", true,
+                                    [&](RenderTexture*, const std::string&) { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_EQ(log.lines.size(), 1u);
 }

@@ -63,8 +63,10 @@ TEST_F(SceneFrame, ExactFitStretchesTheDesignOverTheFrame) {
         const Image frame = frameOf(scene);
         ASSERT_EQ(frame.width(), 270);
         ASSERT_EQ(frame.height(), 480);
-        EXPECT_TRUE(near(test::rgbaAt(frame, c.probeInX, 240), {255, 0, 0, 255})) << c.designW << "x" << c.designH;
-        EXPECT_TRUE(near(test::rgbaAt(frame, c.probeOutX, 240), {0, 0, 0, 255})) << c.designW << "x" << c.designH;
+        EXPECT_TRUE(near(test::rgbaAt(frame, c.probeInX, 240), {255, 0, 0, 255}))
+            << c.designW << "x" << c.designH;
+        EXPECT_TRUE(near(test::rgbaAt(frame, c.probeOutX, 240), {0, 0, 0, 255}))
+            << c.designW << "x" << c.designH;
     }
 }
 
@@ -113,13 +115,13 @@ TEST_F(SceneFrame, SmallSceneDrawsEverythingAndIsSavedAsAScreenshot) {
     ASSERT_TRUE(backend->saveLastFrame(shot));
 
     auto pixel = [&](int x, int y) { return test::rgbaAt(frame, x, 479 - y); };  // design = frame here
-    EXPECT_TRUE(near(pixel(10, 470), {200, 230, 255, 255}));  // background layer
-    EXPECT_TRUE(near(pixel(10, 95), {255, 200, 120, 255}));   // band layer
-    EXPECT_TRUE(near(pixel(135, 195), {230, 26, 51, 255}, 3)); // on the segment
-    EXPECT_TRUE(near(pixel(135, 250), {51, 153, 51, 255}, 3)); // the dot
-    EXPECT_TRUE(near(pixel(190, 30), {77, 204, 102, 255}, 3));  // render texture, upright
-    EXPECT_TRUE(near(pixel(192, 410), {255, 0, 0, 255}));      // sheet frame: red top-left
-    EXPECT_TRUE(near(pixel(208, 370), {255, 255, 255, 255}));  // and white bottom-right
+    EXPECT_TRUE(near(pixel(10, 470), {200, 230, 255, 255}));                     // background layer
+    EXPECT_TRUE(near(pixel(10, 95), {255, 200, 120, 255}));                      // band layer
+    EXPECT_TRUE(near(pixel(135, 195), {230, 26, 51, 255}, 3));                   // on the segment
+    EXPECT_TRUE(near(pixel(135, 250), {51, 153, 51, 255}, 3));                   // the dot
+    EXPECT_TRUE(near(pixel(190, 30), {77, 204, 102, 255}, 3));                   // render texture, upright
+    EXPECT_TRUE(near(pixel(192, 410), {255, 0, 0, 255}));                        // sheet frame: red top-left
+    EXPECT_TRUE(near(pixel(208, 370), {255, 255, 255, 255}));                    // and white bottom-right
     int inked = 0;
     for (int x = 0; x < 270; ++x) {
         for (int y = 290; y < 310; ++y) {
@@ -147,14 +149,16 @@ TEST_F(SceneFrame, AStillSpriteFollowsWhatChangesAroundItFromFrameToFrame) {
     struct Case {
         const char* what;
         std::function<void(Node* parent, Sprite* sprite)> change;
-        Vec2 at;       // where the sprite's middle is expected on the next frame
+        Vec2 at;  // where the sprite's middle is expected on the next frame
         Rgba expected;
     };
     const Rgba white{255, 255, 255, 255};
     const Case cases[] = {
         {"nothing", [](Node*, Sprite*) {}, {120, 110}, white},
         {"the parent moves", [](Node* p, Sprite*) { p->setPosition(50, 20); }, {150, 120}, white},
-        {"the parent is tinted", [](Node* p, Sprite*) { p->setColor(Color3B(255, 0, 0)); }, {120, 110},
+        {"the parent is tinted",
+         [](Node* p, Sprite*) { p->setColor(Color3B(255, 0, 0)); },
+         {120, 110},
          {255, 0, 0, 255}},
         {"the parent fades", [](Node* p, Sprite*) { p->setOpacity(0); }, {120, 110}, {0, 0, 0, 255}},
         {"the sprite is drawn into a render texture",
@@ -164,14 +168,16 @@ TEST_F(SceneFrame, AStillSpriteFollowsWhatChangesAroundItFromFrameToFrame) {
              elsewhere->render(s);
              elsewhere->end();
          },
-         {120, 110}, white},
+         {120, 110},
+         white},
     };
     for (const Case& c : cases) {
         Scene* scene = Scene::create();
         Node* parent = Node::create();
         parent->setPosition(20, 10);
         scene->addChild(parent);
-        Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 255, 255, 255)));
+        Sprite* sprite =
+            Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 255, 255, 255)));
         sprite->setPosition(100, 100);
         sprite->setScale(5);
         parent->addChild(sprite);
@@ -202,7 +208,11 @@ TEST_F(SceneFrame, AStillLabelFollowsItsTextColourAndPlaceFromFrameToFrame) {
     const Case cases[] = {
         {"nothing", [](Node*, Label*) {}, {60, 60}, false, true},
         {"the parent moves", [](Node* p, Label*) { p->setPosition(100, 200); }, {160, 260}, false, true},
-        {"the label is tinted", [](Node*, Label* l) { l->setColor(Color3B(255, 0, 0)); }, {60, 60}, true, true},
+        {"the label is tinted",
+         [](Node*, Label* l) { l->setColor(Color3B(255, 0, 0)); },
+         {60, 60},
+         true,
+         true},
         {"the text is emptied", [](Node*, Label* l) { l->setString(" "); }, {60, 60}, false, false},
     };
     for (const Case& c : cases) {
@@ -221,7 +231,8 @@ TEST_F(SceneFrame, AStillLabelFollowsItsTextColourAndPlaceFromFrameToFrame) {
             int ink = 0;
             for (int y = -20; y <= 20; ++y) {
                 for (int x = -30; x <= 30; ++x) {
-                    const Rgba p = test::rgbaAt(frame, static_cast<int>(centre.x) + x, 479 - static_cast<int>(centre.y) - y);
+                    const Rgba p = test::rgbaAt(frame, static_cast<int>(centre.x) + x,
+                                                479 - static_cast<int>(centre.y) - y);
                     ink += p.r > 128 && (c.red ? p.g < 64 : p.g > 128);
                 }
             }

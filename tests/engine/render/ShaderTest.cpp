@@ -16,7 +16,8 @@ using test::near;
 class ShaderDraw : public test::GLTest {
 protected:
     static Sprite* redSquare() {
-        Sprite* s = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
+        Sprite* s =
+            Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
         s->setPosition(8, 8);
         s->setScale(4);
         return s;
@@ -28,7 +29,8 @@ TEST_F(ShaderDraw, SecondSamplerAndUniformsReachTheFragmentShader) {
         GLProgram::createWithFiles(test::fixture("two_samplers.vsh"), test::fixture("two_samplers.fsh"));
     ASSERT_NE(program, GLProgram::builtin(GLProgram::Builtin::Sprite));
     GLProgramState* state = GLProgramState::create(program);
-    state->setUniformTexture("u_texture1", Texture2D::createWithImage(test::solidImage(4, 4, 0, 255, 0, 255)));
+    state->setUniformTexture("u_texture1",
+                             Texture2D::createWithImage(test::solidImage(4, 4, 0, 255, 0, 255)));
     state->setUniformFloat("u_blue", 0.5f);
     Sprite* sprite = redSquare();
     sprite->setGLProgramState(state);

@@ -25,7 +25,9 @@ const Rgba kWhite{255, 255, 255, 255};
 const Rgba kClear{0, 0, 0, 0};
 
 // Pixel at a point of the target's own space (y up).
-Rgba at(const Image& image, int x, int y) { return test::rgbaAt(image, x, image.height() - 1 - y); }
+Rgba at(const Image& image, int x, int y) {
+    return test::rgbaAt(image, x, image.height() - 1 - y);
+}
 
 struct Probe {
     int x, y;
@@ -50,10 +52,11 @@ protected:
     // frame says it covers fully or not while its pixels are half transparent: what lands on the
     // red tells whether blending was on.
     static Sprite* halfClearFrameOverRed(Node* root, bool opaque) {
-        SpriteFrame* frame = SpriteFrame::create(Texture2D::createWithImage(test::solidImage(4, 4, 128, 128, 128, 128)),
-                                                 Rect(0, 0, 4, 4));
+        SpriteFrame* frame = SpriteFrame::create(
+            Texture2D::createWithImage(test::solidImage(4, 4, 128, 128, 128, 128)), Rect(0, 0, 4, 4));
         frame->setOpaque(opaque);
-        Sprite* red = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
+        Sprite* red =
+            Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 0, 0, 255)));
         red->setPosition(32, 32);
         red->setScale(16);
         root->addChild(red);
@@ -72,23 +75,50 @@ TEST_F(SpriteRender, LandsWhereAnchorRotationScaleFlipsAndParentsSay) {
     };
     const std::vector<Case> cases = {
         {"anchor middle",
-         [](Sprite* s) { s->setPosition(32, 32); s->setScale(4); return s; },
+         [](Sprite* s) {
+             s->setPosition(32, 32);
+             s->setScale(4);
+             return s;
+         },
          {{24, 40, kRed}, {40, 40, kGreen}, {24, 24, kBlue}, {40, 24, kWhite}, {12, 32, kClear}}},
         {"anchor bottom-left",
-         [](Sprite* s) { s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT); s->setPosition(8, 8); s->setScale(4);
-                         return s; },
+         [](Sprite* s) {
+             s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+             s->setPosition(8, 8);
+             s->setScale(4);
+             return s;
+         },
          {{16, 32, kRed}, {32, 32, kGreen}, {16, 16, kBlue}, {32, 16, kWhite}, {4, 4, kClear}}},
         {"rotated 90 clockwise",
-         [](Sprite* s) { s->setPosition(32, 32); s->setScale(4); s->setRotation(90); return s; },
+         [](Sprite* s) {
+             s->setPosition(32, 32);
+             s->setScale(4);
+             s->setRotation(90);
+             return s;
+         },
          {{40, 40, kRed}, {40, 24, kGreen}, {24, 24, kWhite}, {24, 40, kBlue}}},
         {"flipped x",
-         [](Sprite* s) { s->setPosition(32, 32); s->setScale(4); s->setFlippedX(true); return s; },
+         [](Sprite* s) {
+             s->setPosition(32, 32);
+             s->setScale(4);
+             s->setFlippedX(true);
+             return s;
+         },
          {{24, 40, kGreen}, {40, 40, kRed}, {24, 24, kWhite}, {40, 24, kBlue}}},
         {"flipped y",
-         [](Sprite* s) { s->setPosition(32, 32); s->setScale(4); s->setFlippedY(true); return s; },
+         [](Sprite* s) {
+             s->setPosition(32, 32);
+             s->setScale(4);
+             s->setFlippedY(true);
+             return s;
+         },
          {{24, 40, kBlue}, {40, 40, kWhite}, {24, 24, kRed}, {40, 24, kGreen}}},
         {"scaled 2 x 4",
-         [](Sprite* s) { s->setPosition(32, 32); s->setScale(2, 4); return s; },
+         [](Sprite* s) {
+             s->setPosition(32, 32);
+             s->setScale(2, 4);
+             return s;
+         },
          {{28, 40, kRed}, {36, 40, kGreen}, {28, 24, kBlue}, {36, 24, kWhite}, {20, 40, kClear}}},
         {"child of a turned, scaled parent",
          [](Sprite* s) {
@@ -127,7 +157,8 @@ TEST_F(SpriteRender, OpacityAndColourCascadePremultiplied) {
         parent->setCascadeColorEnabled(c.cascade);
         parent->setOpacity(128);
         parent->setColor(Color3B(255, 128, 0));
-        Sprite* child = Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 255, 255, 255)));
+        Sprite* child =
+            Sprite::createWithTexture(Texture2D::createWithImage(test::solidImage(4, 4, 255, 255, 255, 255)));
         child->setOpacity(c.childOpacity);
         child->setPosition(32, 32);
         child->setScale(4);
@@ -156,7 +187,8 @@ TEST_F(SpriteRender, AnOpaqueFrameDrawnAsItIsReplacesWhatIsBehindWithoutBlending
         Node* root = Node::create();
         Sprite* sprite = halfClearFrameOverRed(root, c.opaque);
         sprite->setOpacity(c.opacity);
-        if (c.customBlend) sprite->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        if (c.customBlend)
+            sprite->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
         root->addChild(sprite);
         EXPECT_TRUE(near(at(renderToImage(root, kSide, kSide), 32, 32), c.expected, 3)) << c.what;
     }
@@ -208,14 +240,16 @@ TEST_F(SpriteRender, AStillSpriteDrawnAgainShowsWhatChangedInBetween) {
     };
     const Case cases[] = {
         {"nothing", [](Sprite*) {}, replaced},
-        {"a blend of its own", [](Sprite* s) { s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); },
+        {"a blend of its own",
+         [](Sprite* s) { s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); },
          {191, 64, 64, 191}},
-        {"a program of its own", [](Sprite* s) { s->setGLProgram(GLProgram::builtin(GLProgram::Builtin::Sprite)); },
-         blended},
+        {"a program of its own",
+         [](Sprite* s) { s->setGLProgram(GLProgram::builtin(GLProgram::Builtin::Sprite)); }, blended},
         {"faded a little", [](Sprite* s) { s->setOpacity(254); }, {255, 127, 127, 255}},
         {"tinted black", [](Sprite* s) { s->setColor(Color3B(0, 0, 0)); }, {0, 0, 0, 128}},
         {"flipped (its quad)", [](Sprite* s) { s->setFlippedX(true); }, replaced},
-        {"another picture", [](Sprite* s) { s->setTexture(Texture2D::createWithImage(test::solidImage(4, 4, 0, 255, 0, 255))); },
+        {"another picture",
+         [](Sprite* s) { s->setTexture(Texture2D::createWithImage(test::solidImage(4, 4, 0, 255, 0, 255))); },
          kGreen},
     };
     for (const Case& c : cases) {
@@ -236,15 +270,25 @@ TEST_F(SpriteRender, BlendFunctionsOnPremultipliedColour) {
         Rgba expected;        // over opaque blue
     };
     const Case cases[] = {
-        {"(ONE, ONE_MINUS_SRC_ALPHA) paints over", {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA}, 128,
+        {"(ONE, ONE_MINUS_SRC_ALPHA) paints over",
+         {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA},
+         128,
          {128, 0, 127, 255}},
-        {"(ZERO, ONE_MINUS_SRC_ALPHA) erases where opaque", {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA},
-         255, {0, 0, 0, 0}},
+        {"(ZERO, ONE_MINUS_SRC_ALPHA) erases where opaque",
+         {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA},
+         255,
+         {0, 0, 0, 0}},
         {"(ZERO, ONE_MINUS_SRC_ALPHA) erases half where half opaque",
-         {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA}, 128, {0, 0, 127, 127}},
-        {"(ZERO, SRC_ALPHA) multiplies by the source alpha", {BlendFactor::ZERO, BlendFactor::SRC_ALPHA}, 64,
+         {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA},
+         128,
+         {0, 0, 127, 127}},
+        {"(ZERO, SRC_ALPHA) multiplies by the source alpha",
+         {BlendFactor::ZERO, BlendFactor::SRC_ALPHA},
+         64,
          {0, 0, 64, 64}},
-        {"(ONE, SRC_ALPHA) adds the source to the kept part", {BlendFactor::ONE, BlendFactor::SRC_ALPHA}, 128,
+        {"(ONE, SRC_ALPHA) adds the source to the kept part",
+         {BlendFactor::ONE, BlendFactor::SRC_ALPHA},
+         128,
          {128, 0, 128, 255}},
     };
     for (const Case& c : cases) {
@@ -273,8 +317,12 @@ TEST_F(SpriteRender, SheetFramesDrawUprightWhetherStoredTurnedOrTrimmed) {
         std::vector<Probe> probes;  // the 4 x 8 picture scaled by 4 from the origin
     };
     const std::vector<Case> cases = {
-        {"upright.png", false, {{4, 28, kRed}, {12, 28, kGreen}, {4, 4, kBlue}, {12, 4, kWhite}, {20, 4, kClear}}},
-        {"turned.png", false, {{4, 28, kRed}, {12, 28, kGreen}, {4, 4, kBlue}, {12, 4, kWhite}, {20, 4, kClear}}},
+        {"upright.png",
+         false,
+         {{4, 28, kRed}, {12, 28, kGreen}, {4, 4, kBlue}, {12, 4, kWhite}, {20, 4, kClear}}},
+        {"turned.png",
+         false,
+         {{4, 28, kRed}, {12, 28, kGreen}, {4, 4, kBlue}, {12, 4, kWhite}, {20, 4, kClear}}},
         {"turned.png", true, {{4, 28, kGreen}, {12, 28, kRed}, {4, 4, kWhite}, {12, 4, kBlue}}},
         // 4 x 4 trimmed out of 8 x 8, offset (2, -2): only the bottom-right quarter.
         {"trimmed.png", false, {{24, 8, kGreen}, {8, 8, kClear}, {8, 24, kClear}, {24, 24, kClear}}},
@@ -285,7 +333,8 @@ TEST_F(SpriteRender, SheetFramesDrawUprightWhetherStoredTurnedOrTrimmed) {
         sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         sprite->setScale(4);
         sprite->setFlippedX(c.flipX);
-        expectProbes(renderToImage(sprite, kSide, kSide), c.probes, std::string(c.frame) + (c.flipX ? " flipped" : ""));
+        expectProbes(renderToImage(sprite, kSide, kSide), c.probes,
+                     std::string(c.frame) + (c.flipX ? " flipped" : ""));
     }
     SpriteFrameCache::destroyInstance();
 }

@@ -130,7 +130,8 @@ TEST_F(TextureResidency, TheBudgetReleasesTheLeastRecentlyDrawnNeverOneDrawnThis
     cache()->setResidentBudget(2 * kBytes);
     auto resident = [](std::initializer_list<Texture2D*> textures) {
         for (Texture2D* t : textures) {
-            if (t->isPending()) return false;
+            if (t->isPending())
+                return false;
         }
         return true;
     };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +28,6 @@
 #include "ui/LoadingBar.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
-
-#include <filesystem>
-#include <fstream>
 
 namespace eng {
 namespace testing {
@@ -141,9 +140,10 @@ TEST_F(DriverTest, HostExpectationsSeeNewCallsWhenTheLogIsFull) {
         if (type == T::Ended)
             HostCallLog::record(HostCall{"sendEmail", "(Ljava/lang/String;)V", {"/tmp/a.png"}, false});
     });
-    EXPECT_TRUE(driver.execute("tap Panel/Button\n"
-                               "expect host sendEmail\n"
-                               "expect no host showBannerAD\n"))
+    EXPECT_TRUE(
+        driver.execute("tap Panel/Button\n"
+                       "expect host sendEmail\n"
+                       "expect no host showBannerAD\n"))
         << driver.getError();
 }
 
@@ -298,7 +298,8 @@ TEST_F(DriverTest, AddedExpectationsAreKnownToScriptsAndReportTheirOwnMessage) {
 
 TEST_F(DriverTest, TargetsTakeOffsetsAndReachFadedOrHiddenNodesOnlyWhenAsked) {
     ASSERT_TRUE(driver.execute("tap Panel/Button@-30,10")) << driver.getError();
-    EXPECT_NEAR(button->getTouchBeganPosition().x, 110.0f, 0.01f) << "the centre (140, 220) moved by the offset";
+    EXPECT_NEAR(button->getTouchBeganPosition().x, 110.0f, 0.01f)
+        << "the centre (140, 220) moved by the offset";
     EXPECT_NEAR(button->getTouchBeganPosition().y, 230.0f, 0.01f);
 
     // Faded out, the button still gets touches from the dispatcher: "!" says the script knows.
@@ -306,7 +307,8 @@ TEST_F(DriverTest, TargetsTakeOffsetsAndReachFadedOrHiddenNodesOnlyWhenAsked) {
     events.clear();
     EXPECT_FALSE(driver.execute("tap Panel/Button", "t"));
     EXPECT_EQ(driver.getError(),
-              "t:1: cannot touch 'Panel/Button': it is faded out (opacity 0) (!Panel/Button touches it all the same)");
+              "t:1: cannot touch 'Panel/Button': it is faded out (opacity 0) (!Panel/Button touches it all "
+              "the same)");
     ASSERT_TRUE(driver.execute("tap !Panel/Button")) << driver.getError();
     EXPECT_EQ(events, (std::vector<T>{T::Began, T::Ended}));
 
@@ -325,8 +327,8 @@ TEST_F(DriverTest, FollowKeepsThePressedFingerOnAMovingNodeUntilItIsGone) {
     germ->setName("Germ");
     germ->setPosition(Vec2(140, 220));
     scene->addChild(germ);
-    germ->runAction(Sequence::create(
-        {MoveBy::create(1.0f, Vec2(60, 0)), CallFuncN::create([](Node* node) { node->removeFromParent(); })}));
+    germ->runAction(Sequence::create({MoveBy::create(1.0f, Vec2(60, 0)),
+                                      CallFuncN::create([](Node* node) { node->removeFromParent(); })}));
     ASSERT_TRUE(driver.execute("press Panel/Button@0,0\nfollow Germ@0,5 0.5")) << driver.getError();
     EXPECT_NEAR(button->getTouchMovePosition().x, 170.0f, 1.0f) << "half way after half a second";
     EXPECT_NEAR(button->getTouchMovePosition().y, 225.0f, 0.01f);
@@ -358,14 +360,15 @@ TEST_F(DriverTest, NotificationsPostedSinceTheLastInputAreSeenAndWaitedFor) {
     });
     Node* late = Node::create();
     scene->addChild(late);
-    late->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([] {
-                                          NotificationCenter::getInstance()->postNotification("MonsterComplete");
-                                      })}));
-    ASSERT_TRUE(driver.execute("tap Panel/Button\n"
-                               "expect notification hideItemTips\n"
-                               "expect no notification MonsterComplete\n"
-                               "wait until posted MonsterComplete 2\n"
-                               "wait until posted MonsterComplete\n"))
+    late->runAction(Sequence::create(
+        {DelayTime::create(0.5f),
+         CallFunc::create([] { NotificationCenter::getInstance()->postNotification("MonsterComplete"); })}));
+    ASSERT_TRUE(
+        driver.execute("tap Panel/Button\n"
+                       "expect notification hideItemTips\n"
+                       "expect no notification MonsterComplete\n"
+                       "wait until posted MonsterComplete 2\n"
+                       "wait until posted MonsterComplete\n"))
         << driver.getError();
     EXPECT_NEAR(driver.getFramesRun(), 32, 2) << "no frame passes when it was already posted";
 
@@ -397,19 +400,22 @@ TEST_F(DriverTest, ExpectationsAboutANodeReadTextPercentTouchAndPicture) {
     scene->addChild(bar);
     const uint8_t pixels[16] = {};
     Texture2D* texture = Texture2D::createWithData(pixels, PixelFormat::RGBA8888, 2, 2);
-    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 1, 1)), "left.png");
-    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture, Rect(1, 0, 1, 1)), "right.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 1, 1)),
+                                                    "left.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture, Rect(1, 0, 1, 1)),
+                                                    "right.png");
     ImageView* image = ImageView::create("left.png");
     image->setName("Image_card");
     scene->addChild(image);
     button->setEnabled(false);
 
-    EXPECT_TRUE(driver.execute("expect text Label_word 3/4\n"
-                               "expect percent LoadingBar 40\n"
-                               "expect enabled Hidden\n"
-                               "expect disabled Panel/Button\n"
-                               "expect disabled Image_card\n"
-                               "expect frame Image_card left.png\n"))
+    EXPECT_TRUE(
+        driver.execute("expect text Label_word 3/4\n"
+                       "expect percent LoadingBar 40\n"
+                       "expect enabled Hidden\n"
+                       "expect disabled Panel/Button\n"
+                       "expect disabled Image_card\n"
+                       "expect frame Image_card left.png\n"))
         << driver.getError();
     const struct {
         const char* script;
@@ -420,11 +426,13 @@ TEST_F(DriverTest, ExpectationsAboutANodeReadTextPercentTouchAndPicture) {
         {"expect percent LoadingBar 100", "t:1: 'LoadingBar' is at 40%, expected 100%"},
         {"expect percent Label_word 100", "t:1: 'Label_word' is no loading bar"},
         {"expect enabled Panel/Button", "t:1: 'Panel/Button' should be enabled, but it is disabled"},
-        {"expect enabled Image_card", "t:1: 'Image_card' should be enabled, but it does not take touches (touch is off)"},
+        {"expect enabled Image_card",
+         "t:1: 'Image_card' should be enabled, but it does not take touches (touch is off)"},
         {"expect disabled Hidden", "t:1: 'Hidden' should be disabled, but it takes touches"},
         {"expect enabled Panel", "t:1: 'Panel' is no widget: it takes no touches of its own"},
         {"expect frame Image_card right.png", "t:1: 'Image_card' shows left.png, not right.png"},
-        {"expect frame Image_card nothing.png", "t:1: there is no picture called 'nothing.png' (no sprite frame, no image file)"},
+        {"expect frame Image_card nothing.png",
+         "t:1: there is no picture called 'nothing.png' (no sprite frame, no image file)"},
         {"expect frame Missing left.png", "t:1: no node 'Missing' in the running scene"},
     };
     for (const auto& c : cases) {
@@ -439,9 +447,10 @@ TEST_F(DriverTest, FilesAreLookedForInTheDataFolder) {
     std::filesystem::create_directories(dataDir + "/Pictures/Pomerle");
     std::ofstream(dataDir + "/Pictures/Pomerle/photo-1.png") << "png";
     std::ofstream(dataDir + "/Pictures/Pomerle/photo-2.png") << "png";
-    EXPECT_TRUE(driver.execute("expect file Pictures/Pomerle/photo-1.png\n"
-                               "expect file Pictures/Pomerle/*.png 2\n"
-                               "expect no file Pictures/Pomerle/*.jpg\n"))
+    EXPECT_TRUE(
+        driver.execute("expect file Pictures/Pomerle/photo-1.png\n"
+                       "expect file Pictures/Pomerle/*.png 2\n"
+                       "expect no file Pictures/Pomerle/*.jpg\n"))
         << driver.getError();
     const std::string folder = FileUtils::getInstance()->getWritablePath();
     const struct {
@@ -477,7 +486,8 @@ TEST_F(DriverTest, AddedCommandsAreInputAndReportTheirOwnMessage) {
             return args.size() == 1 ? std::string() : std::string("spawn takes a count");
         });
     AudioEngine::getInstance()->playEffect("Sound/android/early.ogg");
-    ASSERT_TRUE(driver.execute("spawn 2\nexpect sound spawn.ogg\nexpect no sound early.ogg")) << driver.getError();
+    ASSERT_TRUE(driver.execute("spawn 2\nexpect sound spawn.ogg\nexpect no sound early.ogg"))
+        << driver.getError();
     EXPECT_EQ(ran, (std::vector<std::string>{"2"}));
 
     EXPECT_FALSE(driver.execute("wait 1 frames\nspawn 0", "t"));

@@ -104,7 +104,8 @@ TEST(Script, ABadLineIsReportedWithFileAndLineAndNothingIsKept) {
         {"expect host", "s.script:1: expect host takes a method name"},
         {"expect ended now", "s.script:1: expect ended takes nothing"},
         {"expect no", "s.script:1: expect no what?"},
-        {"expect no visible Button", "s.script:1: only a sound, a host call, a notification or a file can be"},
+        {"expect no visible Button",
+         "s.script:1: only a sound, a host call, a notification or a file can be"},
     };
     for (const auto& c : cases) {
         Script script;
@@ -182,8 +183,9 @@ TEST(Script, BadTargetsValuesAndNamesAreReportedBeforeAnythingRuns) {
         {"tap Tool@3", "s:1: tap takes a node path or a point 'x y': 'Tool@3' has no offset DX,DY after @"},
         {"tap Tool@a,b", "s:1: tap takes a node path or a point 'x y': 'Tool@a,b' has no offset"},
         {"tap !", "s:1: tap takes a node path or a point 'x y': '!' is no node path"},
-        {"drag A to Form//B", "s:1: drag takes FROM to TO [seconds], each a node path or a point 'x y': "
-                              "'Form//B' is no node path"},
+        {"drag A to Form//B",
+         "s:1: drag takes FROM to TO [seconds], each a node path or a point 'x y': "
+         "'Form//B' is no node path"},
         {"follow Germ", "s:1: follow takes a node path (a point does not move) and seconds"},
         {"follow 10 20 3", "s:1: follow takes a node path (a point does not move) and seconds"},
         {"follow Germ 0", "s:1: '0' is not a positive number of seconds"},

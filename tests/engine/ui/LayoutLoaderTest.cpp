@@ -1,4 +1,4 @@
-#include "ui/LayoutLoader.h"
+#include <gtest/gtest.h>
 
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -8,10 +8,9 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Layout.h"
+#include "ui/LayoutLoader.h"
 #include "ui/LoadingBar.h"
 #include "ui/Text.h"
-
-#include <gtest/gtest.h>
 
 namespace eng {
 namespace {
@@ -80,7 +79,8 @@ TEST_F(LayoutLoaderTest, BuildsTheWidgetTreeFromAGoodFile) {
 TEST_F(LayoutLoaderTest, APictureIsASpriteFrameBeforeItIsAFile) {
     const unsigned char pixels[4 * 4 * 4] = {};
     Texture2D* texture = Texture2D::createWithData(pixels, PixelFormat::RGBA8888, 4, 4);
-    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 3, 2)), "star.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 3, 2)),
+                                                    "star.png");
     Widget* root = LayoutLoader::load("UI_Test.json");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(Widget::seekByName(root, "Image_star")->getContentSize(), Size(3, 2));
@@ -114,7 +114,8 @@ TEST_F(LayoutLoaderTest, AMissingOrMalformedFileLoadsNothing) {
         const char* file;
         LayoutError kind;
     };
-    for (const Case& c : {Case{"UI_None.json", LayoutError::FileNotFound}, Case{"UI_Malformed.json", LayoutError::Malformed}}) {
+    for (const Case& c : {Case{"UI_None.json", LayoutError::FileNotFound},
+                          Case{"UI_Malformed.json", LayoutError::Malformed}}) {
         SCOPED_TRACE(c.file);
         std::vector<LayoutIssue> issues;
         EXPECT_EQ(LayoutLoader::load(c.file, &issues), nullptr);

@@ -1,8 +1,7 @@
-#include "ui/LayoutReader.h"
+#include <gtest/gtest.h>
 
 #include "core/Log.h"
-
-#include <gtest/gtest.h>
+#include "ui/LayoutReader.h"
 
 namespace eng {
 namespace {
@@ -131,18 +130,20 @@ TEST_P(LayoutReaderBroken, ReportsOneIssueWithItsKindAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutReaderBroken,
     testing::Values(
-        BrokenCase{"not json", R"({"root": {"type": "Layout",)", LayoutError::Malformed, "offset 27", false, 0},
+        BrokenCase{"not json", R"({"root": {"type": "Layout",)", LayoutError::Malformed, "offset 27", false,
+                   0},
         BrokenCase{"no root", R"({"widgets": []})", LayoutError::BadRoot, "$", false, 0},
         BrokenCase{"root array", R"([1, 2])", LayoutError::BadRoot, "$", false, 0},
-        BrokenCase{"unknown root type", R"({"root": {"type": "Slider"}})", LayoutError::UnknownType,
-                   "root", false, 0},
+        BrokenCase{"unknown root type", R"({"root": {"type": "Slider"}})", LayoutError::UnknownType, "root",
+                   false, 0},
         BrokenCase{"unknown child type, skipped with its subtree",
                    R"({"root": {"type": "Layout", "children": [{"type": "Text"},
                       {"type": "Slider", "children": [{"type": "Text"}]}, {"type": "Text"}]}})",
                    LayoutError::UnknownType, "root.children[1]", true, 2},
         BrokenCase{"child without type", R"({"root": {"type": "Layout", "children": [{"name": "x"}]}})",
                    LayoutError::UnknownType, "root.children[0]", true, 0},
-        BrokenCase{"child not an object", R"({"root": {"type": "Layout", "children": [3, {"type": "Text"}]}})",
+        BrokenCase{"child not an object",
+                   R"({"root": {"type": "Layout", "children": [3, {"type": "Text"}]}})",
                    LayoutError::BadField, "root.children[0]", true, 1},
         BrokenCase{"position of the wrong shape",
                    R"({"root": {"type": "Layout", "children": [{"type": "Text", "position": [1]}]}})",

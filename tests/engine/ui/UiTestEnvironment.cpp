@@ -1,6 +1,6 @@
-#include "render/GLSupport.h"
-
 #include <gtest/gtest.h>
+
+#include "render/GLSupport.h"
 
 namespace {
 

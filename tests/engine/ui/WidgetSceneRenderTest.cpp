@@ -1,5 +1,4 @@
 #include "../render/RenderTestSupport.h"
-
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "anim/ArmatureDataManager.h"
@@ -16,8 +15,8 @@ namespace eng {
 namespace {
 
 using test::near;
-using test::rgbaAt;
 using test::Rgba;
+using test::rgbaAt;
 
 class WidgetSceneRender : public test::GLTest {
 protected:

@@ -1,7 +1,7 @@
-#include "ui/Button.h"
-#include "ui/Layout.h"
-#include "ui/Text.h"
-#include "ui/Widget.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -9,11 +9,10 @@
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
 
 namespace eng {
 namespace {
@@ -32,7 +31,8 @@ protected:
     }
     void TearDown() override { Director::reset(); }
 
-    static Widget* makeWidget(const std::string& name, const Vec2& position, std::vector<TouchEventType>& log) {
+    static Widget* makeWidget(const std::string& name, const Vec2& position,
+                              std::vector<TouchEventType>& log) {
         Widget* w = Widget::create();
         w->setName(name);
         w->setContentSize(Size(100, 50));
@@ -103,11 +103,14 @@ TEST_F(WidgetTouch, DisabledHiddenOrUnderAHiddenParentGetsNothing) {
     widget->release();
     scene->addChild(parent);
     const Case cases[] = {
-        {"disabled", [](Widget* w, Node*) { w->setEnabled(false); }, [](Widget* w, Node*) { w->setEnabled(true); }},
+        {"disabled", [](Widget* w, Node*) { w->setEnabled(false); },
+         [](Widget* w, Node*) { w->setEnabled(true); }},
         {"touch disabled", [](Widget* w, Node*) { w->setTouchEnabled(false); },
          [](Widget* w, Node*) { w->setTouchEnabled(true); }},
-        {"hidden", [](Widget* w, Node*) { w->setVisible(false); }, [](Widget* w, Node*) { w->setVisible(true); }},
-        {"hidden parent", [](Widget*, Node* p) { p->setVisible(false); }, [](Widget*, Node* p) { p->setVisible(true); }},
+        {"hidden", [](Widget* w, Node*) { w->setVisible(false); },
+         [](Widget* w, Node*) { w->setVisible(true); }},
+        {"hidden parent", [](Widget*, Node* p) { p->setVisible(false); },
+         [](Widget*, Node* p) { p->setVisible(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +144,8 @@ TEST_F(WidgetTouch, HoldsOneFingerAtATimeAndTheSecondGoesToWhatIsBelow) {
     dispatcher()->cancelAllTouches();
     dispatcher()->dispatchTouchBegan(4, Vec2(200, 300));
     dispatcher()->dispatchTouchEnded(4, Vec2(200, 300));
-    EXPECT_EQ(events, (std::vector<TouchEventType>{T::Began, T::Ended, T::Began, T::Canceled, T::Began, T::Ended}));
+    EXPECT_EQ(events,
+              (std::vector<TouchEventType>{T::Began, T::Ended, T::Began, T::Canceled, T::Began, T::Ended}));
 }
 
 TEST_F(WidgetTouch, TheWidgetOnTopSwallowsUnlessToldNotTo) {
@@ -241,8 +245,8 @@ TEST(WidgetHitTest, FollowsRotationScaleAndParents) {
         bool hit;
     };
     const Case cases[] = {
-        {{300, 300}, true},  {{262, 210}, true},  {{338, 390}, true},   {{300, 405}, false},
-        {{255, 300}, false}, {{345, 300}, false}, {{400, 300}, false},  {{300, 195}, false},
+        {{300, 300}, true},  {{262, 210}, true},  {{338, 390}, true},  {{300, 405}, false},
+        {{255, 300}, false}, {{345, 300}, false}, {{400, 300}, false}, {{300, 195}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y);

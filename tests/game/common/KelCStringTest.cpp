@@ -1,10 +1,10 @@
-#include "Common/KelCString.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <string>
+
+#include "Common/KelCString.h"
 
 namespace {
 
@@ -17,10 +17,20 @@ TEST(KelCStringTest, ParsesNumbers) {
         double asDouble;
     };
     const Case cases[] = {
-        {"-5", -5, -5.0},       {"42", 42, 42.0},      {"", 0, 0.0},         {"-", 0, 0.0},
-        {"12abc", 12, 12.0},    {"0.5", 0, 0.5},       {"-1.25", -1, -1.25}, {"+3", 0, 3.0},
-        {"+2.5", 0, 2.5},       {".75", 0, 0.75},      {"7.", 7, 7.0},       {"abc", 0, 0.0},
-        {"99999999999", INT_MAX, 2147483647.0},        {"-99999999999", INT_MIN, -2147483648.0},
+        {"-5", -5, -5.0},
+        {"42", 42, 42.0},
+        {"", 0, 0.0},
+        {"-", 0, 0.0},
+        {"12abc", 12, 12.0},
+        {"0.5", 0, 0.5},
+        {"-1.25", -1, -1.25},
+        {"+3", 0, 3.0},
+        {"+2.5", 0, 2.5},
+        {".75", 0, 0.75},
+        {"7.", 7, 7.0},
+        {"abc", 0, 0.0},
+        {"99999999999", INT_MAX, 2147483647.0},
+        {"-99999999999", INT_MIN, -2147483648.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,9 +1,9 @@
-#include "Common/KelString.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+
+#include "Common/KelString.h"
 
 namespace {
 
@@ -70,17 +70,18 @@ TEST(KelStringTest, ReplaceEveryOccurrence) {
         {"a-b-c", "-", "+", "a+b+c"},
         {"a-b-c", "#", "+", "a-b-c"},
         {"Unlock {0} now", "{0}", "Neike", "Unlock Neike now"},
-        {"aaa", "aa", "b", "ba"},     // left to right, without overlaps
-        {"xaab", "a", "", "xb"},      // an occurrence right after a removed one
-        {"abb", "ab", "xa", "xab"},   // the replacement is not searched again...
-        {"aa", "a", "ba", "baba"},    // ...so one that holds the search text ends
+        {"aaa", "aa", "b", "ba"},    // left to right, without overlaps
+        {"xaab", "a", "", "xb"},     // an occurrence right after a removed one
+        {"abb", "ab", "xa", "xab"},  // the replacement is not searched again...
+        {"aa", "a", "ba", "baba"},   // ...so one that holds the search text ends
         {"aa", "a", "ab", "abab"},
-        {"abc", "", "x", "abc"},      // an empty search text changes nothing
+        {"abc", "", "x", "abc"},  // an empty search text changes nothing
         {"", "a", "b", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.from + " / " + c.to);
-        EXPECT_EQ(KelString::replace(std::string(c.text), std::string(c.from), std::string(c.to)), c.expected);
+        EXPECT_EQ(KelString::replace(std::string(c.text), std::string(c.from), std::string(c.to)),
+                  c.expected);
         std::string inPlace = c.text;
         EXPECT_EQ(KelString::replace(inPlace, c.from, c.to), c.expected);
         EXPECT_EQ(inPlace, c.expected);

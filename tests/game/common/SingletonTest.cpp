@@ -1,7 +1,6 @@
-#include "Common/Singleton.h"
-
 #include <gtest/gtest.h>
 
+#include "Common/Singleton.h"
 #include "core/Ref.h"
 
 namespace {

@@ -13,7 +13,8 @@ class GetSpriteFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         texture = eng::Texture2D::createWithData(nullptr, eng::PixelFormat::RGBA8888, 8, 8);
-        eng::setLogSink([this](eng::LogLevel level, const std::string&) { lines += level >= eng::LogLevel::Warning; });
+        eng::setLogSink(
+            [this](eng::LogLevel level, const std::string&) { lines += level >= eng::LogLevel::Warning; });
     }
     void TearDown() override {
         eng::setLogSink(nullptr);

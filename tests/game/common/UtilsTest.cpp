@@ -1,9 +1,9 @@
-#include "Common/Utils.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "Common/Utils.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ TEST(UtilsTest, SplitStringReadsTheBracedList) {
         {"{a,}", ",", {"a", ""}},
         {"{7}", ",", {"7"}},
         {"{1;;2;;3}", ";;", {"1", "2", "3"}},
-        {"{1,2}tail,3", ",", {"1", "2"}},   // only up to the first '}'
-        {"{1,2", ",", {"1", "2"}},          // an unclosed list runs to the end
+        {"{1,2}tail,3", ",", {"1", "2"}},  // only up to the first '}'
+        {"{1,2", ",", {"1", "2"}},         // an unclosed list runs to the end
         {"{}", ",", {}},
         {"", ",", {}},
-        {"1,2,3", ",", {}},                 // not a braced list
+        {"1,2,3", ",", {}},  // not a braced list
         {" {1,2}", ",", {}},
-        {"{1,2}", "", {"1,2"}},             // no separator: one piece
+        {"{1,2}", "", {"1,2"}},  // no separator: one piece
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " with '" + c.separator + "'");

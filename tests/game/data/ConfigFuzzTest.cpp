@@ -1,9 +1,8 @@
-#include "DataTestEnv.h"
-
 #include <cstdint>
 
 #include "../../fuzz/ConfigLoaderFuzz.h"
 #include "../SeededRandom.h"
+#include "DataTestEnv.h"
 
 namespace {
 
@@ -34,28 +33,32 @@ std::string readFixture(const char* name) {
 
 std::string mutate(std::string text, SeededRandom& random) {
     static const char* const tokens[] = {
-        "[", "]", "{", "}", "\"", ":", ",", "\\", "\\u", "\\ud800", "null", "true", "-", "0.", "1e",
-        "1e-99999", "1e+308", "\"ID\":", "\"Image\":", "\"SoundID\": \"{", "{,}", "{%s}", "\xff\xfe", std::string(1, '\0').c_str(),
+        "[",      "]",       "{",          "}",
+        "\"",     ":",       ",",          "\\",
+        "\\u",    "\\ud800", "null",       "true",
+        "-",      "0.",      "1e",         "1e-99999",
+        "1e+308", "\"ID\":", "\"Image\":", "\"SoundID\": \"{",
+        "{,}",    "{%s}",    "\xff\xfe",   std::string(1, '\0').c_str(),
     };
     const int edits = 1 + static_cast<int>(random.next(4));
     for (int e = 0; e < edits && !text.empty(); ++e) {
         const size_t at = random.next(static_cast<uint32_t>(text.size()));
         switch (random.next(5)) {
-        case 0:
-            text[at] = static_cast<char>(random.next(256));
-            break;
-        case 1:
-            text.erase(at, random.next(16));
-            break;
-        case 2:
-            text.insert(at, tokens[random.next(sizeof tokens / sizeof tokens[0])]);
-            break;
-        case 3:
-            text.insert(at, text.substr(at, random.next(64)));
-            break;
-        default:
-            text.resize(at);
-            break;
+            case 0:
+                text[at] = static_cast<char>(random.next(256));
+                break;
+            case 1:
+                text.erase(at, random.next(16));
+                break;
+            case 2:
+                text.insert(at, tokens[random.next(sizeof tokens / sizeof tokens[0])]);
+                break;
+            case 3:
+                text.insert(at, text.substr(at, random.next(64)));
+                break;
+            default:
+                text.resize(at);
+                break;
         }
     }
     return text;
@@ -90,7 +93,8 @@ TEST_F(ConfigFuzzTest, ExtremeInputNeverCrashes) {
         "[0." + std::string(100000, '0') + "1e-2147483649]",
         "[-" + std::string(5000, '9') + "." + std::string(5000, '9') + "E+" + std::string(20, '9') + "]",
         "[{\"ID\": 1e400}, {\"ID\": -2147483649}, {\"ID\": 2147483648}, {\"ID\": \"\\u0000\"}]",
-        "[{\"SoundID\": \"{" + std::string(1000, ',') + "}\", \"AniID\": \"" + std::string(1000, '{') + "\"}]",
+        "[{\"SoundID\": \"{" + std::string(1000, ',') + "}\", \"AniID\": \"" + std::string(1000, '{') +
+            "\"}]",
         "[\"\xc3\x28\", \"\xed\xa0\x80\", {\"\xff\": 1}]",
         allBytes,
         std::string(JsonReader::MAX_FILE_SIZE + 1, '1'),

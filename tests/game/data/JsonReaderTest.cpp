@@ -100,8 +100,8 @@ TEST_F(JsonReaderTest, BrokenFilesGiveANullDocumentAndOneLogLine) {
         // Overflows the parser's exponent arithmetic, which then indexes its power table
         // far out of bounds.
         {"exponent-overflow.json", "[0.00000000000001e-2147483639]", JsonReader::ELoadError::BadNumber, 1},
-        {"huge.json", "[" + std::string(JsonReader::MAX_FILE_SIZE, ' ') + "]", JsonReader::ELoadError::TooLarge,
-         JsonReader::MAX_FILE_SIZE},
+        {"huge.json", "[" + std::string(JsonReader::MAX_FILE_SIZE, ' ') + "]",
+         JsonReader::ELoadError::TooLarge, JsonReader::MAX_FILE_SIZE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,9 +140,12 @@ TEST_F(JsonReaderTest, ExtremeButHarmlessInputParses) {
 
 TEST_F(JsonReaderTest, CentreReturnsTheRootOfEachFile) {
     const std::pair<const char*, const rapidjson::Value& (ConfigDataCenter::*)()> accessors[] = {
-        {"Config/gather.json", &ConfigDataCenter::gather}, {"text.json", &ConfigDataCenter::text},
-        {"Config/messageBox.json", &ConfigDataCenter::messageBox}, {"Config/Item.json", &ConfigDataCenter::item},
-        {"Config/Ani.json", &ConfigDataCenter::animation}, {"Config/Role.json", &ConfigDataCenter::role},
+        {"Config/gather.json", &ConfigDataCenter::gather},
+        {"text.json", &ConfigDataCenter::text},
+        {"Config/messageBox.json", &ConfigDataCenter::messageBox},
+        {"Config/Item.json", &ConfigDataCenter::item},
+        {"Config/Ani.json", &ConfigDataCenter::animation},
+        {"Config/Role.json", &ConfigDataCenter::role},
     };
     for (const auto& [file, accessor] : accessors) {
         SCOPED_TRACE(file);

@@ -1,6 +1,5 @@
-#include "DataTestEnv.h"
-
 #include "Common/SaveMapping.h"
+#include "DataTestEnv.h"
 #include "Entity/ItemList.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
@@ -27,7 +26,9 @@ protected:
 
     Player* player() { return EntityMgr::getInstance()->createPlayer(); }
 
-    static void completeKeshi(int role, int keshi) { SaveManage::getInstance()->setKeshiComplete(role, keshi, true); }
+    static void completeKeshi(int role, int keshi) {
+        SaveManage::getInstance()->setKeshiComplete(role, keshi, true);
+    }
 
     int notePosts = 0;
 };
@@ -189,8 +190,8 @@ TEST_F(PlayerTest, DrawingChoicesMapToImagesAndPositions) {
         eng::Vec2 pos;
         int stored;
     } cases[] = {
-        {0, "prop_adorn_01.png", {25, 60}, 0},       {2, "prop_adorn_03.png", {168, -229}, 2},
-        {8, "prop_adorn_09.png", {-160, 168}, 8},    {9, "prop_adorn_01.png", {25, 60}, 0},
+        {0, "prop_adorn_01.png", {25, 60}, 0},    {2, "prop_adorn_03.png", {168, -229}, 2},
+        {8, "prop_adorn_09.png", {-160, 168}, 8}, {9, "prop_adorn_01.png", {25, 60}, 0},
         {-1, "prop_adorn_01.png", {25, 60}, 0},
     };
     for (const auto& c : cases) {

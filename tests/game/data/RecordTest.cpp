@@ -1,6 +1,5 @@
-#include "DataTestEnv.h"
-
 #include "Common/SaveMapping.h"
+#include "DataTestEnv.h"
 #include "Entity/AniList.h"
 #include "Entity/ItemList.h"
 #include "Entity/MonsterList.h"
@@ -21,7 +20,8 @@ protected:
 };
 
 // Elements that leave out nothing required, with a few extra keys set.
-const char* const ITEM_REQUIRED = R"("Image": "i.png", "Tips": "NA", "ProgressTips": "NA", "SoundID": "{1}", "AniID": "{0}")";
+const char* const ITEM_REQUIRED =
+    R"("Image": "i.png", "Tips": "NA", "ProgressTips": "NA", "SoundID": "{1}", "AniID": "{0}")";
 std::string itemElement(const std::string& extra) {
     return "{" + extra + (extra.empty() ? "" : ", ") + ITEM_REQUIRED + "}";
 }
@@ -81,7 +81,8 @@ TEST_F(RecordTest, RequiredMembersOfEveryRecordKind) {
     };
     const Case cases[] = {
         {R"([{"ID": 1, "Image": "i", "Tips": "NA", "ProgressTips": "NA", "AniID": "{0}"}])", "SoundID"},
-        {R"([{"ID": 1, "Image": 5, "Tips": "NA", "ProgressTips": "NA", "SoundID": "{1}", "AniID": "{0}"}])", "Image"},
+        {R"([{"ID": 1, "Image": 5, "Tips": "NA", "ProgressTips": "NA", "SoundID": "{1}", "AniID": "{0}"}])",
+         "Image"},
         {R"([{"ID": 1, "FilePath": "a.json", "FileName": "a"}])", "AniName"},
         {R"([{"ID": 1, "Lock": 1, "CheckImg": "c", "unCheckImg": "u", "Ani": "{1,2,3,4,5}"}])", "clothesImg"},
         {R"([{"SceneID": 3, "Type": 1, "ID": 1}])", "Picture"},
@@ -119,10 +120,10 @@ TEST_F(RecordTest, RootsThatAreNotArraysGiveEmptyLists) {
 }
 
 TEST_F(RecordTest, MembersOfTheWrongKindFallBackToTheirDefault) {
-    const std::string json = "[" +
-                             itemElement(R"("ID": 4, "scene": "3", "MonsterTpye": 2.5, "ProcessId": 4294967296,
+    const std::string json =
+        "[" + itemElement(R"("ID": 4, "scene": "3", "MonsterTpye": 2.5, "ProcessId": 4294967296,
                                             "TipsPos": 7, "Trigger": "{1,2}")") +
-                             "]";
+        "]";
     ItemList items(inline_(json), "f.json");
     const Item* item = items.getItemByID(4);
     ASSERT_NE(item, nullptr);
@@ -142,8 +143,8 @@ TEST_F(RecordTest, FlagsAreNonZeroNumbersOnly) {
     };
     for (const auto& [value, expected] : cases) {
         SCOPED_TRACE(value);
-        const std::string json = std::string(R"([{"SceneID": 3, "Type": 1, "ID": 1, "Picture": "p", "Visible": )") +
-                                 value + "}]";
+        const std::string json =
+            std::string(R"([{"SceneID": 3, "Type": 1, "ID": 1, "Picture": "p", "Visible": )") + value + "}]";
         MonsterList monsters;
         monsters.initMonsterList(inline_(json), "f.json");
         const Monster* monster = monsters.getMonster(EGameMonsterScene_Neike, EGameMonsterType(1), 1);
@@ -231,7 +232,8 @@ TEST_F(RecordTest, RoleZeroIsNeverUnlockedByTheRule) {
 TEST_F(RecordTest, MonsterListKeepsFileOrderAndAppends) {
     MonsterList monsters;
     monsters.initMonsterList(ConfigDataCenter::getInstance()->monster(0), "Config/Monster0.json");
-    const MonsterList::Monsters* wounds = monsters.getMonsters(EGameMonsterScene_XrayPatient, EGameMonsterType(4));
+    const MonsterList::Monsters* wounds =
+        monsters.getMonsters(EGameMonsterScene_XrayPatient, EGameMonsterType(4));
     ASSERT_NE(wounds, nullptr);
     std::vector<std::string> pictures;
     for (const auto& m : *wounds) {
@@ -250,7 +252,8 @@ TEST_F(RecordTest, MonsterListKeepsFileOrderAndAppends) {
     EXPECT_EQ(monsters.getMonster(EGameMonsterScene_XrayPatient, EGameMonsterType(4), 2)->DoneNum, -1);
     EXPECT_EQ(monsters.getMonster(EGameMonsterScene_XrayPatient, EGameMonsterType(4), 9), nullptr);
 
-    monsters.initMonsterList(ConfigDataCenter::getInstance()->monster(0));  // the one-argument form appends too
+    monsters.initMonsterList(
+        ConfigDataCenter::getInstance()->monster(0));  // the one-argument form appends too
     EXPECT_EQ(monsters.getMonsters(EGameMonsterScene_XrayPatient, EGameMonsterType(4))->size(), 6u);
     monsters.releaseMonsterList();
     EXPECT_EQ(monsters.getMonsterType(EGameMonsterScene_XrayPatient), nullptr);

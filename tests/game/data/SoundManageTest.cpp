@@ -1,8 +1,7 @@
-#include "DataTestEnv.h"
-
 #include <set>
 
 #include "Common/SoundMapping.h"
+#include "DataTestEnv.h"
 #include "audio/RecordingAudioBackend.h"
 
 namespace {
@@ -29,7 +28,8 @@ protected:
     std::vector<std::string> ops() const {
         std::vector<std::string> result;
         for (const auto& call : recorder->calls()) {
-            result.push_back(call.op + " " + call.path + (call.handle ? " #" + std::to_string(call.handle) : ""));
+            result.push_back(call.op + " " + call.path +
+                             (call.handle ? " #" + std::to_string(call.handle) : ""));
         }
         return result;
     }
@@ -89,9 +89,10 @@ TEST_F(SoundManageTest, SwitchingOnPlaysTheTrackLastAskedFor) {
         std::vector<RES_SOUND_ID> asked;  // while sound is off, a stop before each
         RES_SOUND_ID plays;
     };
-    const Case cases[] = {{"nothing asked", {}, RES_SOUND_ID_MUSIC_MIAN},
-                          {"the treatment's", {RES_SOUND_ID_MUSIC_PLAY}, RES_SOUND_ID_MUSIC_PLAY},
-                          {"back to the menu's", {RES_SOUND_ID_MUSIC_PLAY, RES_SOUND_ID_MUSIC_MIAN}, RES_SOUND_ID_MUSIC_MIAN}};
+    const Case cases[] = {
+        {"nothing asked", {}, RES_SOUND_ID_MUSIC_MIAN},
+        {"the treatment's", {RES_SOUND_ID_MUSIC_PLAY}, RES_SOUND_ID_MUSIC_PLAY},
+        {"back to the menu's", {RES_SOUND_ID_MUSIC_PLAY, RES_SOUND_ID_MUSIC_MIAN}, RES_SOUND_ID_MUSIC_MIAN}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SoundManage::destroyInstance();

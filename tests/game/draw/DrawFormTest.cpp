@@ -1,5 +1,5 @@
-#include "DrawTestEnv.h"
 #include "../../support/Finger.h"
+#include "DrawTestEnv.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "GUI/DrawForm.h"
@@ -257,7 +257,8 @@ TEST_F(DrawFormTest, TheAdornmentComesToItsPlaceFollowsTheFingerAndStaysPutWhile
     const eng::Vec2 from = adorn->convertToWorldSpace(
         eng::Vec2(adorn->getContentSize().width / 2, adorn->getContentSize().height / 2));
     stroke(from, {from + eng::Vec2(20, -30), eng::Vec2(470, 300)});
-    EXPECT_LT(adorn->getParent()->convertToWorldSpace(adorn->getPosition()).distance(eng::Vec2(470, 300)), 0.01f);
+    EXPECT_LT(adorn->getParent()->convertToWorldSpace(adorn->getPosition()).distance(eng::Vec2(470, 300)),
+              0.01f);
 
     tap(widget("Button_draw"));
     const eng::Vec2 dropped = adorn->getPosition();

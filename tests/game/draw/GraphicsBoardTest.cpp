@@ -145,7 +145,7 @@ TEST_F(GraphicsBoardDraw, ABlankCanvasFillsOnlyThePixelsAroundWhatWasPainted) {
     EXPECT_EQ(boardPixels(&image), 0.0) << "nothing painted";
 
     board->BrushMoveByDrawnode(Vec2(10, 32), Vec2(246, 32));  // half-width 7.2 across a tile edge
-    board->BrushPicture(Vec2(200, 200));                       // a 24 x 24 stamp
+    board->BrushPicture(Vec2(200, 200));                      // a 24 x 24 stamp
     const double painted = boardPixels(&image);
     EXPECT_GT(painted, 0.0);
     EXPECT_LT(painted, kSide * kSide / 3.0);

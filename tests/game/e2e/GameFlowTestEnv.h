@@ -10,9 +10,9 @@
 #include <string>
 
 #include "../../support/TempFolder.h"
-#include "ScriptCommands.h"
 #include "Scene/AppDelegate.h"
 #include "Scene/Pomerle.h"
+#include "ScriptCommands.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
@@ -58,8 +58,8 @@ protected:
 
     // The game launched on a screen of `width` x `height` pixels instead of the default window.
     bool launchOn(int width, int height) {
-        return app->createView("Pomerle", eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))) !=
-                   nullptr &&
+        return app->createView("Pomerle", eng::Rect(0, 0, static_cast<float>(width),
+                                                    static_cast<float>(height))) != nullptr &&
                app->launch();
     }
 

@@ -1,10 +1,9 @@
 // The real game on the real build/Resources, played through the automation driver from launch to
 // role selection: the path every child takes first.
-#include "GameFlowTestEnv.h"
-
 #include <string>
 #include <vector>
 
+#include "GameFlowTestEnv.h"
 #include "core/Log.h"
 #include "render/ImagePrefetch.h"
 #include "render/Texture2D.h"
@@ -60,7 +59,8 @@ TEST_F(HomeFlow, LaunchLoadsThenHomeShowsItsButtonsAndStartReachesRoleSelection)
 TEST_F(HomeFlow, OnTheGlBackendTheLoadingScreenWaitsForNoPictureItDoesNotShow) {
     std::vector<std::string> warnings;
     eng::setLogSink([&warnings](eng::LogLevel level, const std::string& line) {
-        if (level >= eng::LogLevel::Warning) warnings.push_back(line);
+        if (level >= eng::LogLevel::Warning)
+            warnings.push_back(line);
     });
     app->setBackend(eng::Application::Backend::GL);
     ASSERT_TRUE(app->launch());
@@ -103,18 +103,19 @@ TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {
 
 TEST_F(HomeFlow, StartEntersATreatmentOnceTheGameHasLoadedAndThePlayerHoldsTheChoice) {
     ASSERT_TRUE(app->launch());
-    ASSERT_TRUE(driver.execute("start 2 1\n"
-                               "expect scene 5\n"
-                               "expect player role 2\n"
-                               "expect player department 1\n"
-                               "expect player unused 18\n"
-                               "expect music music-play.ogg\n",
-                               "start"))
+    ASSERT_TRUE(
+        driver.execute("start 2 1\n"
+                       "expect scene 5\n"
+                       "expect player role 2\n"
+                       "expect player department 1\n"
+                       "expect player unused 18\n"
+                       "expect music music-play.ogg\n",
+                       "start"))
         << driver.getError();
     EXPECT_GT(driver.getFramesRun(), 60) << "start waited for the loading screen";
     // A second start from the treatment goes the way a child would, and a fresh screen comes.
-    ASSERT_TRUE(driver.execute("start 2 1\nwait 2 frames\nexpect scene 5\nexpect player role 2\nexpect visible GameForm",
-                               "again"))
+    ASSERT_TRUE(driver.execute(
+        "start 2 1\nwait 2 frames\nexpect scene 5\nexpect player role 2\nexpect visible GameForm", "again"))
         << driver.getError();
 
     const struct {
@@ -128,9 +129,11 @@ TEST_F(HomeFlow, StartEntersATreatmentOnceTheGameHasLoadedAndThePlayerHoldsTheCh
         {"start 0 1 2", "t:1: start takes a role (0 to 5) and a department (0 to 2)"},
         {"expect scene x", "t:1: expect scene takes a scene number, 1 to 5"},
         {"expect player used 38", "t:1: expect player used takes a tool ID, 0 to 37"},
-        {"expect player mood 1", "t:1: expect player takes adornment, bandaid, colour, department, pattern, role, "
-                                 "used or unused, then a number"},
-        {"wait 1 frames\nexpect movement PlayerControl Ani_hurt", "t:2: 'PlayerControl' plays 'Ani_normal', not 'Ani_hurt'"},
+        {"expect player mood 1",
+         "t:1: expect player takes adornment, bandaid, colour, department, pattern, role, "
+         "used or unused, then a number"},
+        {"wait 1 frames\nexpect movement PlayerControl Ani_hurt",
+         "t:2: 'PlayerControl' plays 'Ani_normal', not 'Ani_hurt'"},
         {"expect movement GameForm/Image_note Ani_normal", "t:1: no armature at 'GameForm/Image_note'"},
         {"expect movement PlayerControl", "t:1: expect movement takes a node path and a movement name"},
         {"expect bone PlayerControl Layer_eyeball_left 1 0",
@@ -163,12 +166,13 @@ TEST_F(HomeFlow, OpenShowsAFormByItsClassNameOnTheCurrentScene) {
         EXPECT_EQ(driver.getError().substr(0, std::string(c.error).size()), c.error) << c.script;
     }
     // Role selection has no form of the home screen: open adds one to it.
-    ASSERT_TRUE(driver.execute("tap HomeForm/Button_start\n"
-                               "wait until gone HomeForm 10\n"
-                               "expect scene 3\n"
-                               "open HomeForm\n"
-                               "wait until visible HomeForm/Button_start 5\n",
-                               "open"))
+    ASSERT_TRUE(
+        driver.execute("tap HomeForm/Button_start\n"
+                       "wait until gone HomeForm 10\n"
+                       "expect scene 3\n"
+                       "open HomeForm\n"
+                       "wait until visible HomeForm/Button_start 5\n",
+                       "open"))
         << driver.getError();
 }
 

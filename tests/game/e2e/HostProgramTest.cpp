@@ -115,7 +115,8 @@ TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree)
         {"a list that is no list", "Config/gather.json", "{}", "Config/gather.json is not a list of sheets"},
         {"a sheet that is not there", "Config/gather.json", "[{\"File\": \"Ani/nothing.plist\"}]",
          "the sheet Ani/nothing.plist named by Config/gather.json is missing"},
-        {"an empty sheet picture", "Ani/ui.png", "", "the picture Ani/ui.png of the sheet Ani/ui.plist is empty"},
+        {"an empty sheet picture", "Ani/ui.png", "",
+         "the picture Ani/ui.png of the sheet Ani/ui.plist is empty"},
         {"a sheet picture that is no PNG", "Ani/props.png", "\x89PNG\r\n\x1a\n then nothing",
          "the picture Ani/props.png of the sheet Ani/props.plist is not a readable PNG ("},
         {"a start-up sheet that is no sheet", "Ani/background.plist", "<plist",
@@ -133,7 +134,8 @@ TEST_F(HostProgram, AMissingOrBrokenResourcesFolderIsOneMessageAndExitCodeThree)
         const ProgramRun run = runProgram("--resources '" + copy + "' --frames 5", dir + "/data");
         EXPECT_EQ(run.status, 3) << c.what << ":\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << " said:\n" << run.output;
-        EXPECT_EQ(occurrences(run.output, c.file), 1u) << c.what << ": one message names the file\n" << run.output;
+        EXPECT_EQ(occurrences(run.output, c.file), 1u) << c.what << ": one message names the file\n"
+                                                       << run.output;
     }
     const ProgramRun missing = runProgram("--resources '" + dir + "/none' --frames 5", dir + "/data");
     EXPECT_EQ(missing.status, 3);
@@ -158,8 +160,8 @@ TEST_F(HostProgram, AStartUpFileThatIsAPipeOrADeviceIsRefusedAtOnce) {
         } else {
             std::filesystem::create_symlink("/dev/zero", path);
         }
-        const ProgramRun run = runShell("timeout 20 '" + kProgram + "' --headless --no-java --data-dir '" + dir +
-                                        "/data' --resources '" + copy + "' --frames 5 2>&1");
+        const ProgramRun run = runShell("timeout 20 '" + kProgram + "' --headless --no-java --data-dir '" +
+                                        dir + "/data' --resources '" + copy + "' --frames 5 2>&1");
         EXPECT_EQ(run.status, 3) << c.file << ":\n" << run.output;
         EXPECT_NE(run.output.find(c.file), std::string::npos) << run.output;
     }
@@ -180,7 +182,8 @@ TEST_F(HostProgram, ASheetPictureDamagedAfterItWasBuiltIsRefusedWithoutBeingDeco
         std::string picture;
         const char* message;
     } cases[] = {
-        {"cut short", built.substr(0, built.size() / 2), "is not a readable PNG (it ends early, in its IDAT chunk)"},
+        {"cut short", built.substr(0, built.size() / 2),
+         "is not a readable PNG (it ends early, in its IDAT chunk)"},
         {"one bit changed", flipped, "is not a readable PNG (its IDAT chunk is damaged)"},
         {"another, smaller picture", small, "is 8 x 8, too small for its frame "},
     };
@@ -191,9 +194,11 @@ TEST_F(HostProgram, ASheetPictureDamagedAfterItWasBuiltIsRefusedWithoutBeingDeco
         write(copy + "/Ani/props.png", c.picture);
         const ProgramRun run = runProgram("--resources '" + copy + "' --frames 5", dir + "/data");
         EXPECT_EQ(run.status, 3) << c.what << ":\n" << run.output;
-        EXPECT_NE(run.output.find("the picture Ani/props.png of the sheet Ani/props.plist " + std::string(c.message)),
+        EXPECT_NE(run.output.find("the picture Ani/props.png of the sheet Ani/props.plist " +
+                                  std::string(c.message)),
                   std::string::npos)
-            << c.what << " said:\n" << run.output;
+            << c.what << " said:\n"
+            << run.output;
     }
 }
 
@@ -272,8 +277,9 @@ TEST_F(HostProgram, AScriptCutShortByFramesOrASignalFailsAndSaysSoWithTheSetting
     write(dir + "/two.script", "wait 10 frames\nwait 10 frames\n");
     const ProgramRun cut = runProgram("--script '" + dir + "/two.script' --frames 15", dir + "/data");
     EXPECT_EQ(cut.status, 1) << cut.output;
-    EXPECT_NE(cut.output.find(dir + "/two.script:2: --frames 15 cut the script short; it did not play to the end"),
-              std::string::npos)
+    EXPECT_NE(
+        cut.output.find(dir + "/two.script:2: --frames 15 cut the script short; it did not play to the end"),
+        std::string::npos)
         << cut.output;
     EXPECT_EQ(cut.output.find("played to the end"), std::string::npos) << cut.output;
     const ProgramRun enough = runProgram("--script '" + dir + "/two.script' --frames 20", dir + "/data");
@@ -281,11 +287,13 @@ TEST_F(HostProgram, AScriptCutShortByFramesOrASignalFailsAndSaysSoWithTheSetting
 
     // The music is switched off, then SIGTERM comes in the middle of a long wait.
     write(dir + "/long.script",
-          "wait until visible HomeForm/Button_music_on 15\ntap HomeForm/Button_music_on\nshot ready\nwait 600\n");
-    const std::string program = "'" + kProgram + "' --headless --no-java --data-dir '" + dir + "/data' --script '" +
-                                dir + "/long.script' --shots '" + dir + "'";
-    const ProgramRun stopped = runShell(program + " 2>&1 & pid=$!; for i in $(seq 600); do [ -f '" + dir +
-                                        "/ready.png' ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid");
+          "wait until visible HomeForm/Button_music_on 15\ntap HomeForm/Button_music_on\nshot ready\nwait "
+          "600\n");
+    const std::string program = "'" + kProgram + "' --headless --no-java --data-dir '" + dir +
+                                "/data' --script '" + dir + "/long.script' --shots '" + dir + "'";
+    const ProgramRun stopped =
+        runShell(program + " 2>&1 & pid=$!; for i in $(seq 600); do [ -f '" + dir +
+                 "/ready.png' ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid");
     EXPECT_EQ(stopped.status, 1) << stopped.output;
     EXPECT_NE(stopped.output.find("long.script:4: SIGTERM stopped the script after"), std::string::npos)
         << stopped.output;
@@ -316,8 +324,8 @@ TEST_F(HostProgram, CountedFramesWithoutAScriptStepTheFixedIntervalAndCanWriteTh
 }
 
 TEST_F(HostProgram, NoUsableDisplayFailsAtOnceAndMakeRunPlaysTheDemoHeadlessInstead) {
-    const ProgramRun window = runShell(kNoDisplay + "timeout 20 '" + kProgram + "' --no-java --data-dir '" + dir +
-                                       "/data' 2>&1");
+    const ProgramRun window =
+        runShell(kNoDisplay + "timeout 20 '" + kProgram + "' --no-java --data-dir '" + dir + "/data' 2>&1");
     EXPECT_EQ(window.status, 4) << window.output;
     EXPECT_NE(window.output.find("pomerle --headless"), std::string::npos) << window.output;
     // Nor does Wayland's client library get a word in first when it has no folder to look in.
@@ -326,8 +334,9 @@ TEST_F(HostProgram, NoUsableDisplayFailsAtOnceAndMakeRunPlaysTheDemoHeadlessInst
     EXPECT_EQ(noRuntime.status, 4) << noRuntime.output;
     EXPECT_EQ(noRuntime.output.find("XDG_RUNTIME_DIR"), std::string::npos) << noRuntime.output;
 
-    const ProgramRun run = runShell(kNoDisplay + "POMERLE_BUILD_DIR='" + POMERLE_BINARY_DIR + "' timeout 120 bash '" +
-                                    POMERLE_SOURCE_DIR + "/scripts/run.sh' --no-java 2>&1");
+    const ProgramRun run =
+        runShell(kNoDisplay + "POMERLE_BUILD_DIR='" + POMERLE_BINARY_DIR + "' timeout 120 bash '" +
+                 POMERLE_SOURCE_DIR + "/scripts/run.sh' --no-java 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("run: no usable display; playing demo/home.script headless"), std::string::npos)
         << run.output;
@@ -364,9 +373,9 @@ TEST_F(HostProgram, TheJavaHostSaysEachPictureOnceAndAJarWithoutItsClassOnlyThat
 
 TEST_F(HostProgram, TheSoundLibrarysOwnMessagesStayOutOfTheOutput) {
     write(dir + "/wait.script", "wait 0.1\n");
-    const ProgramRun run = runShell("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen timeout 60 '" + kProgram +
-                                    "' --no-java --data-dir '" + dir + "/data' --shots '" + dir + "' --script '" + dir +
-                                    "/wait.script' 2>&1");
+    const ProgramRun run = runShell("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen timeout 60 '" +
+                                    kProgram + "' --no-java --data-dir '" + dir + "/data' --shots '" + dir +
+                                    "' --script '" + dir + "/wait.script' 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
     EXPECT_LE(occurrences(run.output, "audio:"), 1u) << run.output;
@@ -391,8 +400,9 @@ TEST_F(HostProgram, TheGrownUpsGateNeverHoldsUpTheGame) {
           "tap HomeForm/Button_share\n"
           "wait 1\n"
           "expect host share\n");
-    const ProgramRun run = runShell("env -u SDL_VIDEODRIVER timeout 120 xvfb-run -a '" + kProgram + "' --data-dir '" +
-                                    dir + "/data' --script '" + dir + "/gate.script' 2>&1");
+    const ProgramRun run =
+        runShell("env -u SDL_VIDEODRIVER timeout 120 xvfb-run -a '" + kProgram + "' --data-dir '" + dir +
+                 "/data' --script '" + dir + "/gate.script' 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("played to the end"), std::string::npos) << run.output;
     EXPECT_EQ(occurrences(run.output, "Sharing Pomerle: asking a grown-up"), 1u) << run.output;

@@ -24,8 +24,9 @@ struct Department {
     const char* script;  // in demo/
 };
 
-inline const Department DEPARTMENTS[EGameKeshiType_Count] = {
-    {"X-ray room", "e2e-xray.script"}, {"internal medicine", "e2e-neike.script"}, {"MRI room", "e2e-heci.script"}};
+inline const Department DEPARTMENTS[EGameKeshiType_Count] = {{"X-ray room", "e2e-xray.script"},
+                                                             {"internal medicine", "e2e-neike.script"},
+                                                             {"MRI room", "e2e-heci.script"}};
 
 // The patient whose thigh bone has four pieces: the X-ray script's fifth piece is not there.
 constexpr int FOUR_PIECE_ROLE = 5;
@@ -57,10 +58,12 @@ struct Step {
     std::string name;    // "patient 3, X-ray room: the drawing screen and the photo"
     std::string script;  // driver commands
     int role;
-    int keshi;           // -1 for the steps on the patient screen
+    int keshi;  // -1 for the steps on the patient screen
 };
 
-inline std::string patientName(int role) { return "patient " + std::to_string(role); }
+inline std::string patientName(int role) {
+    return "patient " + std::to_string(role);
+}
 
 // Launch to the patient screen of a fresh install.
 inline std::string launchScript() {
@@ -95,8 +98,12 @@ inline std::string choosePatientScript(int role) {
            "expect sound select_role.ogg\n"
            "wait until visible SelectKeshiForm 5\n"
            "expect scene 4\n"
-           "expect setting CURR_ROLE " + r + "\n"
-           "expect player role " + r + "\n"
+           "expect setting CURR_ROLE " +
+           r +
+           "\n"
+           "expect player role " +
+           r +
+           "\n"
            "wait until hidden SelectKeshiForm/Panel_geceng 5\n"
            "expect hidden Image_keshibg_1/Image_lock\n"
            "expect visible Image_keshibg_2/Image_lock\n";
@@ -108,36 +115,53 @@ inline std::string choosePatientScript(int role) {
 inline std::string starAndNextDoorScript(int role, int done) {
     const std::string star = "SelectKeshiForm/Image_2" + std::to_string(done + 1);
     if (role + 1 == EGameRoleType_Count && done + 1 == EGameKeshiType_Count) {
-        return "expect visible " + star + "\nwait 1\nexpect no sound finishstar.ogg\nexpect gone UnlockTipForm\n";
+        return "expect visible " + star +
+               "\nwait 1\nexpect no sound finishstar.ogg\nexpect gone UnlockTipForm\n";
     }
-    std::string script = "expect hidden " + star + "\n"
+    std::string script = "expect hidden " + star +
+                         "\n"
                          "wait 0.5\n"
                          "expect sound finishstar.ogg\n"
-                         "wait until visible " + star + " 3\n";
-    if (done + 1 == EGameKeshiType_Count) return script + "expect gone UnlockTipForm\n";
+                         "wait until visible " +
+                         star + " 3\n";
+    if (done + 1 == EGameKeshiType_Count)
+        return script + "expect gone UnlockTipForm\n";
     const std::string floor = std::to_string(done + 1);
     const std::string next = "Image_keshibg_" + std::to_string(done + 2);
-    return script + "expect setting KeshiUnlockAniIsPlay false\n"
-                    "expect visible " + next + "/Image_lock\n"
-                    "wait until visible UnlockTipForm 3\n"
-                    "wait until gone UnlockTipForm 10\n"
-                    "tap Image_keshibg_" + floor + "/Button_up\n"
-                    "expect hidden " + next + "/Image_zhezhao\n"
-                    "wait 0.6\n"
-                    "expect sound unlockkeshi.ogg\n"
-                    "wait 1.2\n"
-                    "expect hidden " + next + "/Image_lock\n"
-                    "expect setting KeshiUnlockAniIsPlay true\n";
+    return script +
+           "expect setting KeshiUnlockAniIsPlay false\n"
+           "expect visible " +
+           next +
+           "/Image_lock\n"
+           "wait until visible UnlockTipForm 3\n"
+           "wait until gone UnlockTipForm 10\n"
+           "tap Image_keshibg_" +
+           floor +
+           "/Button_up\n"
+           "expect hidden " +
+           next +
+           "/Image_zhezhao\n"
+           "wait 0.6\n"
+           "expect sound unlockkeshi.ogg\n"
+           "wait 1.2\n"
+           "expect hidden " +
+           next +
+           "/Image_lock\n"
+           "expect setting KeshiUnlockAniIsPlay true\n";
 }
 
 // Through the department's open door into its treatment.
 inline std::string throughTheDoorScript(int role, int keshi) {
-    return "tap Image_keshibg_" + std::to_string(keshi + 1) + "/Image_door\n"
+    return "tap Image_keshibg_" + std::to_string(keshi + 1) +
+           "/Image_door\n"
            "expect sound opendoor.ogg\n"
            "wait until gone SelectKeshiForm 5\n"
            "expect scene 5\n"
-           "expect player role " + std::to_string(role) + "\n"
-           "expect player department " + std::to_string(keshi) + "\n";
+           "expect player role " +
+           std::to_string(role) +
+           "\n"
+           "expect player department " +
+           std::to_string(keshi) + "\n";
 }
 
 // The completion popup gives way to the drawing screen, which stores the department as
@@ -145,7 +169,9 @@ inline std::string throughTheDoorScript(int role, int keshi) {
 inline std::string drawingScript(int role, int keshi) {
     return "wait until gone CompleteForm 6\n"
            "wait until visible DrawForm/Button_camera 2\n"
-           "expect setting " + std::string(SaveMapping::getKeshiKey(role, keshi)) + " true\n"
+           "expect setting " +
+           std::string(SaveMapping::getKeshiKey(role, keshi)) +
+           " true\n"
            "tap DrawForm/Button_draw\n"
            "drag 20 560 to 620 560 0.4\n"
            "tap DrawForm/Button_return\n"
@@ -161,10 +187,11 @@ inline std::string drawingScript(int role, int keshi) {
 
 // The end: every patient open with its three stars, round the carousel once.
 inline std::string everyPatientOpenScript() {
-    std::string script = "tap SelectKeshiForm/Button_return\n"
-                         "wait until visible SelectRoleForm 5\n"
-                         "wait 0.5\n"
-                         "expect gone UnlockTipForm\n";
+    std::string script =
+        "tap SelectKeshiForm/Button_return\n"
+        "wait until visible SelectRoleForm 5\n"
+        "wait 0.5\n"
+        "expect gone UnlockTipForm\n";
     for (int role = 0; role < EGameRoleType_Count; ++role) {
         script += "expect hidden SelectRoleForm/Image_current/Image_lock\n";
         for (int star = 1; star <= EGameKeshiType_Count; ++star) {
@@ -182,9 +209,10 @@ inline std::vector<Step> steps() {
     for (int role = 0; role < EGameRoleType_Count; ++role) {
         const std::string patient = patientName(role);
         if (role > 0) {
-            all.push_back({patient + ": back to the patients",
-                           "tap SelectKeshiForm/Button_return\nwait until visible SelectRoleForm 5\nexpect scene 3\n",
-                           role, -1});
+            all.push_back(
+                {patient + ": back to the patients",
+                 "tap SelectKeshiForm/Button_return\nwait until visible SelectRoleForm 5\nexpect scene 3\n",
+                 role, -1});
             all.push_back({patient + ": the unlock ceremony", unlockPatientScript(), role, -1});
         }
         all.push_back({patient + ": chosen", choosePatientScript(role), role, -1});
@@ -194,11 +222,13 @@ inline std::vector<Step> steps() {
             all.push_back({where + ": the door and the treatment (demo/" + DEPARTMENTS[keshi].script +
                                ", its start line played as the door's lines)",
                            treatmentScript(keshi, role, throughTheDoorScript(role, keshi)), role, keshi});
-            all.push_back({where + ": the drawing screen and the photo", drawingScript(role, keshi), role, keshi});
+            all.push_back(
+                {where + ": the drawing screen and the photo", drawingScript(role, keshi), role, keshi});
             all.push_back({where + ": the star", starAndNextDoorScript(role, keshi), role, keshi});
         }
     }
-    all.push_back({"the end: every patient open with every star", everyPatientOpenScript(), EGameRoleType_Count - 1, -1});
+    all.push_back({"the end: every patient open with every star", everyPatientOpenScript(),
+                   EGameRoleType_Count - 1, -1});
     return all;
 }
 

@@ -1,10 +1,9 @@
 // The whole play-through from a fresh install, by taps only (Journey.h): six patients, three
 // departments each, every ceremony on the way, and at the end every patient open with every star.
-#include "GameFlowTestEnv.h"
-#include "Journey.h"
-
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "GameFlowTestEnv.h"
+#include "Journey.h"
 
 namespace {
 
@@ -29,7 +28,9 @@ TEST_P(Journey, EveryPatientThroughEveryDepartmentFromLaunchByTaps) {
             for (int role = 0; role <= step.role; ++role) {
                 for (int keshi = 0; keshi < EGameKeshiType_Count; ++keshi) {
                     const bool done = role < step.role || keshi <= step.keshi;
-                    EXPECT_EQ(eng::Settings::getInstance()->getBoolForKey(SaveMapping::getKeshiKey(role, keshi), false), done)
+                    EXPECT_EQ(eng::Settings::getInstance()->getBoolForKey(
+                                  SaveMapping::getKeshiKey(role, keshi), false),
+                              done)
                         << "after " << step.name << ": " << SaveMapping::getKeshiKey(role, keshi);
                 }
             }
@@ -39,9 +40,11 @@ TEST_P(Journey, EveryPatientThroughEveryDepartmentFromLaunchByTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnScreen, Journey,
-                         ::testing::Values(Shape{540, 960}, Shape{1080, 2400}, Shape{720, 1280}, Shape{1536, 2048}),
+                         ::testing::Values(Shape{540, 960}, Shape{1080, 2400}, Shape{720, 1280},
+                                           Shape{1536, 2048}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -1,21 +1,20 @@
 // Progress survives a kill. The real program plays every patient's every department to the
 // drawing screen, which stores it as completed, and is killed (SIGKILL) at a random moment, then
-// restarted on the same data folder to carry on with what is left, again and again. After every kill the settings file and its backup must be
-// whole JSON, and no department completed before may be lost; the last run plays to the end and
-// finds every department completed.
+// restarted on the same data folder to carry on with what is left, again and again. After every kill the
+// settings file and its backup must be whole JSON, and no department completed before may be lost; the last
+// run plays to the end and finds every department completed.
 //
 // POMERLE_KILLS sets the number of kills (30 by default); the moments come from a fixed seed.
 //
 // A photo survives a kill too: the program is killed just after the picture's file appears, and
 // every picture in the folder afterwards must be whole. POMERLE_PHOTO_KILLS sets their number.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include "../SeededRandom.h"
 #include "../../support/TempFolder.h"
+#include "../SeededRandom.h"
 #include "Common/SaveMapping.h"
 #include "Entity/GameTypes.h"
 #include "render/Image.h"
@@ -46,13 +45,15 @@ const std::string kProgram = std::string(POMERLE_BINARY_DIR) + "/host/desktop/po
 
 // The departments not yet completed, in the order a child unlocks them, each to the drawing screen.
 std::string journey(const std::set<std::string>& completed) {
-    std::string script = "# The rest of the journey: each department to the drawing screen that stores it.\nwait 1 frames\n";
+    std::string script =
+        "# The rest of the journey: each department to the drawing screen that stores it.\nwait 1 frames\n";
     for (int role = 0; role < EGameRoleType_Count; ++role) {
         for (int keshi = 0; keshi < EGameKeshiType_Count; ++keshi) {
-            if (completed.count(SaveMapping::getKeshiKey(role, keshi))) continue;
+            if (completed.count(SaveMapping::getKeshiKey(role, keshi)))
+                continue;
             script += "start " + std::to_string(role) + " " + std::to_string(keshi) +
-                      "\nwait 0.2\nopen DrawForm\nwait 0.3\nexpect setting " + SaveMapping::getKeshiKey(role, keshi) +
-                      " true\n";
+                      "\nwait 0.2\nopen DrawForm\nwait 0.3\nexpect setting " +
+                      SaveMapping::getKeshiKey(role, keshi) + " true\n";
         }
     }
     return script;
@@ -66,10 +67,12 @@ std::string slurp(const fs::path& path) {
 // The departments a settings file holds as completed; false when the file is there but not a
 // whole JSON object.
 bool completedIn(const fs::path& file, std::set<std::string>& completed) {
-    if (!fs::exists(file)) return true;
+    if (!fs::exists(file))
+        return true;
     rapidjson::Document document;
     document.Parse(slurp(file).c_str());
-    if (document.HasParseError() || !document.IsObject()) return false;
+    if (document.HasParseError() || !document.IsObject())
+        return false;
     for (int role = 0; role < EGameRoleType_Count; ++role) {
         for (int keshi = 0; keshi < EGameKeshiType_Count; ++keshi) {
             const char* key = SaveMapping::getKeshiKey(role, keshi);
@@ -96,7 +99,8 @@ pid_t spawnGame(const std::string& script, const std::string& data,
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -116,7 +120,8 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     ASSERT_GT(timed, 0);
     int timedStatus = 0;
     ASSERT_EQ(::waitpid(timed, &timedStatus, 0), timed);
-    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto whole =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     const uint64_t window = static_cast<uint64_t>(std::max<long long>(whole.count(), 1000));
 
     const int kills = envNumber("POMERLE_KILLS", 30);
@@ -132,7 +137,8 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
         ASSERT_GT(game, 0);
         // Mostly while departments are being stored: start-up and loading take the first half or
         // so of a journey, the writes come after it, and a loaded machine stretches both.
-        std::this_thread::sleep_for(std::chrono::milliseconds(window / 2 + random.next(static_cast<uint32_t>(window))));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(window / 2 + random.next(static_cast<uint32_t>(window))));
         ::kill(game, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(game, &status, 0), game);
@@ -144,10 +150,12 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
         for (const std::string& key : before) {
             EXPECT_TRUE(now.count(key)) << key << " was completed and is lost";
         }
-        if (now.size() > before.size()) ++killedWithProgress;
+        if (now.size() > before.size())
+            ++killedWithProgress;
         before = now;
         // A journey done: a fresh install plays it again, so the kills keep landing on writes.
-        if (before.size() == static_cast<std::size_t>(EGameRoleType_Count * EGameKeshiType_Count) && kill < kills) {
+        if (before.size() == static_cast<std::size_t>(EGameRoleType_Count * EGameKeshiType_Count) &&
+            kill < kills) {
             fs::remove_all(data);
             before.clear();
             ++rounds;
@@ -164,9 +172,10 @@ TEST(ProgressUnderKills, NoKillDamagesTheSettingsOrLosesACompletedDepartment) {
     ASSERT_TRUE(completedIn(settings, finished));
     EXPECT_EQ(finished.size(), static_cast<std::size_t>(EGameRoleType_Count * EGameKeshiType_Count));
     RecordProperty("kills", kills);
-    std::printf("kills: %d over a journey of %lld ms, %d of them after new progress, %d journeys; every department "
-                "completed at the end\n",
-                kills, static_cast<long long>(whole.count()), killedWithProgress, rounds);
+    std::printf(
+        "kills: %d over a journey of %lld ms, %d of them after new progress, %d journeys; every department "
+        "completed at the end\n",
+        kills, static_cast<long long>(whole.count()), killedWithProgress, rounds);
 }
 
 // The entries of `folder` ("" for none yet).
@@ -188,9 +197,10 @@ TEST(PhotoUnderKills, AKillJustAfterThePictureAppearsLeavesNoPictureOrAWholeOne)
     ASSERT_FALSE(folder.path().empty());
     const fs::path& dir = folder.path();
     const std::string script = (dir / "photo.script").string();
-    std::ofstream(script) << "start 0 0\nopen DrawForm\nwait 0.5\ntap DrawForm/Button_camera\n"
-                             "wait until visible PhotoForm/Button_photos\nwait 0.6\ntap PhotoForm/Button_photos\n"
-                             "wait 2\n";
+    std::ofstream(script)
+        << "start 0 0\nopen DrawForm\nwait 0.5\ntap DrawForm/Button_camera\n"
+           "wait until visible PhotoForm/Button_photos\nwait 0.6\ntap PhotoForm/Button_photos\n"
+           "wait 2\n";
     const fs::path data = dir / "data";
     const fs::path pictures = data / "Pictures/Pomerle";
 
@@ -218,7 +228,8 @@ TEST(PhotoUnderKills, AKillJustAfterThePictureAppearsLeavesNoPictureOrAWholeOne)
         saved = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(pictures)) {
             const std::string name = entry.path().filename().string();
-            if (name.front() == '.') continue;  // a temporary file the kill left: no picture
+            if (name.front() == '.')
+                continue;  // a temporary file the kill left: no picture
             ++saved;
             eng::Image picture;
             std::string why;

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "../SeededRandom.h"
-#include "GameFlowTestEnv.h"
 #include "GUI/Form.h"
 #include "GUI/UIManager.h"
+#include "GameFlowTestEnv.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 
@@ -37,7 +37,8 @@ protected:
         // Popups only: the home and loading screens are whole scenes of their own, which no child
         // can bring up over another screen.
         for (const std::string& name : openableFormNames()) {
-            if (name != "HomeForm" && name != "LogoForm") forms.push_back(name);
+            if (name != "HomeForm" && name != "LogoForm")
+                forms.push_back(name);
         }
     }
 
@@ -53,16 +54,23 @@ protected:
     // The next thing a child does.
     std::string nextStep() {
         const uint32_t roll = random.next(100);
-        if (roll < 40) return "tap " + point();
-        if (roll < 60) return "drag " + point() + " to " + point() + " " + seconds(random, 1, 12);
-        if (roll < 70) return "press " + point() + "\nwait " + seconds(random, 5, 30) + "\nrelease";
+        if (roll < 40)
+            return "tap " + point();
+        if (roll < 60)
+            return "drag " + point() + " to " + point() + " " + seconds(random, 1, 12);
+        if (roll < 70)
+            return "press " + point() + "\nwait " + seconds(random, 5, 30) + "\nrelease";
         // The back key on the home screen ends the game (in the desktop program): not for the monkey.
-        if (roll < 78) return scene() > SCENE_HOME ? "back\nwait " + seconds(random, 1, 8) : "tap " + point();
-        if (roll < 90) return "wait " + std::to_string(1 + random.next(40)) + " frames";
-        if (roll < 95) return "start " + std::to_string(random.next(6)) + " " + std::to_string(random.next(3));
+        if (roll < 78)
+            return scene() > SCENE_HOME ? "back\nwait " + seconds(random, 1, 8) : "tap " + point();
+        if (roll < 90)
+            return "wait " + std::to_string(1 + random.next(40)) + " frames";
+        if (roll < 95)
+            return "start " + std::to_string(random.next(6)) + " " + std::to_string(random.next(3));
         // The popups come over the treatment; elsewhere a child never meets them (the drawing
         // screen's way out would replace a selection screen with itself).
-        if (scene() == SCENE_GAME) return "open " + forms[random.next(static_cast<uint32_t>(forms.size()))];
+        if (scene() == SCENE_GAME)
+            return "open " + forms[random.next(static_cast<uint32_t>(forms.size()))];
         return "tap " + point();
     }
 
@@ -72,10 +80,13 @@ protected:
         played += step + "\n";
         const bool done = driver.execute(step, "monkey");
         recent.push_back("scene " + std::to_string(scene()) + " [" + openForms() + "] after: " + step);
-        if (recent.size() > 400) recent.erase(recent.begin());
-        if (done) return true;
+        if (recent.size() > 400)
+            recent.erase(recent.begin());
+        if (done)
+            return true;
         const bool refusal = step.rfind("open ", 0) == 0 || step.rfind("start ", 0) == 0;
-        if (refusal) return true;
+        if (refusal)
+            return true;
         failure = driver.getError();
         return false;
     }
@@ -84,17 +95,23 @@ protected:
     bool leaveWithTheBackKey() {
         for (int attempt = 0; attempt < 8 && scene() != SCENE_HOME; ++attempt) {
             if (scene() == SCENE_LOGO) {
-                if (!play("wait 0.5")) return false;
+                if (!play("wait 0.5"))
+                    return false;
                 continue;
             }
-            if (!play("back\nwait 0.6")) return false;
-            if (scene() == SCENE_GAME && UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX) != nullptr &&
+            if (!play("back\nwait 0.6"))
+                return false;
+            if (scene() == SCENE_GAME &&
+                UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX) != nullptr &&
                 eng::testing::Driver::find("Dialog_YesNo/Button_yes") != nullptr) {
-                if (!play("tap Dialog_YesNo/Button_yes\nwait 1")) return false;
+                if (!play("tap Dialog_YesNo/Button_yes\nwait 1"))
+                    return false;
             }
         }
-        if (scene() == SCENE_HOME) return true;
-        failure = "the back key did not lead home from scene " + std::to_string(scene()) + "; the last steps:";
+        if (scene() == SCENE_HOME)
+            return true;
+        failure =
+            "the back key did not lead home from scene " + std::to_string(scene()) + "; the last steps:";
         for (const std::string& line : recent) failure += "\n  " + line;
         return false;
     }
@@ -103,7 +120,8 @@ protected:
     static std::string openForms() {
         std::string names;
         for (eng::Node* child : eng::Director::getInstance()->getRunningScene()->getChildren()) {
-            names += (names.empty() ? "" : ", ") + (child->getName().empty() ? std::string("(unnamed)") : child->getName());
+            names += (names.empty() ? "" : ", ") +
+                     (child->getName().empty() ? std::string("(unnamed)") : child->getName());
         }
         return names;
     }
@@ -123,16 +141,21 @@ protected:
         for (int event = 1; ok && event <= events; ++event) {
             ok = play(nextStep());
             ++eventsPerScene[scene()];
-            if (ok && event % 400 == 0) ok = leaveWithTheBackKey();
+            if (ok && event % 400 == 0)
+                ok = leaveWithTheBackKey();
         }
-        if (ok) ok = leaveWithTheBackKey();
-        std::printf("monkey: seed %llu, %d frames; events ending on loading %d, home %d, roles %d, departments %d, "
-                    "treatment %d\n",
-                    static_cast<unsigned long long>(seed), driver.getFramesRun(), eventsPerScene[SCENE_LOGO],
-                    eventsPerScene[SCENE_HOME], eventsPerScene[SCENE_SELECT_ROLE], eventsPerScene[SCENE_SELECT_KESHI],
-                    eventsPerScene[SCENE_GAME]);
-        if (!ok) writeReplay(seed);
-        EXPECT_TRUE(ok) << "seed " << seed << ": " << failure << "\nreplay: build/monkey/" << seed << ".script";
+        if (ok)
+            ok = leaveWithTheBackKey();
+        std::printf(
+            "monkey: seed %llu, %d frames; events ending on loading %d, home %d, roles %d, departments %d, "
+            "treatment %d\n",
+            static_cast<unsigned long long>(seed), driver.getFramesRun(), eventsPerScene[SCENE_LOGO],
+            eventsPerScene[SCENE_HOME], eventsPerScene[SCENE_SELECT_ROLE], eventsPerScene[SCENE_SELECT_KESHI],
+            eventsPerScene[SCENE_GAME]);
+        if (!ok)
+            writeReplay(seed);
+        EXPECT_TRUE(ok) << "seed " << seed << ": " << failure << "\nreplay: build/monkey/" << seed
+                        << ".script";
     }
 
     SeededRandom random{0};

@@ -3,9 +3,9 @@
 // with screenshots at the default window) are played here through the real touch dispatch,
 // without drawing, on each shape; a layout that scales differently on one shape (a snap, a reach,
 // a touch area) shows as a script that stops.
-#include "GameFlowTestEnv.h"
-
 #include <sstream>
+
+#include "GameFlowTestEnv.h"
 
 namespace {
 
@@ -15,10 +15,21 @@ struct Shape {
 
 const Shape SHAPES[] = {{540, 960}, {720, 1280}, {1080, 2400}, {1536, 2048}};
 
-const char* const SCRIPTS[] = {"puzzle-bone",  "puzzle-bone-four", "puzzle-brain", "puzzle-nerves",
-                               "puzzle-vessels", "inside-heart",   "tools-lung",   "e2e-xray",
-                               "e2e-neike",    "e2e-heci",         "home",         "tools-xray",
-                               "tools-neike",  "treatment-xray-machines", "treatment-neike-machines",
+const char* const SCRIPTS[] = {"puzzle-bone",
+                               "puzzle-bone-four",
+                               "puzzle-brain",
+                               "puzzle-nerves",
+                               "puzzle-vessels",
+                               "inside-heart",
+                               "tools-lung",
+                               "e2e-xray",
+                               "e2e-neike",
+                               "e2e-heci",
+                               "home",
+                               "tools-xray",
+                               "tools-neike",
+                               "treatment-xray-machines",
+                               "treatment-neike-machines",
                                "treatment-heci-machines"};
 
 // The demo script without its screenshots: nothing is drawn here. Empty when it cannot be read.
@@ -27,12 +38,14 @@ std::string withoutShots(const std::string& name) {
     std::ostringstream out;
     std::string line;
     while (std::getline(in, line)) {
-        out << (line.rfind("shot ", 0) == 0 ? "" : line) << "\n";  // kept as a line: errors keep their numbers
+        out << (line.rfind("shot ", 0) == 0 ? "" : line)
+            << "\n";  // kept as a line: errors keep their numbers
     }
     return out.str();
 }
 
-class ScreenShape : public GameFlowTest, public ::testing::WithParamInterface<std::tuple<const char*, Shape>> {};
+class ScreenShape : public GameFlowTest,
+                    public ::testing::WithParamInterface<std::tuple<const char*, Shape>> {};
 
 TEST_P(ScreenShape, TheDemoPlaysToTheEnd) {
     const auto& [name, shape] = GetParam();
@@ -42,7 +55,8 @@ TEST_P(ScreenShape, TheDemoPlaysToTheEnd) {
     EXPECT_TRUE(driver.execute(script, std::string("demo/") + name + ".script")) << driver.getError();
 }
 
-INSTANTIATE_TEST_SUITE_P(Demos, ScreenShape, ::testing::Combine(::testing::ValuesIn(SCRIPTS), ::testing::ValuesIn(SHAPES)),
+INSTANTIATE_TEST_SUITE_P(Demos, ScreenShape,
+                         ::testing::Combine(::testing::ValuesIn(SCRIPTS), ::testing::ValuesIn(SHAPES)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param);
                              for (char& c : name) {

@@ -21,7 +21,8 @@ TEST_P(TreatmentFlow, PlaysFromTheFirstToolToTheCompletionPopup) {
 const char* const NAMES[EGameKeshiType_Count] = {"Xray", "Neike", "Heci"};
 
 INSTANTIATE_TEST_SUITE_P(EveryPatient, TreatmentFlow,
-                         ::testing::Combine(::testing::Range(0, int(EGameKeshiType_Count)), ::testing::Range(0, 6)),
+                         ::testing::Combine(::testing::Range(0, int(EGameKeshiType_Count)),
+                                            ::testing::Range(0, 6)),
                          [](const auto& info) {
                              return std::string(NAMES[std::get<0>(info.param)]) + "_role" +
                                     std::to_string(std::get<1>(info.param));

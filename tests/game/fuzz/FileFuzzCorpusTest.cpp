@@ -2,9 +2,8 @@
 // targets run (tests/fuzz/FileFuzzEntries.h), with the same deterministic mutations of each input
 // on every run. Under the sanitizer build this is the proof that none of these inputs (the seeds,
 // and every finding kept in the corpus) crashes a loader or reads out of bounds.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,35 +31,42 @@ struct Target {
 };
 
 // Test names and messages show the kind of file, not the bytes of the struct.
-void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
 
 const Target kTargets[] = {
-    {"layout", fuzz::layout, 300},     {"spriteSheet", fuzz::spriteSheet, 300},
-    {"particles", fuzz::particles, 300}, {"armature", fuzz::armature, 300},
-    {"settings", fuzz::settings, 60},  {"script", fuzz::script, 300},
-    {"png", fuzz::png, 300},           {"ogg", fuzz::ogg, 10},
+    {"layout", fuzz::layout, 300},
+    {"spriteSheet", fuzz::spriteSheet, 300},
+    {"particles", fuzz::particles, 300},
+    {"armature", fuzz::armature, 300},
+    {"settings", fuzz::settings, 60},
+    {"script", fuzz::script, 300},
+    {"png", fuzz::png, 300},
+    {"ogg", fuzz::ogg, 10},
 };
 
 // Byte-level edits of the kinds a fuzzer makes first: flipped bytes, cuts, repeats, extremes.
 std::string mutate(std::string bytes, SeededRandom& random) {
-    static const char* const tokens[] = {"\xff\xff\xff\x7f", "-2147483648", "1e999", "nan", "<", "\"", "{", "}",
-                                         "[", "]", "99999999999", "\n", "@-1e9,1e9"};
+    static const char* const tokens[] = {
+        "\xff\xff\xff\x7f", "-2147483648", "1e999",    "nan", "<", "\"", "{", "}", "[", "]",
+        "99999999999",      "\n",          "@-1e9,1e9"};
     const int edits = 1 + static_cast<int>(random.next(4));
     for (int e = 0; e < edits && !bytes.empty(); ++e) {
         const size_t at = random.next(static_cast<uint32_t>(bytes.size()));
         switch (random.next(4)) {
-        case 0:
-            bytes[at] = static_cast<char>(random.next(256));
-            break;
-        case 1:
-            bytes.erase(at, 1 + random.next(32));
-            break;
-        case 2:
-            bytes.insert(at, tokens[random.next(sizeof tokens / sizeof tokens[0])]);
-            break;
-        default:
-            bytes.insert(at, bytes.substr(at, random.next(64)));
-            break;
+            case 0:
+                bytes[at] = static_cast<char>(random.next(256));
+                break;
+            case 1:
+                bytes.erase(at, 1 + random.next(32));
+                break;
+            case 2:
+                bytes.insert(at, tokens[random.next(sizeof tokens / sizeof tokens[0])]);
+                break;
+            default:
+                bytes.insert(at, bytes.substr(at, random.next(64)));
+                break;
         }
     }
     return bytes;
@@ -109,6 +115,8 @@ TEST_P(FileFuzzCorpus, EveryInputAndItsMutationsLoadWithoutHarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileFuzzCorpus, ::testing::ValuesIn(kTargets),
-                         [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Target>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "Platform/KelJni.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "Platform/JavaHost.h"
+#include "Platform/KelJni.h"
 #include "core/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/GLView.h"
@@ -54,7 +53,8 @@ public:
         m.env->CallStaticVoidMethod(m.classRef, m.method, static_cast<jboolean>(canSave),
                                     static_cast<jboolean>(nativeAd), static_cast<jboolean>(video), text,
                                     static_cast<jint>(videoResult));
-        if (text) m.env->DeleteLocalRef(text);
+        if (text)
+            m.env->DeleteLocalRef(text);
     }
 
     static void awaitReporter() {
@@ -132,7 +132,8 @@ TEST_F(KelJniTest, EveryHostMethodByNameSignatureAndArgumentOrder) {
         {"()Ljava/lang/String;", [] { bridge()->getCaptureImgPath(); }, "getCaptureImgPath"},
         {"(Ljava/lang/String;)V", [&] { bridge()->FlushCapturePicture(picture); },
          "flushCameraEnviroment|/pictures/Pomerle-1.png"},
-        {"(Ljava/lang/String;)V", [&] { bridge()->shareToEmail(picture); }, "sendEmail|/pictures/Pomerle-1.png"},
+        {"(Ljava/lang/String;)V", [&] { bridge()->shareToEmail(picture); },
+         "sendEmail|/pictures/Pomerle-1.png"},
         {"(Ljava/lang/String;)V", [] { bridge()->showAndordTestLog("a line"); }, "showAndordTestLog|a line"},
         {"()V", [] { bridge()->showBannerAD(); }, "showBannerAD"},
         {"()V", [] { bridge()->hideBannerAD(); }, "hideBannerAD"},
@@ -204,7 +205,8 @@ TEST_F(KelJniTest, HostAnswersAndTextConversion) {
     char empty[] = "";
     bridge()->shareToEmail(empty);
     EXPECT_EQ(RecordingHost::takeCalls(),
-              (std::vector<std::string>{std::string("flushCameraEnviroment|") + unusual, "sendEmail|", "sendEmail|"}));
+              (std::vector<std::string>{std::string("flushCameraEnviroment|") + unusual, "sendEmail|",
+                                        "sendEmail|"}));
 }
 
 TEST_F(KelJniTest, FallbacksWhenTheHostLacksTheMethodsOrThereIsNoVm) {
@@ -236,10 +238,14 @@ TEST_F(KelJniTest, FallbacksWhenTheHostLacksTheMethodsOrThereIsNoVm) {
 class PageLikeHost : public eng::HostResponder {
 public:
     bool answer(const eng::HostCall& call, std::string& result) override {
-        asked.push_back(call.method + "|" + call.signature + (call.arguments.empty() ? "" : "|" + call.arguments[0]));
-        if (call.method == "checkCanSaveImg" || call.method == "hasNaiveAd") result = "false";
-        else if (call.method == "getCaptureImgPath") result = "/data/photo.png";
-        else if (call.method != "share" && call.method != "sendEmail") return false;
+        asked.push_back(call.method + "|" + call.signature +
+                        (call.arguments.empty() ? "" : "|" + call.arguments[0]));
+        if (call.method == "checkCanSaveImg" || call.method == "hasNaiveAd")
+            result = "false";
+        else if (call.method == "getCaptureImgPath")
+            result = "/data/photo.png";
+        else if (call.method != "share" && call.method != "sendEmail")
+            return false;
         return true;
     }
     std::vector<std::string> asked;
@@ -258,9 +264,10 @@ TEST_F(KelJniTest, AResponderAnswersInPlaceOfTheVmAndWhatItLacksTakesTheFallback
     eng::HostResponder::install(nullptr);
 
     EXPECT_TRUE(RecordingHost::takeCalls().empty());  // nothing reached the Java host
-    EXPECT_EQ(page.asked, (std::vector<std::string>{"checkCanSaveImg|()Z", "hasNaiveAd|()Z",
-                                                    "getCaptureImgPath|()Ljava/lang/String;", "hasVideoAd|()Z",
-                                                    "sendEmail|(Ljava/lang/String;)V|/data/photo.png", "share|()V"}));
+    EXPECT_EQ(page.asked,
+              (std::vector<std::string>{"checkCanSaveImg|()Z", "hasNaiveAd|()Z",
+                                        "getCaptureImgPath|()Ljava/lang/String;", "hasVideoAd|()Z",
+                                        "sendEmail|(Ljava/lang/String;)V|/data/photo.png", "share|()V"}));
     std::vector<bool> reached;
     for (const eng::HostCall& call : eng::HostCallLog::calls()) reached.push_back(call.reachedHost);
     EXPECT_EQ(reached, (std::vector<bool>{true, true, true, false, true, true}));

@@ -1,8 +1,7 @@
-#include "ScreensTestEnv.h"
-
 #include "GUI/MessageBox.h"
 #include "Scene/HomeScene.h"
 #include "Scene/SelectRoleScene.h"
+#include "ScreensTestEnv.h"
 
 namespace {
 
@@ -74,7 +73,9 @@ TEST_F(BackKeyTest, YesInTheLeaveBoxGoesHome) {
 }
 
 std::vector<MBCLICK_TYPE> answers;
-void recordAnswer(MBCLICK_TYPE click, void*) { answers.push_back(click); }
+void recordAnswer(MBCLICK_TYPE click, void*) {
+    answers.push_back(click);
+}
 
 TEST_F(BackKeyTest, InTheTreatmentItAnswersNoToAnOpenQuestionAndClosesANoticeQuietly) {
     EntityMgr::getInstance()->createPlayer();
@@ -87,7 +88,8 @@ TEST_F(BackKeyTest, InTheTreatmentItAnswersNoToAnOpenQuestionAndClosesANoticeQui
         advance(0.3f);
         pressKey(eng::KeyCode::Back);
         EXPECT_EQ(openBox(), nullptr);
-        EXPECT_EQ(answers, type == MT_YESNO ? std::vector<MBCLICK_TYPE>{MBCLICK_NO} : std::vector<MBCLICK_TYPE>{});
+        EXPECT_EQ(answers,
+                  type == MT_YESNO ? std::vector<MBCLICK_TYPE>{MBCLICK_NO} : std::vector<MBCLICK_TYPE>{});
     }
 }
 

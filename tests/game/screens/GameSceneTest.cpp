@@ -1,12 +1,11 @@
-#include "ScreensTestEnv.h"
-
 #include "Entity/MonsterList.h"
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/MenuControl.h"
 #include "GUI/Game/PlayerControl.h"
+#include "Scene/GameScene.h"
+#include "ScreensTestEnv.h"
 #include "anim/Armature.h"
 #include "anim/Bone.h"
-#include "Scene/GameScene.h"
 
 namespace {
 
@@ -55,7 +54,9 @@ protected:
         step();
     }
 
-    std::string music() const { return recorder->isMusicPlaying() ? recorder->currentMusic() : std::string(); }
+    std::string music() const {
+        return recorder->isMusicPlaying() ? recorder->currentMusic() : std::string();
+    }
 };
 
 TEST_F(GameSceneTest, EnteringPlaysTheTreatmentMusicAndLeavingBringsBackTheMenuMusic) {
@@ -70,7 +71,8 @@ TEST_F(GameSceneTest, EnteringPlaysTheTreatmentMusicAndLeavingBringsBackTheMenuM
     for (ESceneID to : {SCENE_HOME, SCENE_SELECT_ROLE, SCENE_SELECT_KESHI}) {
         enter(0, EGameKeshiType_Neike);
         leave(to);
-        EXPECT_NE(music().find("music-mian.ogg"), std::string::npos) << "leaving for scene " << to << ": " << music();
+        EXPECT_NE(music().find("music-mian.ogg"), std::string::npos)
+            << "leaving for scene " << to << ": " << music();
     }
 }
 

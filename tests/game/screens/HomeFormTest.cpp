@@ -1,8 +1,7 @@
-#include "ScreensTestEnv.h"
-
 #include "Common/SoundMapping.h"
 #include "GUI/HomeForm.h"
 #include "Scene/SelectRoleScene.h"
+#include "ScreensTestEnv.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "render/SpriteFrameCache.h"
@@ -38,7 +37,8 @@ protected:
     bool effectPlayedSince(std::size_t from, RES_SOUND_ID id) const {
         const auto& calls = recorder->calls();
         for (std::size_t i = from; i < calls.size(); ++i) {
-            if (calls[i].op == "playEffect" && calls[i].path.find(SoundMapping::getSoundPath(id)) != std::string::npos) {
+            if (calls[i].op == "playEffect" &&
+                calls[i].path.find(SoundMapping::getSoundPath(id)) != std::string::npos) {
                 return true;
             }
         }

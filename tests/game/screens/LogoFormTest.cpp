@@ -1,8 +1,7 @@
-#include "ScreensTestEnv.h"
-
 #include "GUI/LogoForm.h"
 #include "Scene/HomeScene.h"
 #include "Scene/LogoScene.h"
+#include "ScreensTestEnv.h"
 
 namespace {
 

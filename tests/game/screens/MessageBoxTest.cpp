@@ -1,13 +1,14 @@
-#include "ScreensTestEnv.h"
-
 #include "GUI/BaseControl.h"
 #include "GUI/MessageBox.h"
+#include "ScreensTestEnv.h"
 #include "ui/Text.h"
 
 namespace {
 
 std::vector<MBCLICK_TYPE> clicks;
-void recordClick(MBCLICK_TYPE click, void*) { clicks.push_back(click); }
+void recordClick(MBCLICK_TYPE click, void*) {
+    clicks.push_back(click);
+}
 
 class MessageBoxTest : public ScreensTest {
 protected:

@@ -1,9 +1,8 @@
-#include "ScreensTestEnv.h"
-
 #include "../../support/Finger.h"
 #include "Common/SoundMapping.h"
 #include "GUI/Game/PinjieForm.h"
 #include "GUI/NotifyName.h"
+#include "ScreensTestEnv.h"
 #include "core/NotificationCenter.h"
 #include "render/SpriteFrameCache.h"
 
@@ -19,7 +18,8 @@ protected:
         loadGameSheets();
         EntityMgr::getInstance()->createPlayer();
         eng::NotificationCenter::getInstance()->addObserver(
-            static_cast<const void*>(this), [this](eng::Ref*) { ++nextPosts; }, NotifyName::OnNextButtonClicked);
+            static_cast<const void*>(this), [this](eng::Ref*) { ++nextPosts; },
+            NotifyName::OnNextButtonClicked);
     }
 
     void TearDown() override {
@@ -61,7 +61,8 @@ protected:
         eng::Widget* piece = widget(pieceName(n));
         const Vec2 grab = centre(piece);
         down(grab);
-        const Vec2 cornerOffset = piece->convertToWorldSpace(Vec2::ZERO) - centre(piece);  // held rotation applied
+        const Vec2 cornerOffset =
+            piece->convertToWorldSpace(Vec2::ZERO) - centre(piece);  // held rotation applied
         const Vec2 corner = widget(targetName(n))->convertToWorldSpace(Vec2::ZERO);
         moveTo(grab + (corner + fromCorner - cornerOffset - grab) * 0.5f);
         moveTo(corner + fromCorner - cornerOffset);
@@ -74,7 +75,9 @@ protected:
     static void placePiece(int n, const Vec2& fromCorner = Vec2(10, 10)) { dropPieceAt(n, fromCorner); }
 
     static std::string pieceName(int n) { return backgroundPrefix + "Image_" + std::to_string(n); }
-    static std::string targetName(int n) { return backgroundPrefix + "Panel_dise/Image_2" + std::to_string(n); }
+    static std::string targetName(int n) {
+        return backgroundPrefix + "Panel_dise/Image_2" + std::to_string(n);
+    }
     static eng::Widget* endPoint(int j) { return widget("Image_2" + std::to_string(j + 1)); }
 
     // A line drawn from end point `from` to end point `to` (counted from 0), through the middle.
@@ -125,7 +128,7 @@ TEST_F(PinjieFormTest, EachDepartmentAndMachineOpensItsPuzzleAndOtherPairsOpenNo
 }
 
 TEST_F(PinjieFormTest, EachRoleGetsItsBoneAndRoleFiveHasFourPieces) {
-    const char* backgrounds[] = {"Image_bg_nantuigu", "Image_bg_nvbigu", "Image_bg_nvbigu",
+    const char* backgrounds[] = {"Image_bg_nantuigu", "Image_bg_nvbigu",  "Image_bg_nvbigu",
                                  "Image_bg_nantuigu", "Image_bg_nanbigu", "Image_bg_nvtuigu"};
     for (int role = 0; role < 6; ++role) {
         PinjieForm* form = open(role, 0, 22);
@@ -190,8 +193,10 @@ TEST_F(PinjieFormTest, ABrainPiecePlacesWhenItsMiddleIsOverItsOwnTarget) {
             ASSERT_NE(form, nullptr);
             const eng::Widget* slot = widget(targetName(drop.slot));
             const eng::Size size = slot->getContentSize();
-            const Vec2 from = slot->convertToWorldSpace(drop.farCorner ? Vec2(size.width, size.height) : Vec2::ZERO);
-            dropPieceAt(1, from - widget(targetName(1))->convertToWorldSpace(Vec2::ZERO) + Vec2(drop.dx, drop.dy));
+            const Vec2 from =
+                slot->convertToWorldSpace(drop.farCorner ? Vec2(size.width, size.height) : Vec2::ZERO);
+            dropPieceAt(
+                1, from - widget(targetName(1))->convertToWorldSpace(Vec2::ZERO) + Vec2(drop.dx, drop.dy));
             EXPECT_EQ(form->isPlaced(0), drop.placed) << drop.what << " at " << w << "x" << h;
             form->removeFromParentAndCleanup(true);
             step();

@@ -1,5 +1,3 @@
-#include "ScreensTestEnv.h"
-
 #include <functional>
 
 #include "../../support/Finger.h"
@@ -13,6 +11,7 @@
 #include "GUI/Game/UnlockTipForm.h"
 #include "GUI/NotifyName.h"
 #include "GUI/PictureForm.h"
+#include "ScreensTestEnv.h"
 #include "anim/Armature.h"
 #include "core/NotificationCenter.h"
 #include "particles/ParticleSystem.h"
@@ -32,10 +31,10 @@ protected:
         ScreensTest::SetUp();
         loadGameContent();
         for (const char* name :
-             {NotifyName::MonsterYizuComplete, NotifyName::MonsterComplete, NotifyName::playCompleteAction_Inside,
-              NotifyName::ShowHandButtonTip, NotifyName::SetAdornImg, NotifyName::SetBrushColor,
-              NotifyName::SetPictureImg, NotifyName::setDrawFormBtnVisible, NotifyName::SetBandAidImg,
-              NotifyName::ItemMoveUP}) {
+             {NotifyName::MonsterYizuComplete, NotifyName::MonsterComplete,
+              NotifyName::playCompleteAction_Inside, NotifyName::ShowHandButtonTip, NotifyName::SetAdornImg,
+              NotifyName::SetBrushColor, NotifyName::SetPictureImg, NotifyName::setDrawFormBtnVisible,
+              NotifyName::SetBandAidImg, NotifyName::ItemMoveUP}) {
             const std::string channel = name;
             eng::NotificationCenter::getInstance()->addObserver(
                 this, [this, channel](eng::Ref*) { posted.push_back(channel); }, channel);
@@ -138,7 +137,8 @@ TEST_F(PopupsTest, EachRecordPageListsItsToolsAndAnnouncesItsStepWhenClosedCompl
         EXPECT_EQ(BinglibenForm::pageItems(page.type), page.items);
         player()->initUseArr(EItemUseType_Used);  // every tool done: outside pages stay incomplete
         posted.clear();
-        BinglibenForm* book = show(UIFactory::getInstance()->showBinglibenForm(page.type, eng::Vec2(100, 100)));
+        BinglibenForm* book =
+            show(UIFactory::getInstance()->showBinglibenForm(page.type, eng::Vec2(100, 100)));
         ASSERT_NE(book, nullptr);
         EXPECT_EQ(book->getName(), "BinglibenForm");
         advance(2.5f);
@@ -252,14 +252,34 @@ std::vector<Chooser> choosers() {
     UIFactory* factory = UIFactory::getInstance();
     Player* p = EntityMgr::getInstance()->getPlayer();
     return {
-        {"AdornForm", WINDOW_ID_ADORN, [factory] { return factory->showAdornForm(); },
-         [p] { return p->getAdornIndex(); }, {"SetAdornImg", "setDrawFormBtnVisible"}, true, {"setDrawFormBtnVisible"}},
-        {"BrushForm", WINDOW_ID_BRUSH, [factory] { return factory->showBrushForm(); },
-         [p] { return p->getBrushIndex(); }, {"SetBrushColor"}, true, {}},
-        {"PictureForm", WINDOW_ID_PICTURE, [factory] { return factory->showPictureForm(); },
-         [p] { return p->getPictureIndex(); }, {"SetPictureImg"}, true, {}},
-        {"BandAidForm", WINDOW_ID_BANDAID, [factory] { return factory->showBandAidForm(); },
-         [p] { return p->getBandAidIndex(); }, {"SetBandAidImg"}, false, {"ItemMoveUP"}},
+        {"AdornForm",
+         WINDOW_ID_ADORN,
+         [factory] { return factory->showAdornForm(); },
+         [p] { return p->getAdornIndex(); },
+         {"SetAdornImg", "setDrawFormBtnVisible"},
+         true,
+         {"setDrawFormBtnVisible"}},
+        {"BrushForm",
+         WINDOW_ID_BRUSH,
+         [factory] { return factory->showBrushForm(); },
+         [p] { return p->getBrushIndex(); },
+         {"SetBrushColor"},
+         true,
+         {}},
+        {"PictureForm",
+         WINDOW_ID_PICTURE,
+         [factory] { return factory->showPictureForm(); },
+         [p] { return p->getPictureIndex(); },
+         {"SetPictureImg"},
+         true,
+         {}},
+        {"BandAidForm",
+         WINDOW_ID_BANDAID,
+         [factory] { return factory->showBandAidForm(); },
+         [p] { return p->getBandAidIndex(); },
+         {"SetBandAidImg"},
+         false,
+         {"ItemMoveUP"}},
     };
 }
 
@@ -315,10 +335,10 @@ TEST_F(PopupsTest, TheColourChooserShowsTheDrawingScreensColoursInTheirOrder) {
     for (int n = 1; n <= DrawForm::BRUSH_COLOUR_COUNT; ++n) {
         SCOPED_TRACE("Button_" + std::to_string(n));
         const std::string frame = "brush_colour_0" + std::to_string(n) + ".png";
-        EXPECT_TRUE(showsFrame(widget(widget(brushes, "Button_" + std::to_string(n)), "Image_choice"), frame.c_str()));
+        EXPECT_TRUE(showsFrame(widget(widget(brushes, "Button_" + std::to_string(n)), "Image_choice"),
+                               frame.c_str()));
         // The middle of the swatch is plain paint.
-        const eng::Rect rect =
-            eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)->getRect();
+        const eng::Rect rect = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)->getRect();
         const uint32_t rgba = page.pixel(static_cast<int>(rect.getMidX()), static_cast<int>(rect.getMidY()));
         const eng::Color3B& paint = DrawForm::BRUSH_COLOURS[n - 1];
         EXPECT_NEAR(static_cast<int>(rgba >> 24), paint.r, 2);
@@ -334,10 +354,10 @@ TEST_F(PopupsTest, UnlockCardsShowTheirPicturesAndOnlyARoleCardPostsWhenItCloses
         const char* title;
         const char* picture;  // null: the card shows none
     };
-    for (const Card& c : {Card{true, 3, "wenzi_bingren.png", "bingren_heiren.png"},
-                          Card{true, 0, "wenzi_bingren.png", nullptr},
-                          Card{false, 1, "wenzi_2lou.png", "keshi_2lou.png"},
-                          Card{false, 2, "wenzi_3lou.png", "keshi_3lou.png"}}) {
+    for (const Card& c :
+         {Card{true, 3, "wenzi_bingren.png", "bingren_heiren.png"},
+          Card{true, 0, "wenzi_bingren.png", nullptr}, Card{false, 1, "wenzi_2lou.png", "keshi_2lou.png"},
+          Card{false, 2, "wenzi_3lou.png", "keshi_3lou.png"}}) {
         SCOPED_TRACE(std::string(c.isRole ? "role " : "department ") + std::to_string(c.index));
         posted.clear();
         recorder->clear();
@@ -414,8 +434,9 @@ TEST_F(PopupsTest, EveryPopupTakesTheTouchesMeantForTheScreenBelowOnWideAndTallS
             scene->addChild(below, 0);
             Form* popup = show(popups[i]());
             ASSERT_NE(popup, nullptr);
-            for (const eng::Vec2& p : {eng::Vec2(4, 4), eng::Vec2(design.width - 4, design.height - 4),
-                                       eng::Vec2(design.width / 2, design.height - 4), eng::Vec2(4, design.height / 2)}) {
+            for (const eng::Vec2& p :
+                 {eng::Vec2(4, 4), eng::Vec2(design.width - 4, design.height - 4),
+                  eng::Vec2(design.width / 2, design.height - 4), eng::Vec2(4, design.height / 2)}) {
                 tapAt(p);
             }
             EXPECT_EQ(touched, 0);

@@ -4,7 +4,6 @@
 
 #include "../../support/Finger.h"
 #include "../spine/SpineTestEnv.h"
-
 #include "Entity/Player.h"
 #include "Platform/KelJni.h"
 #include "Scene/AppDelegate.h"
@@ -47,8 +46,8 @@ protected:
     static DesignResolution emulateScreen(float w, float h) {
         installView(w, h);
         const DesignResolution design = computeDesignResolution(w, h);
-        eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(design.width, design.height,
-                                                                               eng::ResolutionPolicy::ExactFit);
+        eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
+            design.width, design.height, eng::ResolutionPolicy::ExactFit);
         DESIGN_W = design.width;
         DESIGN_H = design.height;
         SCALE_W = design.scaleW;

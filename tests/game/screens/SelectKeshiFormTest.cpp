@@ -1,6 +1,5 @@
-#include "SelectionTestEnv.h"
-
 #include "GUI/SelectKeshiForm.h"
+#include "SelectionTestEnv.h"
 #include "anim/Armature.h"
 
 namespace {
@@ -32,7 +31,9 @@ protected:
         return widget("Image_keshibg_" + std::to_string(floor + 1) + "/" + name);
     }
     static eng::Widget* star(int keshi) { return widget("Panel_person/Image_2" + std::to_string(keshi + 1)); }
-    static eng::Widget* outline(int keshi) { return widget("Panel_person/Image_" + std::to_string(keshi + 1)); }
+    static eng::Widget* outline(int keshi) {
+        return widget("Panel_person/Image_" + std::to_string(keshi + 1));
+    }
     static float panelY() { return widget("Panel_prop")->getPositionY(); }
     static float floorY(int floor) { return -960.0f * floor; }
 
@@ -66,7 +67,8 @@ TEST_F(SelectKeshiFormTest, ArrivingFromTheRolesPansDownToTheXrayRoomWhileThePat
     EXPECT_TRUE(widget("Panel_geceng")->isVisible());
     advance(0.5f);
     EXPECT_FALSE(widget("Panel_geceng")->isVisible());
-    EXPECT_TRUE(floorWidget(0, "Image_door/Image_hand")->isVisible()) << "the first patient is shown the way in";
+    EXPECT_TRUE(floorWidget(0, "Image_door/Image_hand")->isVisible())
+        << "the first patient is shown the way in";
     EXPECT_EQ(form->getStarTarget(), -1);
     for (int floor = 0; floor < 3; ++floor) {
         EXPECT_EQ(floorWidget(floor, "Image_lock")->isVisible(), floor > 0);
@@ -257,8 +259,8 @@ TEST_F(SelectKeshiFormTest, EarnedStarsShowAtOnceWhenNoCeremonyIsDue) {
         int finished;  // departments 0 … finished - 1
         bool replay;   // the last one finished again in this session
     };
-    for (const Case& c : {Case{"replayed with the next floor open", 0, 2, true}, Case{"the last role's third", 5, 3, true},
-                          Case{"a new start", 3, 3, false}}) {
+    for (const Case& c : {Case{"replayed with the next floor open", 0, 2, true},
+                          Case{"the last role's third", 5, 3, true}, Case{"a new start", 3, 3, false}}) {
         SCOPED_TRACE(c.what);
         for (int keshi = 0; keshi < c.finished; ++keshi) {
             finishKeshi(c.role, keshi);
@@ -293,10 +295,12 @@ TEST_F(SelectKeshiFormTest, TheUpArrowHintsFollowTheFirstPatientWhoeverIsPlayed)
         }
         open(4, 0, true);
         for (int floor = 0; floor < 2; ++floor) {
-            EXPECT_EQ(floorWidget(floor, "Button_up/Image_hand")->isVisible(), floor == c.handOnFloor) << floor;
+            EXPECT_EQ(floorWidget(floor, "Button_up/Image_hand")->isVisible(), floor == c.handOnFloor)
+                << floor;
         }
         advance(3.6f);
-        EXPECT_FALSE(floorWidget(0, "Image_door/Image_hand")->isVisible()) << "the door hand is the first patient's";
+        EXPECT_FALSE(floorWidget(0, "Image_door/Image_hand")->isVisible())
+            << "the door hand is the first patient's";
         Pomerle::getInstance()->onStatusChanged(SCENE_HOME);
         step(2);
         EntityMgr::destroyInstance();

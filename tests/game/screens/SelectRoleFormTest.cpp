@@ -1,7 +1,6 @@
-#include "SelectionTestEnv.h"
-
 #include "GUI/Game/UnlockTipForm.h"
 #include "GUI/SelectRoleForm.h"
+#include "SelectionTestEnv.h"
 #include "anim/Armature.h"
 
 namespace {
@@ -34,8 +33,8 @@ TEST_F(SelectRoleFormTest, OpensOnTheSavedRoleAndFallsBackToTheFirstPatientOutsi
         int centre, previous, next;
     };
     // Not the player's own role, which is 3 (locked on a fresh install) until one is chosen.
-    for (const Case& c : {Case{0, 0, 5, 1}, Case{5, 5, 4, 0}, Case{2, 2, 1, 3}, Case{6, 0, 5, 1}, Case{-1, 0, 5, 1},
-                          Case{99, 0, 5, 1}}) {
+    for (const Case& c : {Case{0, 0, 5, 1}, Case{5, 5, 4, 0}, Case{2, 2, 1, 3}, Case{6, 0, 5, 1},
+                          Case{-1, 0, 5, 1}, Case{99, 0, 5, 1}}) {
         SCOPED_TRACE(c.saved);
         SaveManage::getInstance()->setIntSave(CURR_ROLE, c.saved);
         makePlayer()->setCurrKeshi(2);
@@ -134,7 +133,8 @@ TEST_F(SelectRoleFormTest, SideSlotsAreGreyedOnceWithTheirLocksAndStars) {
     }
     EXPECT_TRUE(lockOf("Image_front")->isVisible());
     EXPECT_EQ(lockOf("Image_front")->getDisplayedColor(), grey);
-    EXPECT_FALSE(lockOf("Image_next")->isVisible()) << "the first patient's three departments open the second";
+    EXPECT_FALSE(lockOf("Image_next")->isVisible())
+        << "the first patient's three departments open the second";
     for (int k = 1; k <= 3; ++k) {
         eng::Node* star = slot("Image_current")->getChildByTag(10000 + k);
         EXPECT_TRUE(star->isVisible());
@@ -153,7 +153,8 @@ TEST_F(SelectRoleFormTest, ALockedRoleShakesItsLockOnceAndTheLockStaysDrawnByThe
     auto* shake = dynamic_cast<eng::Armature*>(lock->getChildByTag(LOCK_SHAKE_TAG));
     ASSERT_NE(shake, nullptr);
     EXPECT_EQ(lock->getOpacity(), 0);
-    EXPECT_EQ(shake->getDisplayedOpacity(), 255) << "the shake must stay visible while its lock is see-through";
+    EXPECT_EQ(shake->getDisplayedOpacity(), 255)
+        << "the shake must stay visible while its lock is see-through";
 
     resetSounds();
     tapWidget("Image_current");
@@ -184,7 +185,8 @@ TEST_F(SelectRoleFormTest, ChoosingAnOpenRoleKeepsItAndMovesOnToTheDepartments) 
     EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_SELECT_ROLE);
     advance(0.6f);
     EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_SELECT_KESHI);
-    EXPECT_EQ(SaveManage::getInstance()->getIntSave(CURR_ROLE, -1), 0) << "the arrow was ignored while confirming";
+    EXPECT_EQ(SaveManage::getInstance()->getIntSave(CURR_ROLE, -1), 0)
+        << "the arrow was ignored while confirming";
     EXPECT_EQ(SaveManage::getInstance()->getIntSave(SEL_ROLE, -1), 0);
     EXPECT_EQ(player()->getCurrRoleID(), 0);
     EXPECT_TRUE(player()->getIsFromSelectRole());
@@ -247,7 +249,8 @@ TEST_F(RoleUnlockTest, ATipThatCannotOpenLiftsTheOverlayAtOnce) {
     ASSERT_NE(other, nullptr);
     Pomerle::getInstance()->getCurrentScene()->addChild(other);
     advance(1.1f);
-    EXPECT_FALSE(slot("Panel_geceng")->isVisible()) << "no role tip will close, so nothing else would lift it";
+    EXPECT_FALSE(slot("Panel_geceng")->isVisible())
+        << "no role tip will close, so nothing else would lift it";
     EXPECT_TRUE(slot("Image_hand")->isVisible());
 }
 
@@ -281,7 +284,8 @@ TEST_F(RoleUnlockTest, TheEarnedRoleUnlocksOnceWhenItReachesTheCentre) {
     EXPECT_TRUE(getBool(SaveMapping::ROLE_UNLOCK_ANI_KEY, false));
     tapWidget("Image_current");
     advance(1.1f);
-    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_SELECT_KESHI) << "the new patient can be chosen";
+    EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_SELECT_KESHI)
+        << "the new patient can be chosen";
 }
 
 TEST_F(RoleUnlockTest, AnUnlockAlreadySeenShowsNeitherTheOverlayNorTheLock) {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ScreensTestEnv.h"
-
 #include "../../support/Finger.h"
 #include "Common/SaveMapping.h"
 #include "Common/SoundMapping.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
+#include "ScreensTestEnv.h"
 #include "render/SpriteFrameCache.h"
 #include "ui/ImageView.h"
 
@@ -24,7 +23,9 @@ protected:
     // The player reads the departments' open state from the saved progress when it is made.
     static Player* makePlayer() { return EntityMgr::getInstance()->createPlayer(); }
 
-    static void finishKeshi(int role, int keshi) { SaveManage::getInstance()->setKeshiComplete(role, keshi, true); }
+    static void finishKeshi(int role, int keshi) {
+        SaveManage::getInstance()->setKeshiComplete(role, keshi, true);
+    }
 
     // Enters a scene as the game does and lets its first frame run.
     template <typename F>
@@ -67,7 +68,8 @@ protected:
     bool played(RES_SOUND_ID id) const {
         const auto& calls = recorder->calls();
         for (std::size_t i = mark; i < calls.size(); ++i) {
-            if (calls[i].op == "playEffect" && calls[i].path.find(SoundMapping::getSoundPath(id)) != std::string::npos) {
+            if (calls[i].op == "playEffect" &&
+                calls[i].path.find(SoundMapping::getSoundPath(id)) != std::string::npos) {
                 return true;
             }
         }
@@ -77,7 +79,8 @@ protected:
         int n = 0;
         const auto& calls = recorder->calls();
         for (std::size_t i = mark; i < calls.size(); ++i) {
-            n += calls[i].op == "playEffect" && calls[i].path.find(SoundMapping::getSoundPath(id)) != std::string::npos;
+            n += calls[i].op == "playEffect" &&
+                 calls[i].path.find(SoundMapping::getSoundPath(id)) != std::string::npos;
         }
         return n;
     }
@@ -85,7 +88,8 @@ protected:
 
     static bool shows(eng::Widget* image, const std::string& frame) {
         auto* view = dynamic_cast<eng::ImageView*>(image);
-        return view != nullptr && view->getPicture() == eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        return view != nullptr &&
+               view->getPicture() == eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
     }
 
     std::size_t mark = 0;

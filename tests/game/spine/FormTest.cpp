@@ -1,5 +1,4 @@
 #include "SpineTestEnv.h"
-
 #include "core/Node.h"
 #include "core/Scene.h"
 

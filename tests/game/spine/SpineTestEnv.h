@@ -1,7 +1,6 @@
 #pragma once
 
 #include "../data/DataTestEnv.h"
-
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Scene/Pomerle.h"

@@ -1,5 +1,3 @@
-#include "SpineTestEnv.h"
-
 #include <memory>
 
 #include "Platform/KelJni.h"
@@ -9,6 +7,7 @@
 #include "Scene/LogoScene.h"
 #include "Scene/SelectKeshiScene.h"
 #include "Scene/SelectRoleScene.h"
+#include "SpineTestEnv.h"
 
 namespace {
 
@@ -19,10 +18,10 @@ struct DesignCase {
 
 TEST(DesignResolution, WidensOrHeightensTheLayoutSpace) {
     const DesignCase cases[] = {
-        {640, 960, 640, 960, 1, 1},                         // exactly 2:3 is not wider than 2:3
-        {1536, 2048, 720, 960, 1.125f, 1},                  // 3:4 tablet
-        {1080, 1920, 640, 1137.7778f, 1, 1.1851852f},       // 9:16 phone
-        {1080, 2340, 640, 1386.6667f, 1, 1.4444444f},       // 9:19.5 phone
+        {640, 960, 640, 960, 1, 1},                    // exactly 2:3 is not wider than 2:3
+        {1536, 2048, 720, 960, 1.125f, 1},             // 3:4 tablet
+        {1080, 1920, 640, 1137.7778f, 1, 1.1851852f},  // 9:16 phone
+        {1080, 2340, 640, 1386.6667f, 1, 1.4444444f},  // 9:19.5 phone
     };
     for (const DesignCase& c : cases) {
         const DesignResolution d = computeDesignResolution(c.frameW, c.frameH);

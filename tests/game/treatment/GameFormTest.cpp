@@ -1,8 +1,7 @@
-#include "ContentTestEnv.h"
-
 #include <functional>
 
 #include "../../support/Finger.h"
+#include "ContentTestEnv.h"
 #include "Entity/Item.h"
 #include "Entity/Role.h"
 #include "GUI/DrawForm.h"
@@ -59,7 +58,8 @@ protected:
     // The sprite frame a picture shows.
     static std::string shows(eng::ImageView* image) {
         eng::Sprite* sprite = image ? image->getPictureSprite() : nullptr;
-        return sprite ? eng::SpriteFrameCache::getInstance()->findName(sprite->getSpriteFrame()) : std::string();
+        return sprite ? eng::SpriteFrameCache::getInstance()->findName(sprite->getSpriteFrame())
+                      : std::string();
     }
 
     // Where the finger brings a tool so that its working end lies on its first ailment: the
@@ -134,10 +134,13 @@ TEST_F(GameFormTest, ThePatientStandsOnTheFloorOnEveryScreenShape) {
         std::function<Form*()> open;
     };
     const Screen screens[] = {
-        {"treatment", 365.0f, [this] { return static_cast<Form*>(enter(EGameRoleType_Boy, EGameKeshiType_Xray)); }},
-        {"drawing", 327.0f, [this] {
+        {"treatment", 365.0f,
+         [this] { return static_cast<Form*>(enter(EGameRoleType_Boy, EGameKeshiType_Xray)); }},
+        {"drawing", 327.0f,
+         [this] {
              DrawForm* draw = UIFactory::getInstance()->showDrawForm();
-             if (draw != nullptr) eng::Director::getInstance()->getRunningScene()->addChild(draw);
+             if (draw != nullptr)
+                 eng::Director::getInstance()->getRunningScene()->addChild(draw);
              return static_cast<Form*>(draw);
          }},
     };
@@ -149,18 +152,20 @@ TEST_F(GameFormTest, ThePatientStandsOnTheFloorOnEveryScreenShape) {
     const Shape shapes[] = {
         {eng::Size(540, 960), 264.0f * 1138.0f / 960.0f, 1.0f},
         {eng::Size(1080, 2400), 264.0f * 1138.0f / 960.0f, 1.175f},  // the phone's room, more wall
-        {eng::Size(1536, 2048), 264.0f, 0.9f},  // a grown-up's hair stays on the screen
+        {eng::Size(1536, 2048), 264.0f, 0.9f},                       // a grown-up's hair stays on the screen
     };
     for (const Shape& shape : shapes) {
         const DesignResolution design = emulateScreen(shape.frame.width, shape.frame.height);
         for (const Screen& screen : screens) {
-            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(static_cast<int>(shape.frame.width)) + "x" +
+            SCOPED_TRACE(std::string(screen.name) + " at " +
+                         std::to_string(static_cast<int>(shape.frame.width)) + "x" +
                          std::to_string(static_cast<int>(shape.frame.height)));
             Form* opened = screen.open();
             ASSERT_NE(opened, nullptr);
             eng::Node* patient = seekPath(opened, "PlayerControl");
             ASSERT_NE(patient, nullptr);
-            EXPECT_NEAR(patient->convertToWorldSpace(eng::Vec2::ZERO).y - shape.floor, screen.stand * shape.scale, 1.0f);
+            EXPECT_NEAR(patient->convertToWorldSpace(eng::Vec2::ZERO).y - shape.floor,
+                        screen.stand * shape.scale, 1.0f);
             EXPECT_NEAR(patient->convertToWorldSpace(eng::Vec2::ZERO).x, design.width / 2, 0.5f);
             EXPECT_NEAR(patient->getParent()->getScale(), shape.scale, 0.001f);
             opened->removeFromParentAndCleanup(true);
@@ -180,7 +185,8 @@ TEST_F(GameFormTest, AnAnchoredToolAsksForASecondTouchAndAUsedOneLooksDone) {
     EXPECT_FALSE(cue->isVisible());
 
     const eng::Vec2 from = centre(needle);
-    const eng::Vec2 dot = widget("Monster_6_1")->convertToWorldSpace(eng::Vec2::ZERO) + eng::Vec2(35.36f, 35.36f);
+    const eng::Vec2 dot =
+        widget("Monster_6_1")->convertToWorldSpace(eng::Vec2::ZERO) + eng::Vec2(35.36f, 35.36f);
     press(needle);
     moveBy(needle, from, dot - from);
     moveBy(needle, from, dot - from);
@@ -208,7 +214,8 @@ TEST_F(GameFormTest, AnAnchoredToolAsksForASecondTouchAndAUsedOneLooksDone) {
 // has not: never over a grown-up's face.
 TEST_F(GameFormTest, TheScannerHelmetKeepsClearOfTheFace) {
     for (const eng::Size frame : {eng::Size(540, 960), eng::Size(1080, 2400), eng::Size(1536, 2048)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(frame.width)) + "x" +
+                     std::to_string(static_cast<int>(frame.height)));
         emulateScreen(frame.width, frame.height);
         ASSERT_NE(enter(EGameRoleType_Woman, EGameKeshiType_Heci), nullptr);
         eng::Node* helmet = widget("Image_brain");
@@ -232,8 +239,8 @@ TEST_F(GameFormTest, TheFractureViewShowsEachRolesBonePicture) {
         bool flipped;
         float x;
     };
-    const Case cases[] = {{0, "gebo.png", true, 0},  {1, "tuigu.png", true, -29}, {2, "gebo.png", false, 0},
-                          {3, "gebo.png", true, 0},  {4, "tuigu.png", false, 12}, {5, "gebo.png", false, 0}};
+    const Case cases[] = {{0, "gebo.png", true, 0}, {1, "tuigu.png", true, -29}, {2, "gebo.png", false, 0},
+                          {3, "gebo.png", true, 0}, {4, "tuigu.png", false, 12}, {5, "gebo.png", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("role " + std::to_string(c.role));
         ASSERT_NE(enter(c.role, 0), nullptr);
@@ -256,11 +263,11 @@ TEST_F(GameFormTest, TheProgressPanelCountsTheToolInHand) {
         int percent;
     };
     const Case cases[] = {
-        {0, 2, 0, 0, false, "0/3", 0},    // tweezers, three splinters
-        {0, 2, 0, 1, false, "1/3", 33},   // integer percent
+        {0, 2, 0, 0, false, "0/3", 0},   // tweezers, three splinters
+        {0, 2, 0, 1, false, "1/3", 33},  // integer percent
         {0, 2, 0, 2, false, "2/3", 66},
-        {0, 2, 0, 1, true, "3/3", 100},   // a used tool counts as done, whatever is left
-        {1, 3, 17, 0, false, "0/3", 0},   // the cuff without a target: three squeezes to go
+        {0, 2, 0, 1, true, "3/3", 100},  // a used tool counts as done, whatever is left
+        {1, 3, 17, 0, false, "0/3", 0},  // the cuff without a target: three squeezes to go
         {1, 1, 18, 0, true, "1/1", 100},
     };
     for (const Case& c : cases) {
@@ -322,11 +329,16 @@ TEST_F(GameFormTest, NotificationsSetTheTargetPhase) {
         ETargetPhase phase;
     };
     const Case cases[] = {
-        {NotifyName::ItemTargetTrigger, TARGET_TRIGGER}, {NotifyName::ItemTargetNormal, TARGET_NONE},
-        {NotifyName::ShowSwitchForMachine, TARGET_MACHINE}, {NotifyName::ItemMoveUP, TARGET_NONE},
-        {NotifyName::ItemTargetStop, TARGET_STOP},        {NotifyName::JiguangComplete, TARGET_NONE},
-        {NotifyName::ItemTargetMax, TARGET_MAX},          {NotifyName::ItemTargetNormal, TARGET_NONE},
-        {NotifyName::SetBandAidImg, TARGET_MAX},          {NotifyName::ItemTargetNormal, TARGET_NONE},
+        {NotifyName::ItemTargetTrigger, TARGET_TRIGGER},
+        {NotifyName::ItemTargetNormal, TARGET_NONE},
+        {NotifyName::ShowSwitchForMachine, TARGET_MACHINE},
+        {NotifyName::ItemMoveUP, TARGET_NONE},
+        {NotifyName::ItemTargetStop, TARGET_STOP},
+        {NotifyName::JiguangComplete, TARGET_NONE},
+        {NotifyName::ItemTargetMax, TARGET_MAX},
+        {NotifyName::ItemTargetNormal, TARGET_NONE},
+        {NotifyName::SetBandAidImg, TARGET_MAX},
+        {NotifyName::ItemTargetNormal, TARGET_NONE},
         {NotifyName::ItemTargetBandAid, TARGET_MAX},
     };
     ASSERT_NE(enter(0, 0), nullptr);
@@ -339,7 +351,8 @@ TEST_F(GameFormTest, NotificationsSetTheTargetPhase) {
 TEST_F(GameFormTest, ToolTouchesAreDroppedWhileAToolActsOrTheSwitchIsUp) {
     ASSERT_NE(enter(0, 1), nullptr);
     eng::Widget* thermometer = widget("Panel_prop/Image_1");
-    for (const char* phase : {NotifyName::ShowSwitchForMachine, NotifyName::ItemTargetStop, NotifyName::ItemTargetMax}) {
+    for (const char* phase :
+         {NotifyName::ShowSwitchForMachine, NotifyName::ItemTargetStop, NotifyName::ItemTargetMax}) {
         post(phase);
         press(thermometer);
         EXPECT_EQ(form->getItem(18)->getState(), ITEM_STATE_REST) << phase;
@@ -503,10 +516,12 @@ TEST_F(GameFormTest, TheNextButtonBringsInOneDevicePerPageThenTheCompletionPopup
             advance(0.6f);
             EXPECT_EQ(form->getPage(), page);
             for (int d = 0; d < 3; ++d) {
-                EXPECT_EQ(widget(c.devices[d])->isVisible(), d == page - 1) << c.devices[d] << " on page " << page;
+                EXPECT_EQ(widget(c.devices[d])->isVisible(), d == page - 1)
+                    << c.devices[d] << " on page " << page;
             }
         }
-        EXPECT_EQ(widget("Panel_prop")->isVisible(), c.keshi == 2) << "the MRI tray comes back on its last page";
+        EXPECT_EQ(widget("Panel_prop")->isVisible(), c.keshi == 2)
+            << "the MRI tray comes back on its last page";
         EXPECT_EQ(widget("Image_note")->isVisible(), c.keshi == 2);
         form->onNextFormCallback(nullptr);
         EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr);
@@ -556,7 +571,8 @@ TEST_F(GameFormTest, TheSnippedBandageLoosensWithEachSnip) {
         return bandages.empty() ? std::string() : shows(bandages.front()->getPicture());
     };
     for (auto [cured, picture] : {std::pair<int, const char*>{1, "Ani_prop_shabu_up05.png"},
-                                  {1, "Ani_prop_shabu_up06.png"}, {1, "Ani_prop_shabu_up02.png"}}) {
+                                  {1, "Ani_prop_shabu_up06.png"},
+                                  {1, "Ani_prop_shabu_up02.png"}}) {
         cure(27, cured);
         step();
         post(NotifyName::ShowBengdaiForJiandao);

@@ -37,8 +37,8 @@ protected:
             }
         }
         eng::Texture2D* sheet = eng::Texture2D::createWithImage(eng::Image(16, 8, std::move(px), true));
-        eng::SpriteFrameCache::getInstance()->addSpriteFrame(eng::SpriteFrame::create(sheet, Rect(0, 0, 8, 8)),
-                                                             "dim.png");
+        eng::SpriteFrameCache::getInstance()->addSpriteFrame(
+            eng::SpriteFrame::create(sheet, Rect(0, 0, 8, 8)), "dim.png");
     }
 
     void TearDown() override {
@@ -81,7 +81,8 @@ TEST_F(InsideCoverDraw, TheRectangleIsCoveredInThePicturesColourSaveTheRoundHole
         double pixels = 0;
         const eng::Image image = draw(cover, &pixels);
         EXPECT_NEAR(pixels, kSide * kSide - kPi * c.shownRadius * c.shownRadius, 12.0) << c.what;
-        for (const Vec2& p : {Vec2(1, 1), Vec2(62, 1), Vec2(1, 62), Vec2(62, 62), Vec2(32, 62), Vec2(62, 32)}) {
+        for (const Vec2& p :
+             {Vec2(1, 1), Vec2(62, 1), Vec2(1, 62), Vec2(62, 62), Vec2(32, 62), Vec2(62, 32)}) {
             EXPECT_TRUE(near(at(image, p.x, p.y), kDim)) << c.what << " at " << p.x << "," << p.y;
         }
         if (c.shownRadius > 0) {

@@ -1,6 +1,5 @@
-#include "ContentTestEnv.h"
-
 #include "../../support/Finger.h"
+#include "ContentTestEnv.h"
 #include "Entity/MonsterList.h"
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MonsterWidget.h"
@@ -92,8 +91,9 @@ TEST_F(InsideFormTest, TheSyringeAnchorsOnTheHeartAndItsSecondTouchCuresIt) {
     ASSERT_NE(form, nullptr);
     // A tool checks its reach where it stands before it follows the finger: the finger rests on
     // the ailment for one more move.
-    play("press InsideForm/Panel_prop/Image_zhusheqi\nmove InsideForm/Monster_8_1@35.36,35.36\n"
-         "move InsideForm/Monster_8_1@35.36,35.36\nrelease\nwait 1");
+    play(
+        "press InsideForm/Panel_prop/Image_zhusheqi\nmove InsideForm/Monster_8_1@35.36,35.36\n"
+        "move InsideForm/Monster_8_1@35.36,35.36\nrelease\nwait 1");
     EXPECT_EQ(form->getTargetPhase(), InsideForm::TARGET_TRIGGER);
     EXPECT_EQ(form->getItem(8).getState(), ITEM_STATE_ANCHORED);
     play("tap !InsideForm/Panel_prop/Image_zhusheqi\nwait until gone InsideForm/Monster_8_1 5");
@@ -130,8 +130,9 @@ TEST_F(InsideFormTest, TheRecordOpensByItselfOnceWhenEveryToolIsUsedAndTheNoteBu
     ASSERT_NE(record, nullptr);
     // Every tool's tick shows on the note button.
     for (int n = 1; n <= 5; ++n) {
-        EXPECT_TRUE(eng::Widget::seekByName(eng::Widget::seekByName(form, "Image_note"), "Image_" + std::to_string(n))
-                        ->isVisible());
+        EXPECT_TRUE(
+            eng::Widget::seekByName(eng::Widget::seekByName(form, "Image_note"), "Image_" + std::to_string(n))
+                ->isVisible());
     }
     record->removeFromParentAndCleanup(true);
     advance(1.0f);
@@ -180,7 +181,8 @@ TEST_F(InsideFormTest, FinishingShowsTheNextButtonOnceAndLeavingRestartsTheTreat
     EXPECT_EQ(recorder->callsOf("playEffect").size(), 1u);  // the finishing sound, once
     play("tap InsideForm/Button_next");
     EXPECT_EQ(liveForm(), nullptr);
-    EXPECT_EQ(order, (std::vector<std::string>{NotifyName::setScheduleforLoadingBar, NotifyName::OnNextButtonClicked}));
+    EXPECT_EQ(order, (std::vector<std::string>{NotifyName::setScheduleforLoadingBar,
+                                               NotifyName::OnNextButtonClicked}));
 }
 
 TEST_F(InsideFormTest, ASecondFingerOnAnotherToolWaitsUntilTheFirstLetsGo) {
@@ -194,7 +196,8 @@ TEST_F(InsideFormTest, ASecondFingerOnAnotherToolWaitsUntilTheFirstLetsGo) {
         testsupport::touch(phase, p, id);
         step();
     };
-    const Vec2 sprayAt = eng::testing::Driver::touchPoint(spray), pumpAt = eng::testing::Driver::touchPoint(pump);
+    const Vec2 sprayAt = eng::testing::Driver::touchPoint(spray),
+               pumpAt = eng::testing::Driver::touchPoint(pump);
     finger(Touch::Down, 0, sprayAt);
     finger(Touch::Down, 1, pumpAt);
     finger(Touch::Move, 1, pumpAt + Vec2(0, 200));

@@ -1,11 +1,10 @@
-#include "ContentTestEnv.h"
-
 #include <gmock/gmock.h>
 
+#include "Common/SoundMapping.h"
+#include "ContentTestEnv.h"
 #include "GUI/Game/MenuControl.h"
 #include "Scene/HomeScene.h"
 #include "Scene/SelectRoleScene.h"
-#include "Common/SoundMapping.h"
 #include "ui/Text.h"
 
 namespace {
@@ -75,7 +74,8 @@ TEST_F(MenuControlTest, AClosedMenuShowsTheOpenButtonAndTheSoundButtonInUse) {
         const float openY = button("Button_open")->getPositionY();
         EXPECT_FLOAT_EQ(openY, 865 * 1.5f);
         EXPECT_FLOAT_EQ(button("Button_home")->getPositionY(), openY);
-        EXPECT_FLOAT_EQ(button("Button_next")->getPositionY(), openY - button("Button_next")->getContentSize().height);
+        EXPECT_FLOAT_EQ(button("Button_next")->getPositionY(),
+                        openY - button("Button_next")->getContentSize().height);
         EXPECT_FALSE(menu->isMenuOpen);
         EXPECT_TRUE(menu->getCanClick());
     }
@@ -138,7 +138,8 @@ TEST_F(MenuControlTest, HomeAsksOnceAndNoLetsItAskAgain) {
     askHome();
     Form* box = openBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(eng::Widget::seekByName<eng::Text>(box, "Label_text")->getString(), getMessageStringID("Item3"));
+    EXPECT_EQ(eng::Widget::seekByName<eng::Text>(box, "Label_text")->getString(),
+              getMessageStringID("Item3"));
     EXPECT_TRUE(player()->getIsPopAd());
     tap(button("Button_home"));  // the box covers the screen, and the menu would not ask twice
     EXPECT_EQ(openBox(), box);
@@ -168,7 +169,8 @@ TEST_F(MenuControlTest, TheBackKeyClosesTheHomeBoxAndTheHomeButtonStillWorks) {
     step();
     EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_HOME);
     EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
-    EXPECT_THAT(recorder->currentMusic(), ::testing::EndsWith(SoundMapping::getSoundPath(RES_SOUND_ID_MUSIC_MIAN)));
+    EXPECT_THAT(recorder->currentMusic(),
+                ::testing::EndsWith(SoundMapping::getSoundPath(RES_SOUND_ID_MUSIC_MIAN)));
 }
 
 TEST_F(MenuControlTest, TheMusicButtonsSwapAndFollowTheSwitchWithoutAClick) {

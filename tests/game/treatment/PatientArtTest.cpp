@@ -1,5 +1,4 @@
 #include "ContentTestEnv.h"
-
 #include "GUI/Game/PlayerControl.h"
 #include "anim/Armature.h"
 #include "anim/Bone.h"
@@ -32,7 +31,8 @@ protected:
 // into a movement a child sees, and keep the pupils inside the whites at the longest drag.
 TEST_F(PatientArtTest, APupilFollowsADragVisiblyAndStaysInItsEye) {
     installView(640, 960);
-    eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(640, 960, eng::ResolutionPolicy::ExactFit);
+    eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(640, 960,
+                                                                           eng::ResolutionPolicy::ExactFit);
     for (int role = 0; role < EGameRoleType_Count; ++role) {
         SCOPED_TRACE("role " + std::to_string(role));
         PlayerControl* patient = addPatient(role);

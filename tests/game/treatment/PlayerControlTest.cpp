@@ -1,5 +1,4 @@
 #include "ContentTestEnv.h"
-
 #include "GUI/Game/PlayerControl.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
@@ -48,7 +47,8 @@ TEST_F(PlayerControlTest, EveryRoleMakesAPatientWithItsEyeballsAndPictures) {
         EXPECT_EQ(patient->getName(), "PlayerControl");
         EXPECT_NE(patient->getArmature()->getBone("Layer_eyeball_left"), nullptr);
         EXPECT_NE(patient->getArmature()->getBone("Layer_eyeball_right"), nullptr);
-        for (const char* name : {"Image_clothes", "Image_clothes_yin", "Image_underwear", "Image_underwear_yin"}) {
+        for (const char* name :
+             {"Image_clothes", "Image_clothes_yin", "Image_underwear", "Image_underwear_yin"}) {
             auto* picture = eng::Widget::seekByName<eng::ImageView>(patient, name);
             ASSERT_NE(picture, nullptr) << name;
             EXPECT_NE(picture->getPicture(), nullptr) << name;
@@ -164,8 +164,8 @@ TEST_F(PlayerControlTest, TheEyesFollowADragInDesignUnitsOnEveryScreen) {
          }) {
         SCOPED_TRACE(std::to_string(c.frameW) + " offset " + std::to_string(c.offset.x));
         installView(c.frameW, c.frameH);
-        eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(c.designW, c.designH,
-                                                                                eng::ResolutionPolicy::ExactFit);
+        eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
+            c.designW, c.designH, eng::ResolutionPolicy::ExactFit);
         PlayerControl* patient = addPatient();
         ASSERT_NE(patient, nullptr);
         patient->moveRoleEye(c.offset);
@@ -179,7 +179,8 @@ TEST_F(PlayerControlTest, TheEyesFollowADragInDesignUnitsOnEveryScreen) {
 
 TEST_F(PlayerControlTest, ABusyPatientKeepsItsEyesWhereTheyAre) {
     installView(960, 1280);
-    eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(960, 1280, eng::ResolutionPolicy::ExactFit);
+    eng::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(960, 1280,
+                                                                           eng::ResolutionPolicy::ExactFit);
     PlayerControl* patient = addPatient();
     ASSERT_NE(patient, nullptr);
     patient->moveRoleEye({320, 0});

@@ -37,10 +37,12 @@ protected:
                 p[2] = p[3] = static_cast<uint8_t>(cover * 255);
             }
         }
-        eng::Texture2D* sheet = eng::Texture2D::createWithImage(eng::Image(3 * kSide, kSide, std::move(px), true));
+        eng::Texture2D* sheet =
+            eng::Texture2D::createWithImage(eng::Image(3 * kSide, kSide, std::move(px), true));
         for (int i : {1, 2}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-                eng::SpriteFrame::create(sheet, eng::Rect(i * kSide, 0, kSide, kSide)), i == 1 ? "disc.png" : "ring.png");
+                eng::SpriteFrame::create(sheet, eng::Rect(i * kSide, 0, kSide, kSide)),
+                i == 1 ? "disc.png" : "ring.png");
         }
     }
 
@@ -89,7 +91,8 @@ TEST_F(RoundPictureDraw, RingsLookLikeThePictureWholeForFewerPixels) {
         EXPECT_LT(pixels, c.most) << c.what;
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
-                ASSERT_TRUE(eng::test::near(eng::test::rgbaAt(shown, x, y), eng::test::rgbaAt(expected, x, y), 1))
+                ASSERT_TRUE(
+                    eng::test::near(eng::test::rgbaAt(shown, x, y), eng::test::rgbaAt(expected, x, y), 1))
                     << c.what << " at " << x << "," << y;
             }
         }

@@ -1,5 +1,4 @@
 #include "WidgetsTestEnv.h"
-
 #include "render/SpriteFrameCache.h"
 
 using eng::Vec2;
