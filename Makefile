@@ -1,5 +1,5 @@
 # The front door: thin targets over the CMake presets.
-.PHONY: all deps configure build test run bench asan fuzz monkey shots clean web run-web test-web bench-web
+.PHONY: all deps configure build test run bench asan fuzz monkey shots clean web run-web test-web bench-web format
 
 JOBS ?= $(shell nproc)
 
@@ -58,6 +58,10 @@ test-web: web build
 
 bench-web: web build
 	@node bench/web/web_vs_native.mjs build-web/site build
+
+# Formats every C++ file with .clang-format (CI checks with scripts/format.sh).
+format: deps
+	@bash scripts/format.sh --fix
 
 clean:
 	rm -rf build build-asan build-fuzz build-web
