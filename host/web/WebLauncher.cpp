@@ -30,16 +30,15 @@ constexpr const char* kCanvas = "#canvas";
 // much only, so animations do not jump.
 constexpr float kMaxFrameTime = 1.0f / 15.0f;
 
+// The bodies of the two functions below are JavaScript, left unformatted.
+// clang-format off
 // The settings reached the in-memory file system: the page saves them to IndexedDB.
-EM_JS(void, saveDataFolder, (), {
-    if (Module.pomerleSave)
-        Module.pomerleSave();
-});
+EM_JS(void, saveDataFolder, (), { if (Module.pomerleSave) Module.pomerleSave(); });
 
 EM_JS(void, tellScriptEnded, (int passed, const char* message), {
-    if (Module.pomerleScriptEnded)
-        Module.pomerleScriptEnded(passed != = 0, UTF8ToString(message));
+    if (Module.pomerleScriptEnded) Module.pomerleScriptEnded(passed !== 0, UTF8ToString(message));
 });
+// clang-format on
 
 }  // namespace
 
