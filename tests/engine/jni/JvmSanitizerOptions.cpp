@@ -5,7 +5,8 @@
 // until the process ends (with the native memory its heap objects hold and the
 // loader's bookkeeping for the libraries it opens), and per-thread caches that
 // only TLS points to, and what the dynamic loader keeps of a library that was opened and closed
-// again (the sound mixer's decoders).
+// again (the sound mixer's decoders), and the glyph caches of the VM's font rasteriser (the
+// grown-ups' gate draws its text through it).
 // Compiled into every test binary that starts a VM.
 
 extern "C" {
@@ -25,6 +26,8 @@ const char* __lsan_default_suppressions() {
            "leak:<unknown module>\n"
            "leak:add_to_global_resize\n"
            "leak:_dl_map_object_deps\n"
+           "leak:add_name_to_object\n"
+           "leak:libfontmanager.so\n"
            "leak:libglib-2.0.so\n";
 }
 }
