@@ -12,7 +12,10 @@
 #include <string>
 
 #include "Scene/AppDelegate.h"
+#include "audio/AudioEngine.h"
+#include "audio/SdlMixerAudioBackend.h"
 #include "core/FileUtils.h"
+#include "testing/AudioTap.h"
 
 namespace benchgame {
 
@@ -55,6 +58,14 @@ inline bool launchOrSkip(std::unique_ptr<AppDelegate>& app, benchmark::State& st
     state.SkipWithError("the game does not start headless (no GL context?)");
     shutdown(app);
     return false;
+}
+
+// launchOrSkip, with the sounds played through the mixer as the program plays them and written
+// down for a journey's checks.
+inline bool launchHearingSounds(std::unique_ptr<AppDelegate>& app, benchmark::State& state) {
+    eng::AudioEngine::getInstance()->setBackend(
+        std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
+    return launchOrSkip(app, state);
 }
 
 }  // namespace benchgame

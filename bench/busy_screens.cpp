@@ -31,15 +31,12 @@
 #include "GameRun.h"
 #include "ScriptCommands.h"
 #include "anim/Armature.h"
-#include "audio/AudioEngine.h"
-#include "audio/SdlMixerAudioBackend.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "particles/ParticleSystem.h"
 #include "render/GLRenderBackend.h"
 #include "render/Texture2D.h"
-#include "testing/AudioTap.h"
 #include "testing/Driver.h"
 
 namespace {
@@ -251,10 +248,7 @@ void BM_ScreenChanges(benchmark::State& state) {
     Samples all, changes, returns;
     for (auto _ : state) {
         auto app = makeGame(data);
-        // The journey's checks hear the sounds as the program plays them.
-        eng::AudioEngine::getInstance()->setBackend(
-            std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
-        if (!launchOrSkip(app, state))
+        if (!launchHearingSounds(app, state))
             return;
         eng::testing::Driver driver;
         driver.setFrameFunction([&](float dt) {

@@ -23,11 +23,8 @@
 #include "GameRun.h"
 #include "Platform/JavaHost.h"
 #include "ScriptCommands.h"
-#include "audio/AudioEngine.h"
-#include "audio/SdlMixerAudioBackend.h"
 #include "jni/HostCallLog.h"
 #include "render/GLProgram.h"
-#include "testing/AudioTap.h"
 #include "testing/Driver.h"
 
 namespace {
@@ -67,11 +64,7 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
         afterPatient.clear();
         heapAfterPatient.clear();
         auto app = makeGame(data);
-        // The sounds are played through the mixer as the program plays them, and written down
-        // for the journey's checks.
-        eng::AudioEngine::getInstance()->setBackend(
-            std::make_unique<eng::testing::AudioTap>(std::make_unique<eng::SdlMixerAudioBackend>()));
-        if (!launchOrSkip(app, state))
+        if (!launchHearingSounds(app, state))
             return;
         eng::testing::Driver driver;
         driver.setFrameFunction([&app](float dt) { return app->step(dt); });
