@@ -431,7 +431,8 @@ void BM_SpritesEngineVsPeers(benchmark::State& state) {
         state.counters[std::string(names[peer]) + "_frame_ms"] = peerMs;
         state.counters[std::string(names[peer]) + "_cpu_ms"] = medianMs(theirs.cpu);
         state.counters[std::string("ratio_") + names[peer]] = peerMs / engineMs;
-        if (count == kRatioSprites)
+        // The one-moving case stays in its counters: the mostly still line is one in ten.
+        if (count == kRatioSprites && (moving == 1 || moving == 10))
             g_ratios[peer][moving == 1 ? 0 : 1] = peerMs / engineMs;
     }
 }

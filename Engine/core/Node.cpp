@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "core/Action.h"
 #include "core/ActionManager.h"
@@ -107,6 +108,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child, int z) {
     markChanged();
+    forgetNotedChildren();
     child->localZOrder_ = z;
     child->orderOfArrival_ = nextOrderOfArrival();
     // The newest arrival goes behind every sibling with the same or a lower z.
@@ -171,6 +173,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     }
     children_.erase(it);
     markChanged();
+    forgetNotedChildren();
     child->parent_ = nullptr;
     child->updateDisplayedOpacity(255);
     child->updateDisplayedColor(Color3B::WHITE);
@@ -239,9 +242,29 @@ void Node::markTransformDirty() {
 void Node::markChanged() {
     // A node stamped now has its ancestors stamped now too: the walk up ends at the first one.
     const uint32_t now = KeptDrawing::stamp();
-    for (Node* node = this; node && node->changedAt_ != now; node = node->parent_) {
+    ownChangedAt_ = now;
+    for (Node* node = this; node->changedAt_ != now; node = node->parent_) {
         node->changedAt_ = now;
+        if (!node->parent_)
+            return;
+        node->parent_->noteChangedChild(node);
     }
+}
+
+void Node::noteChangedChild(Node* child) {
+    if (toVisitAll_)
+        return;
+    // More entries than children: a walk of every child costs less than sorting them.
+    if (toVisit_.size() >= children_.size()) {
+        toVisitAll_ = true;
+        return;
+    }
+    toVisit_.push_back(child);
+}
+
+void Node::forgetNotedChildren() {
+    toVisit_.clear();
+    toVisitAll_ = true;
 }
 
 bool Node::isReplayable() const {
@@ -525,17 +548,17 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         return;
     }
     KeptDrawing* kept = renderer ? KeptDrawing::building() : nullptr;
-    // The parent's last walk counts when the parent stood intact: it drew (or replayed) this node then,
-    // and nothing was drawn over it since.
-    const uint32_t parentWalk = parent_ && (parentFlags & FLAGS_KEPT_INTACT) ? parent_->keptWalk_ : 0;
+    // The parent's last layout counts when the parent stood intact: it drew (or replayed) this node
+    // then, and nothing was drawn over it since.
+    const uint32_t parentWalk = parent_ && (parentFlags & FLAGS_KEPT_INTACT) ? parent_->keptLaid_ : 0;
     if (kept && canReplay(*kept, parentTransform, parentFlags, parentWalk) &&
         kept->replay(keptFrom_, keptTo_)) {
         keptFrame_ = kept->frame();
         return;
     }
     const DrawMark from = kept ? kept->mark() : DrawMark{};
-    // This node's last walk, for its children, when what it drew then is still in place.
-    const uint32_t walk = kept && keptIntact(*kept, parentWalk) ? keptWalk_ : 0;
+    // This node's last layout, for its children, when what it drew then is still in place.
+    const uint32_t walk = kept && keptIntact(*kept, parentWalk) ? keptLaid_ : 0;
     uint32_t flags = parentFlags & ~FLAGS_KEPT_INTACT;
     if (walk != 0) {
         flags |= FLAGS_KEPT_INTACT;
@@ -554,20 +577,105 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     transformUpdated_ = false;
     contentSizeDirty_ = false;
     bool replayable = true;  // every visible child can replay what it drew
+    bool laid = true;        // every child was walked or replayed on its own
     if (children_.empty()) {
         draw(renderer, modelViewTransform_, flags);
+    } else if (walk != 0 && !(flags & FLAGS_TRANSFORM_DIRTY) && !toVisitAll_ && ownChangedAt_ < keptLaid_ &&
+               toVisit_.size() * 4 < children_.size() && isReplayable()) {
+        // Still in place, and drawing what it drew, with few children changed: only those are looked at.
+        const std::size_t noted = toVisit_.size();
+        visitNotedChildren(renderer, *kept, flags, walk, replayable);
+        // The entries noted before the walk are handled; those noted meanwhile stay for the next one.
+        if (!toVisitAll_) {
+            toVisit_.erase(toVisit_.begin(), toVisit_.begin() + static_cast<std::ptrdiff_t>(noted));
+        }
+        laid = false;
     } else {
-        const std::size_t behind = visitChildren(renderer, kept, 0, true, flags, walk, replayable);
-        draw(renderer, modelViewTransform_, flags);
-        visitChildren(renderer, kept, behind, false, flags, walk, replayable);
+        if (kept) {
+            toVisit_.clear();
+            toVisitAll_ = false;
+        }
+        walkChildren(renderer, kept, 0, false, flags, walk, replayable);
     }
     if (kept) {
         keptFrom_ = from;
         keptTo_ = kept->mark();
         keptFrame_ = kept->frame();
         keptWalk_ = kept->frame();
+        if (laid) {
+            keptLaid_ = kept->frame();
+        }
         keptReplayable_ = replayable && isReplayable();
     }
+}
+
+void Node::walkChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool ownDrawn, uint32_t flags,
+                        uint32_t walk, bool& replayable) {
+    if (!ownDrawn) {
+        i = visitChildren(renderer, kept, i, true, flags, walk, replayable);
+        draw(renderer, modelViewTransform_, flags);
+    }
+    visitChildren(renderer, kept, i, false, flags, walk, replayable);
+}
+
+void Node::visitNotedChildren(Renderer* renderer, KeptDrawing& kept, uint32_t flags, uint32_t walk,
+                              bool& replayable) {
+    const auto drawOrder = [](const Node* a, const Node* b) {
+        return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
+                                                  : a->orderOfArrival_ < b->orderOfArrival_;
+    };
+    const std::size_t noted = toVisit_.size();
+    if (!std::is_sorted(toVisit_.begin(), toVisit_.end(), drawOrder)) {
+        std::sort(toVisit_.begin(), toVisit_.end(), drawOrder);
+    }
+    // Everything up to the last child visited is in the list (this node's own drawing too once that
+    // child is in front of it); from `cursor` on stands what was laid out before.
+    DrawMark cursor = keptFrom_;
+    const Node* last = nullptr;
+    int lastZ = 0;
+    unsigned int lastArrival = 0;
+    bool inPlace = true;
+    for (std::size_t k = 0; k < noted && inPlace; ++k) {
+        if (toVisitAll_) {
+            break;  // a visit added or took out a child: the notes are gone
+        }
+        Node* child = toVisit_[k];
+        if (child == last) {
+            continue;  // noted twice
+        }
+        // Not drawn when the children were laid out (hidden then), it has nothing in the list; shown,
+        // it moves what follows.
+        const bool laidOut = child->keptFrame_ >= walk;
+        if (!laidOut && !child->visible_) {
+            continue;
+        }
+        if (!laidOut || (!(child->keptFrom_ == cursor) && !kept.replay(cursor, child->keptFrom_))) {
+            inPlace = false;
+            break;
+        }
+        const DrawMark after = child->keptTo_;
+        last = child;
+        lastZ = child->localZOrder_;
+        lastArrival = child->orderOfArrival_;
+        visitChild(child, renderer, flags, replayable);
+        // What follows stands where it was only when the child drew just as much in the same place.
+        inPlace = kept.mark() == after;
+        cursor = after;
+    }
+    if (inPlace && !toVisitAll_ && (cursor == keptTo_ || kept.replay(cursor, keptTo_))) {
+        return;
+    }
+    // The rest is walked, from the child after the last one visited (which a visit may have taken out).
+    std::size_t i = 0;
+    if (last) {
+        const auto before = [](const std::pair<int, unsigned int>& key, const Node* n) {
+            return key.first != n->localZOrder_ ? key.first < n->localZOrder_ : key.second < n->orderOfArrival_;
+        };
+        i = static_cast<std::size_t>(
+            std::upper_bound(children_.begin(), children_.end(), std::make_pair(lastZ, lastArrival), before) -
+            children_.begin());
+    }
+    walkChildren(renderer, &kept, i, last && lastZ >= 0, flags, walk, replayable);
 }
 
 std::size_t Node::visitChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool behind,
@@ -590,8 +698,7 @@ std::size_t Node::visitChildren(Renderer* renderer, KeptDrawing* kept, std::size
         }
         replayChildren(renderer, kept, first, i, runFrom, runTo, flags, replayable);
         first = i + 1;
-        child->visit(renderer, modelViewTransform_, flags);
-        replayable = replayable && (child->keptReplayable_ || !child->visible_);
+        visitChild(child, renderer, flags, replayable);
     }
     replayChildren(renderer, kept, first, i, runFrom, runTo, flags, replayable);
     return i;
@@ -608,9 +715,22 @@ void Node::replayChildren(Renderer* renderer, KeptDrawing* kept, std::size_t fir
     }
     // Not where the list stood then: they are walked, each trying on its own.
     for (std::size_t i = first; i < end && i < children_.size(); ++i) {
-        Node* child = children_[i];
-        child->visit(renderer, modelViewTransform_, flags);
-        replayable = replayable && (child->keptReplayable_ || !child->visible_);
+        visitChild(children_[i], renderer, flags, replayable);
+    }
+}
+
+void Node::visitChild(Node* child, Renderer* renderer, uint32_t flags, bool& replayable) {
+    child->visit(renderer, modelViewTransform_, flags);
+    if (child->visible_) {
+        replayable = replayable && child->keptReplayable_;
+    } else {
+        child->keptFrame_ = 0;  // what it drew is gone from the list
+    }
+    // The next walk visits it again when it changed in this frame (perhaps after it drew), or when it
+    // is walked every frame.
+    const KeptDrawing* kept = renderer ? KeptDrawing::building() : nullptr;
+    if (kept && (child->changedAt_ >= kept->frame() || (child->visible_ && !child->keptReplayable_))) {
+        toVisit_.push_back(child);
     }
 }
 

@@ -238,7 +238,8 @@ protected:
     // say so for themselves alone: a subclass (which may draw more) answers false unless it says so too.
     virtual bool isReplayable() const;
     // Whether what this node drew is still in the kept list as the previous frame left it. `parentWalk`
-    // is the frame of the parent's last walk, when the parent's own drawing stood intact (else 0).
+    // is the frame the parent last laid its children's drawings out in, when the parent's own drawing
+    // stood intact (else 0).
     bool keptIntact(const KeptDrawing& kept, uint32_t parentWalk) const {
         return keptFrame_ != 0 &&
                (keptFrame_ == kept.previousFrame() || (parentWalk != 0 && keptFrame_ >= parentWalk));
@@ -257,6 +258,21 @@ protected:
     // Replays what children [first, end) drew from `from` to `to`, or walks them when that fails.
     void replayChildren(Renderer* renderer, KeptDrawing* kept, std::size_t first, std::size_t end,
                         const DrawMark& from, const DrawMark& to, uint32_t flags, bool& replayable);
+    // Draws this node and its children with every child walked or replayed on its own (the children
+    // before index `i` and, when `ownDrawn`, this node's own drawing are in the list already).
+    void walkChildren(Renderer* renderer, KeptDrawing* kept, std::size_t i, bool ownDrawn, uint32_t flags,
+                      uint32_t walk, bool& replayable);
+    // Visits a child of this node's walk, and notes it for the next walk when that must visit it too.
+    void visitChild(Node* child, Renderer* renderer, uint32_t flags, bool& replayable);
+    // Visits only the children noted in toVisit_ and replays the stretches of the kept list between
+    // them, when this node itself and its children's order did not change since it laid them out.
+    // Where the list does not stand as laid out, it walks the rest (walkChildren).
+    void visitNotedChildren(Renderer* renderer, KeptDrawing& kept, uint32_t flags, uint32_t walk,
+                            bool& replayable);
+    // A child was stamped changed: it is visited by this node's next walk.
+    void noteChangedChild(Node* child);
+    // The children's order changed (or a child left): every child is looked at by the next walk.
+    void forgetNotedChildren();
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int z);
     // The children, each retained, for walks whose callbacks may change the hierarchy.
@@ -298,16 +314,24 @@ protected:
     // that may have made it stale without this node's knowledge.
     const Mat4* visitedUnder_ = nullptr;
 
-    // Kept drawing: the stamp of the last change to this node or below it; the kept frame its drawing
-    // was last made or replayed in (by its own visit or its parent's walk; a replay of an ancestor
-    // leaves it as it is), the frame of its last walk, where that walk's drawing stands in the list,
-    // and whether it can replay at all.
+    // Kept drawing: the stamp of the last change to this node or below it, and to this node itself;
+    // the kept frame its drawing was last made or replayed in (by its own visit or its parent's walk;
+    // a replay of an ancestor leaves it as it is), the frame of its last walk and of its last walk
+    // that laid every child's drawing out anew (a walk of the noted children only leaves the others
+    // in place), where its drawing stands in the list, and whether it can replay at all.
     uint32_t changedAt_ = 0;
+    uint32_t ownChangedAt_ = 0;
     uint32_t keptFrame_ = 0;
     uint32_t keptWalk_ = 0;
+    uint32_t keptLaid_ = 0;
     bool keptReplayable_ = false;
+    // toVisit_ holds too many entries to be worth sorting, or the children moved: a full walk next.
+    bool toVisitAll_ = true;
     DrawMark keptFrom_;
     DrawMark keptTo_;
+    // The children the next walk must visit (in no order, some perhaps twice): those stamped since
+    // this node's last walk into the kept list, and those the walk before noted.
+    std::vector<Node*> toVisit_;
 
     bool running_ = false;
 };
