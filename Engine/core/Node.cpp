@@ -414,13 +414,15 @@ void Node::updateNodeToParentTransform() const {
         if (ignoreAnchorPointForPosition_) {
             origin += anchorPointInPoints_;
         }
-        float c = 1.0f;
-        float s = 0.0f;
-        if (rotation_ != 0.0f) {
+        // A node that moves without turning keeps the sine and cosine of its angle.
+        if (rotation_ != turnedBy_) {
             const float radians = rotation_ * 3.14159265358979f / 180.0f;
-            c = std::cos(radians);
-            s = std::sin(radians);
+            turnCos_ = rotation_ != 0.0f ? std::cos(radians) : 1.0f;
+            turnSin_ = rotation_ != 0.0f ? std::sin(radians) : 0.0f;
+            turnedBy_ = rotation_;
         }
+        const float c = turnCos_;
+        const float s = turnSin_;
         const float a = scaleX_ * c;
         const float b = -scaleX_ * s;
         const float cc = scaleY_ * s;

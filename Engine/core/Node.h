@@ -307,6 +307,10 @@ protected:
     // Recomputes transform_ from position, rotation, scale and anchor.
     void updateNodeToParentTransform() const;
     mutable bool transformDirty_ = true;
+    // The rotation the sine and cosine were taken of.
+    mutable float turnedBy_ = 0.0f;
+    mutable float turnCos_ = 1.0f;
+    mutable float turnSin_ = 0.0f;
     bool transformUpdated_ = true;
     bool contentSizeDirty_ = true;
     Mat4 modelViewTransform_;

@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -128,7 +129,9 @@ public:
         if (size_ + count > capacity_)
             grow(size_ + count);
         T* at = data_.get() + size_;
+        writtenFrom_ = std::min(writtenFrom_, size_);
         size_ += count;
+        writtenTo_ = std::max(writtenTo_, size_);
         return at;
     }
     void push_back(T value) { *append(1) = value; }
@@ -143,11 +146,32 @@ public:
     // Takes the kept elements up to `size` as written again.
     void takeUp(std::size_t size) { size_ = size; }
 
+    // Puts the elements into the bound GL buffer `target`. `inPlace`: the buffer holds this array as
+    // it was last uploaded, so only what was written since goes, when that is a small part.
+    void upload(GLenum target, bool inPlace) {
+        const std::size_t written = writtenTo_ > writtenFrom_ ? writtenTo_ - writtenFrom_ : 0;
+        if (inPlace && size_ == uploaded_ && written * 4 <= size_) {
+            if (written > 0) {
+                glBufferSubData(target, static_cast<GLintptr>(writtenFrom_ * sizeof(T)),
+                                static_cast<GLsizeiptr>(written * sizeof(T)), data_.get() + writtenFrom_);
+            }
+        } else if (size_ > 0) {
+            glBufferData(target, static_cast<GLsizeiptr>(size_ * sizeof(T)), data_.get(), GL_STREAM_DRAW);
+        }
+        uploaded_ = size_;
+        writtenFrom_ = SIZE_MAX;
+        writtenTo_ = 0;
+    }
+
 private:
     void grow(std::size_t needed);
 
     std::unique_ptr<T[]> data_;
     std::size_t size_ = 0;
+    // Written since the last upload: [writtenFrom_, writtenTo_); and the size then.
+    std::size_t writtenFrom_ = SIZE_MAX;
+    std::size_t writtenTo_ = 0;
+    std::size_t uploaded_ = 0;
     std::size_t kept_ = 0;  // elements of the last frame still in place beyond size_
     std::size_t capacity_ = 0;
 };
@@ -189,6 +213,8 @@ struct Renderer::CommandList {
 Renderer::Renderer() {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &keptVertexBuffer_);
+    glGenBuffers(1, &keptIndexBuffer_);
     // Most of what is drawn is quads: their indices are always the same and live on the GPU.
     std::vector<uint16_t> quadIndices(kMaxBatchQuads * 6);
     for (std::size_t i = 0; i < quadIndices.size(); ++i) quadIndices[i] = quadIndex(i);
@@ -209,6 +235,8 @@ Renderer::~Renderer() {
         setBuilding(nullptr);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &keptVertexBuffer_);
+    glDeleteBuffers(1, &keptIndexBuffer_);
     glDeleteBuffers(1, &quadIndexBuffer_);
     if (g_active == this)
         g_active = nullptr;
@@ -479,15 +507,15 @@ void Renderer::flush(CommandList& list) {
     if (list.commands.empty())
         return;
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(RenderVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    if (!list.indices.empty()) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint16_t)),
-                     list.indices.data(), GL_STREAM_DRAW);
-    }
-    uint32_t boundIndices = indexBuffer_;
+    // The kept list has buffers of its own, which keep what it drew from one frame to the next.
+    const bool kept = &list == kept_;
+    const uint32_t vertexBuffer = kept ? keptVertexBuffer_ : vertexBuffer_;
+    const uint32_t indexBuffer = kept ? keptIndexBuffer_ : indexBuffer_;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    list.vertices.upload(GL_ARRAY_BUFFER, kept);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    list.indices.upload(GL_ELEMENT_ARRAY_BUFFER, kept);
+    uint32_t boundIndices = indexBuffer;
     glEnableVertexAttribArray(GLProgram::kAttribPosition);
     glEnableVertexAttribArray(GLProgram::kAttribColor);
     glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
@@ -509,9 +537,9 @@ void Renderer::flush(CommandList& list) {
                 detail::resetStateCache();
                 glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
                 glViewport(t.viewportX, t.viewportY, t.viewportWidth, t.viewportHeight);
-                glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-                boundIndices = indexBuffer_;
+                glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+                boundIndices = indexBuffer;
                 applied = nullptr;
                 continue;
             case Command::Kind::Draw:
@@ -537,10 +565,10 @@ void Renderer::flush(CommandList& list) {
                               base + offsetof(RenderVertex, color));
         glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                               base + offsetof(RenderVertex, u));
-        const uint32_t indexBuffer = c.quads ? quadIndexBuffer_ : indexBuffer_;
-        if (indexBuffer != boundIndices) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-            boundIndices = indexBuffer;
+        const uint32_t indices = c.quads ? quadIndexBuffer_ : indexBuffer;
+        if (indices != boundIndices) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+            boundIndices = indices;
         }
         const std::size_t firstIndex = c.quads ? 0 : c.indexStart;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,

@@ -129,6 +129,8 @@ private:
     Stats stats_;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
+    uint32_t keptVertexBuffer_ = 0;
+    uint32_t keptIndexBuffer_ = 0;
     uint32_t quadIndexBuffer_ = 0;  // the indices of kMaxBatchQuads quads, for batches of quads only
 };
 

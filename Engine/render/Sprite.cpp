@@ -304,10 +304,9 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
                         static_cast<uint8_t>(displayedColor_.b * opacity / 255), opacity);
     for (int i = 0; i < 4; ++i) {
         worldQuad_[i] = quad_[i];
-        transform.transformPoint(quad_[i].x, quad_[i].y, &worldQuad_[i].x, &worldQuad_[i].y);
         worldQuad_[i].color = color;
     }
-    worldKey_ = transform.toAffine();
+    placeWorldQuad(transform);
     worldColor_ = displayedColor_;
     worldOpacity_ = opacity;
     // A fully covering picture drawn as it is needs no blending: the cheapest pixels there are.
@@ -315,6 +314,27 @@ void Sprite::updateWorldQuad(const Mat4& transform) {
                         blend_ == BlendFunc::ALPHA_PREMULTIPLIED && isFrameDisplayed(frame_);
     worldBlend_ = opaque ? BlendFunc::DISABLE : blend_;
     worldQuadValid_ = true;
+}
+
+void Sprite::placeWorldQuad(const Mat4& transform) {
+    // The quad is a rectangle in node space: its corners share their x and y, so each product of the
+    // transform with a coordinate is made once (and the sums are those of Mat4::transformPoint).
+    const float* m = transform.m;
+    const float left = quad_[0].x;
+    const float right = quad_[1].x;
+    const float bottom = quad_[0].y;
+    const float top = quad_[2].y;
+    const float xLeft = m[0] * left, xRight = m[0] * right, yLeft = m[1] * left, yRight = m[1] * right;
+    const float xBottom = m[4] * bottom, xTop = m[4] * top, yBottom = m[5] * bottom, yTop = m[5] * top;
+    worldQuad_[0].x = xLeft + xBottom + m[12];
+    worldQuad_[0].y = yLeft + yBottom + m[13];
+    worldQuad_[1].x = xRight + xBottom + m[12];
+    worldQuad_[1].y = yRight + yBottom + m[13];
+    worldQuad_[2].x = xLeft + xTop + m[12];
+    worldQuad_[2].y = yLeft + yTop + m[13];
+    worldQuad_[3].x = xRight + xTop + m[12];
+    worldQuad_[3].y = yRight + yTop + m[13];
+    worldKey_ = transform.toAffine();
 }
 
 bool Sprite::isReplayable() const {
@@ -339,8 +359,10 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     // Drawn by its own visit without FLAGS_TRANSFORM_DIRTY, the transform is the last visit's.
     const bool fromVisit = &transform == &modelViewTransform_;
     const bool sameAsLastVisit = fromVisit && worldFromVisit_ && !(flags & FLAGS_TRANSFORM_DIRTY);
-    if (!worldQuadValid_ || (!sameAsLastVisit && !transform.sameAffine(worldKey_))) {
+    if (!worldQuadValid_) {
         updateWorldQuad(transform);
+    } else if (!sameAsLastVisit && !transform.sameAffine(worldKey_)) {
+        placeWorldQuad(transform);  // only moved: the colours and the blend stay
     }
     worldFromVisit_ = fromVisit;
     // nullptr asks the renderer for the plain sprite program.

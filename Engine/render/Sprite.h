@@ -98,6 +98,8 @@ private:
     // function and the program state stay the same: most sprites of a screen stand still, and then
     // drawing one copies four vertices.
     void updateWorldQuad(const Mat4& transform);
+    // The world quad's corners under a new transform.
+    void placeWorldQuad(const Mat4& transform);
     bool hasQuad_ = false;  // a texture and a rect that is not empty: something to draw
     bool worldQuadValid_ = false;
     bool worldFromVisit_ = false;  // made from (or still true to) modelViewTransform_ of the last visit
