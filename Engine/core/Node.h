@@ -282,9 +282,6 @@ protected:
     std::vector<Node*> children_;
     int localZOrder_ = 0;
     unsigned int orderOfArrival_ = 0;
-    int tag_ = INVALID_TAG;
-    std::string name_;
-    void* userData_ = nullptr;
 
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -338,6 +335,10 @@ protected:
     std::vector<Node*> toVisit_;
 
     bool running_ = false;
+    // Last: drawing a node that moved reads the fields above, a few cache lines.
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    void* userData_ = nullptr;
 };
 
 }  // namespace eng

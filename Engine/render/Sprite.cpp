@@ -241,6 +241,10 @@ void Sprite::updateQuad() {
     quad_[2].y = y2;  // top-left
     quad_[3].x = x2;
     quad_[3].y = y2;  // top-right
+    left_ = x1;
+    right_ = x2;
+    bottom_ = y1;
+    top_ = y2;
 
     if (!texture_)
         return;
@@ -320,12 +324,8 @@ void Sprite::placeWorldQuad(const Mat4& transform) {
     // The quad is a rectangle in node space: its corners share their x and y, so each product of the
     // transform with a coordinate is made once (and the sums are those of Mat4::transformPoint).
     const float* m = transform.m;
-    const float left = quad_[0].x;
-    const float right = quad_[1].x;
-    const float bottom = quad_[0].y;
-    const float top = quad_[2].y;
-    const float xLeft = m[0] * left, xRight = m[0] * right, yLeft = m[1] * left, yRight = m[1] * right;
-    const float xBottom = m[4] * bottom, xTop = m[4] * top, yBottom = m[5] * bottom, yTop = m[5] * top;
+    const float xLeft = m[0] * left_, xRight = m[0] * right_, yLeft = m[1] * left_, yRight = m[1] * right_;
+    const float xBottom = m[4] * bottom_, xTop = m[4] * top_, yBottom = m[5] * bottom_, yTop = m[5] * top_;
     worldQuad_[0].x = xLeft + xBottom + m[12];
     worldQuad_[0].y = yLeft + yBottom + m[13];
     worldQuad_[1].x = xRight + xBottom + m[12];

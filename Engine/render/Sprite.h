@@ -107,6 +107,11 @@ private:
     Color3B worldColor_;
     BlendFunc worldBlend_;
     AffineTransform worldKey_;  // the transform the world quad was made with
+    // The quad's edges in node space, for placing its corners.
+    float left_ = 0.0f;
+    float right_ = 0.0f;
+    float bottom_ = 0.0f;
+    float top_ = 0.0f;
     RenderVertex worldQuad_[4];
 
 protected:

@@ -22,13 +22,17 @@ namespace eng {
 namespace {
 
 // The scene: a group of sprites from one texture and a group from another (two batches), each
-// nested two deep under the scene, then a render texture showing a sprite of its own.
+// nested two deep under the scene, a sprite with children behind it and in front of it, then a
+// render texture showing a sprite of its own.
 struct Stage {
     Scene* scene = nullptr;
     Node* left = nullptr;
     Node* right = nullptr;
     std::vector<Sprite*> reds;   // in `left`, from the quadrant picture
     std::vector<Sprite*> blues;  // in `right`, from a solid blue picture
+    Sprite* holder = nullptr;    // blue, holding `behind` (negative z) and `inFront`
+    std::vector<Sprite*> behind;
+    std::vector<Sprite*> inFront;
     RenderTexture* canvas = nullptr;
 };
 
@@ -72,6 +76,17 @@ protected:
             stage.right->addChild(other);
             stage.blues.push_back(other);
         }
+        stage.holder = Sprite::createWithTexture(blue);
+        stage.holder->setScale(3);
+        stage.holder->setPosition(120, 200);
+        for (int i = 0; i < 8; ++i) {
+            Sprite* child = Sprite::createWithTexture(quadrants);
+            child->setPosition(static_cast<float>(2 + 4 * i), static_cast<float>(3 * i));
+            const bool back = i % 2 == 0;
+            stage.holder->addChild(child, back ? -1 : 1);
+            (back ? stage.behind : stage.inFront).push_back(child);
+        }
+        stage.scene->addChild(stage.holder);
         stage.canvas = RenderTexture::create(32, 32);
         stage.canvas->setPosition(200, 400);
         stage.scene->addChild(stage.canvas);
@@ -141,6 +156,9 @@ TEST_F(KeptFrame, EveryChangeShowsTheNextFrameAsInASceneDrawnAfresh) {
              s.left->addChild(extra);
          }},
         {"a sprite removed", [](Stage& s) { s.reds[3]->removeFromParent(); }},
+        {"a child behind its sprite moved", [](Stage& s) { s.behind[2]->setPosition(5, 40); }},
+        {"a child in front of its sprite turned", [](Stage& s) { s.inFront[1]->setRotation(60); }},
+        {"the sprite holding them moved", [](Stage& s) { s.holder->setPosition(300, 500); }},
         {"the render texture repainted", [](Stage& s) { paint(s.canvas, 0, 255, 0); }},
     };
     for (const Change& change : changes) {
@@ -154,6 +172,58 @@ TEST_F(KeptFrame, EveryChangeShowsTheNextFrameAsInASceneDrawnAfresh) {
         const Image expected = frames(fresh.scene, 1);
         EXPECT_TRUE(after.data() == expected.data()) << change.name;
         EXPECT_FALSE(after.data() == before.data()) << change.name << ": the change shows nothing";
+    }
+}
+
+// Changes in turn, a few frames apart, where only some children of a parent change at a time: the
+// last frame shows what the same scene drawn afresh with every change made shows.
+TEST_F(KeptFrame, ChangesOverSeveralFramesShowAsInASceneDrawnAfresh) {
+    using Step = std::function<void(Stage&)>;
+    struct Sequence {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Sequence sequences[] = {
+        {"hidden, then shown again",
+         {[](Stage& s) { s.reds[2]->setVisible(false); },
+          [](Stage& s) {
+              s.reds[2]->setVisible(true);
+              s.reds[5]->setPosition(60, 10);
+          }}},
+        {"hidden, moved while hidden, then shown",
+         {[](Stage& s) { s.blues[1]->setVisible(false); }, [](Stage& s) { s.blues[1]->setPosition(70, 20); },
+          [](Stage& s) { s.blues[1]->setVisible(true); }}},
+        {"two apart, changed in the reverse order",
+         {[](Stage& s) {
+             s.reds[4]->setPosition(90, 90);
+             s.reds[1]->setRotation(45);
+         }}},
+        {"one behind its parent and one in front of it",
+         {[](Stage& s) { s.behind[1]->setPosition(30, 40); }, [](Stage& s) { s.inFront[2]->setRotation(30); },
+          [](Stage& s) {
+              s.behind[3]->setPosition(0, 0);
+              s.inFront[0]->setScale(0.5f);
+          }}},
+        {"one that starts drawing more",
+         {[this](Stage& s) { s.reds[3]->addChild(Sprite::createWithTexture(blue)); },
+          [](Stage& s) { s.reds[5]->setPosition(10, 150); }}},
+        {"one emptied of its picture",
+         {[](Stage& s) { s.blues[2]->setTextureRect(Rect::ZERO); }, [](Stage& s) { s.blues[4]->setRotation(10); }}},
+    };
+    for (const Sequence& sequence : sequences) {
+        Stage kept = build();
+        const Image before = frames(kept.scene, 3);
+        for (const Step& step : sequence.steps) {
+            step(kept);
+            frames(kept.scene, 2);
+        }
+        const Image after = backend->getLastFrame();
+
+        Stage fresh = build();
+        for (const Step& step : sequence.steps) step(fresh);
+        const Image expected = frames(fresh.scene, 1);
+        EXPECT_TRUE(after.data() == expected.data()) << sequence.name;
+        EXPECT_FALSE(after.data() == before.data()) << sequence.name << ": the changes show nothing";
     }
 }
 
