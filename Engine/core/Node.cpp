@@ -254,8 +254,8 @@ void Node::markChanged() {
 void Node::noteChangedChild(Node* child) {
     if (toVisitAll_)
         return;
-    // More entries than children: a walk of every child costs less than sorting them.
-    if (toVisit_.size() >= children_.size()) {
+    // With a quarter of the children noted, a walk of every child costs less than visiting the noted.
+    if (toVisit_.size() * 4 >= children_.size()) {
         toVisitAll_ = true;
         return;
     }
