@@ -671,7 +671,8 @@ void Node::visitNotedChildren(Renderer* renderer, KeptDrawing& kept, uint32_t fl
     std::size_t i = 0;
     if (last) {
         const auto before = [](const std::pair<int, unsigned int>& key, const Node* n) {
-            return key.first != n->localZOrder_ ? key.first < n->localZOrder_ : key.second < n->orderOfArrival_;
+            return key.first != n->localZOrder_ ? key.first < n->localZOrder_
+                                                : key.second < n->orderOfArrival_;
         };
         i = static_cast<std::size_t>(
             std::upper_bound(children_.begin(), children_.end(), std::make_pair(lastZ, lastArrival), before) -

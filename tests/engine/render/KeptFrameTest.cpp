@@ -193,8 +193,7 @@ TEST_F(KeptFrame, ChangesOverSeveralFramesShowAsInASceneDrawnAfresh) {
         {"hidden, moved while hidden, then shown",
          {[](Stage& s) { s.blues[1]->setVisible(false); }, [](Stage& s) { s.blues[1]->setPosition(70, 20); },
           [](Stage& s) { s.blues[1]->setVisible(true); }}},
-        {"two apart, changed in the reverse order",
-         {[](Stage& s) {
+        {"two apart, changed in the reverse order", {[](Stage& s) {
              s.reds[4]->setPosition(90, 90);
              s.reds[1]->setRotation(45);
          }}},
@@ -208,7 +207,8 @@ TEST_F(KeptFrame, ChangesOverSeveralFramesShowAsInASceneDrawnAfresh) {
          {[this](Stage& s) { s.reds[3]->addChild(Sprite::createWithTexture(blue)); },
           [](Stage& s) { s.reds[5]->setPosition(10, 150); }}},
         {"one emptied of its picture",
-         {[](Stage& s) { s.blues[2]->setTextureRect(Rect::ZERO); }, [](Stage& s) { s.blues[4]->setRotation(10); }}},
+         {[](Stage& s) { s.blues[2]->setTextureRect(Rect::ZERO); },
+          [](Stage& s) { s.blues[4]->setRotation(10); }}},
     };
     for (const Sequence& sequence : sequences) {
         Stage kept = build();
