@@ -637,7 +637,7 @@ void Node::visitNotedChildren(Renderer* renderer, KeptDrawing& kept, uint32_t fl
     int lastZ = 0;
     unsigned int lastArrival = 0;
     bool inPlace = true;
-    for (std::size_t k = 0; k < noted && inPlace; ++k) {
+    for (std::size_t k = 0; k < noted; ++k) {
         if (toVisitAll_) {
             break;  // a visit added or took out a child: the notes are gone
         }
@@ -660,8 +660,8 @@ void Node::visitNotedChildren(Renderer* renderer, KeptDrawing& kept, uint32_t fl
         lastZ = child->localZOrder_;
         lastArrival = child->orderOfArrival_;
         visitChild(child, renderer, flags, replayable);
-        // What follows stands where it was only when the child drew just as much in the same place.
-        inPlace = kept.mark() == after;
+        // What follows stands where it was when the child drew just as much in the same place; when it
+        // did not, the next replay finds the list elsewhere.
         cursor = after;
     }
     if (inPlace && !toVisitAll_ && (cursor == keptTo_ || kept.replay(cursor, keptTo_))) {
