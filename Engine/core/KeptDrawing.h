@@ -12,6 +12,9 @@ struct DrawMark {
     uint32_t indices = 0;
     bool quads = false;
     bool tinted = false;
+    // Fills the mark to sixteen bytes, which move as two words: fourteen are copied as two
+    // overlapping halves, and reading those back from where a mark was just returned stalls.
+    uint16_t fill = 0;
 
     bool operator==(const DrawMark& o) const {
         return commands == o.commands && vertices == o.vertices && indices == o.indices && quads == o.quads &&
