@@ -52,8 +52,8 @@ bool LogoForm::init() {
     setName("LogoForm");
     KelJni::getInstance()->hideBannerAD();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(OWN_SHEET);
-    // The largest page, and nothing on it shows here: it is decoded in the next frames, so that
-    // the loading screen appears without waiting for it.
+    // The home screen's background, which does not show here: it is decoded in the next frames,
+    // so that the loading screen appears without waiting for it.
     SpriteFrameCache::getInstance()->addSpriteFramesWithFileDeferred("Ani/background1.plist");
 
     const Size win = Director::getInstance()->getWinSize();

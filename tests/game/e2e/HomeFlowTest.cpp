@@ -70,12 +70,12 @@ TEST_F(HomeFlow, OnTheGlBackendTheLoadingScreenWaitsForNoPictureItDoesNotShow) {
     eng::Texture2D* own = cache->getTextureForKey("Ani/background.png");
     ASSERT_NE(own, nullptr);
     EXPECT_FALSE(own->isPending());
-    // The largest page shows nowhere here: the first frame is drawn before it is decoded.
-    eng::Texture2D* largest = cache->getTextureForKey("Ani/background1.png");
-    ASSERT_NE(largest, nullptr);
-    EXPECT_TRUE(largest->isPending());
+    // The home screen's background shows nowhere here: the first frame is drawn before it is decoded.
+    eng::Texture2D* home = cache->getTextureForKey("Ani/background1.png");
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->isPending());
     app->step(1.0f / 60.0f);
-    EXPECT_TRUE(largest->isPending());
+    EXPECT_TRUE(home->isPending());
     eng::setLogSink(nullptr);
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
