@@ -2,9 +2,13 @@
 // (tests/game/e2e/Journey.h: six patients, three departments each, by taps, from a fresh install)
 // played in-process and drawn through the gl backend on SDL's offscreen driver. The resident size
 // is read after every step; a patient's journey ends back on the floors after its third star.
-// Budget: the peak within 150 MB, and flat from one patient's journey to the next (the growth
-// from the end of patient 1's journey, the second, to the end of patient 5's, the last, under 5 %).
+// Flat from one patient's journey to the next: the growth from the end of patient 1's journey, the
+// second, to the end of patient 5's, the last, under 5 %.
 // The heap in use beside it tells a leak (it grows too) from memory the allocator keeps.
+// The peak lies inside a frame (a screen's first frame holds the sheets it leaves, the pictures
+// it decodes and their uploads at once), so a thread reads the resident size every millisecond
+// and names the step it fell in; the sheets decoded again after the texture budget gave them back
+// (`sheets_returned`) are the price of a smaller budget.
 // As a user runs the game, the Java host's VM runs in the process (headless here); the program then
 // runs itself again without it (POMERLE_BENCH_NO_JAVA=1), so that both figures come from fresh
 // processes. Budgets: peak 210 MB with the Java host, 170 MB without.
@@ -13,10 +17,14 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/game/e2e/Journey.h"
@@ -25,6 +33,7 @@
 #include "ScriptCommands.h"
 #include "jni/HostCallLog.h"
 #include "render/GLProgram.h"
+#include "render/Texture2D.h"
 #include "testing/Driver.h"
 
 namespace {
@@ -51,6 +60,51 @@ double peakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// Reads the resident size every millisecond on a thread of its own while it lives, and remembers
+// the largest with the step the game was in.
+class PeakWatch {
+public:
+    PeakWatch() : thread_([this] { watch(); }) {}
+    ~PeakWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    void enter(const std::string& step) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        step_ = step;
+    }
+    double peak() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return peak_;
+    }
+    std::string peakStep() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return peakStep_;
+    }
+
+private:
+    void watch() {
+        while (!stop_) {
+            const double now = residentMegabytes();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (now > peak_) {
+                    peak_ = now;
+                    peakStep_ = step_;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::mutex mutex_;
+    std::string step_ = "launch";
+    std::string peakStep_;
+    double peak_ = 0.0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 void BM_JourneyResidentMemory(benchmark::State& state) {
     // Its own folder: two runs at once must not share the progress.
     const std::string data =
@@ -59,6 +113,8 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
     std::vector<double> heapAfterPatient;
     double launched = 0.0;
     double peakSampled = 0.0;
+    double peakWatched = 0.0;
+    uint64_t returned = 0;
     state.SetLabel(withJava() ? "java" : "no_java");
     for (auto _ : state) {
         afterPatient.clear();
@@ -69,7 +125,10 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
         eng::testing::Driver driver;
         driver.setFrameFunction([&app](float dt) { return app->step(dt); });
         addScriptCommands(driver);
+        PeakWatch watch;
+        const uint64_t returnsBefore = eng::Texture2D::getReturnCount();
         for (const journey::Step& step : journey::steps()) {
+            watch.enter(step.name);
             if (!driver.execute(step.script, step.name)) {
                 state.SkipWithError((step.name + ": " + driver.getError()).c_str());
                 break;
@@ -93,6 +152,10 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
                 std::fflush(stdout);
             }
         }
+        returned = eng::Texture2D::getReturnCount() - returnsBefore;
+        peakWatched = watch.peak();
+        std::printf("peak %.1f MB resident in the step \"%s\"\n", peakWatched, watch.peakStep().c_str());
+        std::fflush(stdout);
         shutdown(app);
         eng::GLProgram::purgeCache();
     }
@@ -100,7 +163,8 @@ void BM_JourneyResidentMemory(benchmark::State& state) {
     if (afterPatient.size() != static_cast<std::size_t>(EGameRoleType_Count))
         return;
     state.counters["rss_launch_MB"] = launched;
-    state.counters["rss_peak_MB"] = std::max(peakSampled, peakResidentMegabytes());
+    state.counters["rss_peak_MB"] = std::max({peakSampled, peakWatched, peakResidentMegabytes()});
+    state.counters["sheets_returned"] = static_cast<double>(returned);
     state.counters["rss_after_patient1_MB"] = afterPatient[1];
     state.counters["rss_after_patient5_MB"] = afterPatient.back();
     state.counters["growth_1_to_5_pct"] = 100.0 * (afterPatient.back() - afterPatient[1]) / afterPatient[1];

@@ -28,8 +28,6 @@
 #include "core/Scene.h"
 #include "particles/ParticleSystem.h"
 #include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutLoader.h"
 #include "ui/LoadingBar.h"
@@ -222,9 +220,9 @@ bool InsideForm::initView(const SetUp& chosen) {
 void InsideForm::addDim(Node* view) {
     constexpr const char* DIM = "black_bg.png";
     const Size win = Director::getInstance()->getWinSize();
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(DIM);
-    const Size size = frame != nullptr ? frame->getOriginalSize() : Size(640, 960);
-    const Size cover(size.width * SCALE_W, size.height * SCALE_H);
+    // The whole 640 x 960 screen, stretched as the backgrounds are. The dim's picture is one
+    // colour, so a few pixels of it are enough.
+    const Size cover(640 * SCALE_W, 960 * SCALE_H);
     const Rect area(win.width / 2 - cover.width / 2, win.height / 2 - cover.height / 2, cover.width,
                     cover.height);
     Vec2 centre = area.origin;
