@@ -55,11 +55,11 @@ void BM_DecodeSheetOnly(benchmark::State& state, const char* file) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_RedecodeSheet, roles_card, "Ani/roles_card.png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RedecodeSheet, puzzles, "Ani/puzzles.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RedecodeSheet, keshi_floors, "Ani/keshi_floors.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RedecodeSheet, popups, "Ani/popups.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RedecodeSheet, puzzle_nerves, "Ani/puzzle_nerves.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RedecodeSheet, inside, "Ani/inside.png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DecodeSheetOnly, roles_card, "Ani/roles_card.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeSheetOnly, keshi_floors, "Ani/keshi_floors.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeSheetOnly, inside, "Ani/inside.png")->Unit(benchmark::kMillisecond);
 
 }  // namespace

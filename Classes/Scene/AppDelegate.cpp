@@ -20,9 +20,9 @@
 
 namespace {
 
-// Decoded sheets kept between frames: the busiest screen's (46 MB) fit, so nothing is decoded
-// twice within a screen (docs/rendering.md, "Texture residency").
-constexpr std::size_t kTextureBudgetBytes = 48u * 1024u * 1024u;
+// Decoded sheets kept between frames: the busiest screen's (24 MB) fit with its popups and
+// close-ups, so nothing is decoded twice within a screen (docs/rendering.md, "Texture residency").
+constexpr std::size_t kTextureBudgetBytes = 32u * 1024u * 1024u;
 
 // The window a launch opens when the host made none: a phone of 540 x 960. Not DESIGN_W/H, which
 // become the design resolution once launched: a second launch in the same process (the benchmarks
