@@ -27,6 +27,7 @@ constexpr const char* OWN_SHEET = "Ani/background.plist";
 constexpr const char* OWN_SHEET_PICTURE = "Ani/background.png";
 constexpr const char* DOT_EMPTY = "load_dot.png";
 constexpr const char* DOT_FULL = "load_dot_full.png";
+constexpr int SHEETS_PER_FRAME = 2;
 
 }  // namespace
 
@@ -83,7 +84,12 @@ void LogoForm::prefetchPictures() {
 void LogoForm::updateLoading(float) {
     const int count = static_cast<int>(sheetList.size());
     if (nextSheet < count) {
-        loadPlist(sheetList[nextSheet]);
+        // Two a frame: each screen's pictures are on sheets of their own, and reading a sheet
+        // and its picture's header is cheap; the loading screen lasts as long as it did with half
+        // as many.
+        for (int i = 0; i < SHEETS_PER_FRAME && nextSheet < count; ++i) {
+            loadPlist(sheetList[nextSheet]);
+        }
         return;
     }
     // One idle frame after the last sheet, spent on what would make a later screen's first frames

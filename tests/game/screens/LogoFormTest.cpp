@@ -7,7 +7,7 @@ namespace {
 
 class LogoFormTest : public ScreensTest {};
 
-TEST_F(LogoFormTest, LoadsASheetAFrameThenMakesThePlayerAndGoesHomeTwoSecondsLater) {
+TEST_F(LogoFormTest, LoadsTwoSheetsAFrameThenMakesThePlayerAndGoesHomeTwoSecondsLater) {
     Pomerle::getInstance()->onStatusChanged(SCENE_LOGO);
     auto* form = dynamic_cast<LogoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_LOGO));
     ASSERT_NE(form, nullptr);
@@ -18,15 +18,16 @@ TEST_F(LogoFormTest, LoadsASheetAFrameThenMakesThePlayerAndGoesHomeTwoSecondsLat
 
     // The progress dots fill in step with the sheets, the last one with the last sheet.
     EXPECT_EQ(form->getFilledDots(), 0);
-    const int filled[] = {1, 3, 5};
-    for (int frame = 1; frame <= 3; ++frame) {
+    const int loaded[] = {2, 3};
+    const int filled[] = {3, 5};
+    for (int frame = 1; frame <= 2; ++frame) {
         step();
-        EXPECT_EQ(form->getNextSheet(), frame);
+        EXPECT_EQ(form->getNextSheet(), loaded[frame - 1]);
         EXPECT_EQ(form->getFilledDots(), filled[frame - 1]);
     }
-    step();  // frame 4: idle
+    step();  // frame 3: idle
     EXPECT_EQ(EntityMgr::getInstance()->getPlayer(), nullptr);
-    step();  // frame 5: the player
+    step();  // frame 4: the player
     EXPECT_NE(EntityMgr::getInstance()->getPlayer(), nullptr);
 
     advance(1.9f);
