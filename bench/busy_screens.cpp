@@ -15,6 +15,9 @@
 // the game, by taps) and times every frame the same way: all of them, the first frame of each screen
 // change (a scene replaced, a form or popup opened or closed), and each frame that decoded a sheet
 // coming back after the texture budget gave its storage back. Budget: a returning sheet's frame 4 ms.
+// POMERLE_BENCH_WORST=N prints its N slowest frames (game thread) with what happened in them: the
+// journey's step, the screens before and after, and every texture loaded (size, decoded on a worker
+// or on the main thread, returning or new, the wait for the worker and the whole load).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -22,9 +25,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "../tests/game/e2e/Journey.h"
@@ -224,12 +230,16 @@ void BM_BusyScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyScreen)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// What is open on the screen: the running scene and the forms and popups on it.
+// What is open on the screen: the running scene and the forms and popups shown on it.
 std::vector<const eng::Node*> openScreens() {
     const eng::Node* scene = eng::Director::getInstance()->getRunningScene();
     std::vector<const eng::Node*> open = {scene};
-    if (scene != nullptr)
-        open.insert(open.end(), scene->getChildren().begin(), scene->getChildren().end());
+    if (scene == nullptr)
+        return open;
+    for (const eng::Node* child : scene->getChildren()) {
+        if (child->isVisible())
+            open.push_back(child);
+    }
     return open;
 }
 
@@ -243,9 +253,52 @@ void reportFrames(benchmark::State& state, const std::string& name, const std::v
     state.counters[name + "_wall_worst_ms"] = percentile(wall, 1.0);
 }
 
+std::string describe(const std::vector<const eng::Node*>& screens) {
+    std::string names;
+    for (const eng::Node* node : screens) {
+        if (node == nullptr)
+            continue;
+        names += names.empty() ? "" : ",";
+        names += node->getName().empty() ? typeid(*node).name() : node->getName();
+    }
+    return names;
+}
+
+// One slow frame, as POMERLE_BENCH_WORST prints it.
+struct FrameNote {
+    double gameThreadMs = 0.0;
+    double wallMs = 0.0;
+    std::string what;
+};
+
+void printWorst(std::vector<FrameNote> notes, std::size_t count) {
+    std::sort(notes.begin(), notes.end(),
+              [](const FrameNote& a, const FrameNote& b) { return a.gameThreadMs > b.gameThreadMs; });
+    notes.resize(std::min(count, notes.size()));
+    std::printf("The %zu slowest frames (game thread / wall ms):\n", notes.size());
+    for (const FrameNote& note : notes)
+        std::printf("%7.2f %7.2f  %s\n", note.gameThreadMs, note.wallMs, note.what.c_str());
+}
+
 void BM_ScreenChanges(benchmark::State& state) {
     const std::string data = std::filesystem::temp_directory_path() / "pomerle-bench-screen-changes";
+    const char* worst = std::getenv("POMERLE_BENCH_WORST");
+    const std::size_t worstCount = worst ? std::strtoul(worst, nullptr, 10) : 0;
     Samples all, changes, returns;
+    std::vector<FrameNote> notes;
+    std::string loads;
+    std::string stepName;
+    int frame = 0;
+    if (worstCount > 0) {
+        eng::Texture2D::setLoadObserver([&loads](const eng::Texture2D::LoadReport& load) {
+            char line[512];
+            std::snprintf(line, sizeof line, "\n          %s %dx%d %s%s waited %.2f, load %.2f ms",
+                          std::filesystem::path(load.path).filename().c_str(), load.width, load.height,
+                          load.prefetched ? "worker" : "main thread", load.returning ? " returning" : "",
+                          load.waitedMs, load.totalMs);
+            loads += line;
+        });
+    }
     for (auto _ : state) {
         auto app = makeGame(data);
         if (!launchHearingSounds(app, state))
@@ -253,7 +306,9 @@ void BM_ScreenChanges(benchmark::State& state) {
         eng::testing::Driver driver;
         driver.setFrameFunction([&](float dt) {
             const std::vector<const eng::Node*> before = openScreens();
+            const std::string beforeNames = worstCount > 0 ? describe(before) : std::string();
             const uint64_t returned = eng::Texture2D::getReturnCount();
+            loads.clear();
             const auto start = std::chrono::steady_clock::now();
             const double thread = threadCpuMs();
             const bool alive = app->step(dt);
@@ -261,6 +316,13 @@ void BM_ScreenChanges(benchmark::State& state) {
             const double ms = threadCpuMs() - thread;
             const double wall =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            ++frame;
+            if (worstCount > 0 && (ms > 1.0 || !loads.empty())) {
+                const std::string after = describe(openScreens());
+                notes.push_back({ms, wall,
+                                 "frame " + std::to_string(frame) + " of " + stepName + ": " + beforeNames +
+                                     (after != beforeNames ? " -> " + after : "") + loads});
+            }
             for (Samples* kind : {&all, openScreens() != before ? &changes : nullptr,
                                   eng::Texture2D::getReturnCount() != returned ? &returns : nullptr}) {
                 if (kind == nullptr)
@@ -274,6 +336,7 @@ void BM_ScreenChanges(benchmark::State& state) {
         for (const journey::Step& step : journey::steps()) {
             if (step.role > 0)
                 break;
+            stepName = step.name;
             if (!driver.execute(step.script, step.name)) {
                 state.SkipWithError((step.name + ": " + driver.getError()).c_str());
                 break;
@@ -281,7 +344,10 @@ void BM_ScreenChanges(benchmark::State& state) {
         }
         shutdown(app);
     }
+    eng::Texture2D::setLoadObserver(nullptr);
     std::filesystem::remove_all(data);
+    if (worstCount > 0)
+        printWorst(notes, worstCount);
     reportFrames(state, "all", all.gameThread, all.wall);
     reportFrames(state, "screen_change", changes.gameThread, changes.wall);
     reportFrames(state, "returning_sheet", returns.gameThread, returns.wall);

@@ -4,11 +4,16 @@
 // the first frame of a screen that needs one of them back (the MB counter is the page decoded).
 #include <benchmark/benchmark.h>
 
+#include <GLES2/gl2.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "GameRun.h"
+#include "core/AutoreleasePool.h"
 #include "core/FileUtils.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
@@ -54,6 +59,31 @@ void BM_DecodeSheetOnly(benchmark::State& state, const char* file) {
             state.SkipWithError("the page does not decode band by band");
     }
 }
+
+// A page's pixels already decoded, sent to new storage band by band (64 rows at a time): the part
+// of the hitch that is the upload, and what a frame's upload budget buys.
+void BM_UploadPageInBands(benchmark::State& state) {
+    const std::string data =
+        std::filesystem::temp_directory_path() / ("pomerle-bench-upload-" + std::to_string(getpid()));
+    auto app = makeGame(data);
+    if (!launchOrSkip(app, state))
+        return;
+    const int side = 2048;
+    const int bandRows = 64;
+    const std::vector<uint8_t> band(static_cast<std::size_t>(side) * bandRows * 4, 200);
+    for (auto _ : state) {
+        eng::Texture2D* texture = eng::Texture2D::createWithData(nullptr, eng::PixelFormat::RGBA8888, side, side);
+        for (int y = 0; y < side; y += bandRows) texture->updateRegion(band.data(), 0, y, side, bandRows);
+        glFinish();
+        state.PauseTiming();
+        eng::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = side * side * 4.0 / (1024.0 * 1024.0);
+    shutdown(app);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_UploadPageInBands)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_RedecodeSheet, keshi_floors, "Ani/keshi_floors.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RedecodeSheet, popups, "Ani/popups.png")->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #endif
 
 #include "GUI/LogoForm.h"
+#include "Scene/PicturePrefetch.h"
 #include "Scene/Pomerle.h"
 #include "anim/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
@@ -107,6 +108,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     eng::TextureCache::getInstance()->setResidentBudget(kTextureBudgetBytes);
+    PicturePrefetch::installSceneGate();
     Pomerle::getInstance()->onGameInit();
     // The first screen took what it needed; nothing decoded ahead is kept beyond the launch. A
     // picture it did not take was decoded in vain: its name no longer matches the sheet's.

@@ -1,13 +1,17 @@
 #include "Scene/PicturePrefetch.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "anim/Armature.h"
 #include "anim/Bone.h"
 #include "core/Director.h"
+#include "core/Scene.h"
 #include "core/Scheduler.h"
-#include "render/ImagePrefetch.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
@@ -16,10 +20,9 @@
 
 namespace {
 
-// A prefetched page is held whole until its frame uploads it (a decode on the main thread streams
-// it in bands instead): the cap, the largest page, keeps a screen change from raising the peak by
-// more than that.
-constexpr std::size_t PREFETCH_BYTES = 16u * 1024u * 1024u;
+// A screen never waits longer than this for its pictures (two seconds): what is still pending then
+// is finished by the frame that draws it.
+constexpr int MAX_WAIT_FRAMES = 120;
 
 class Collector {
 public:
@@ -44,54 +47,115 @@ public:
         }
     }
 
-    bool started() const { return held_ > 0; }
+    // The pending pictures found, each loading in bands (or already loading).
+    std::vector<eng::Texture2D*> load() const {
+        std::vector<eng::Texture2D*> loading;
+        for (eng::Texture2D* texture : found_) {
+            eng::TextureCache::getInstance()->loadInBands(texture);
+            if (texture->isLoadingInBands()) {
+                loading.push_back(texture);
+            }
+        }
+        return loading;
+    }
 
 private:
     void add(eng::Sprite* sprite) {
         eng::Texture2D* texture = sprite != nullptr ? sprite->getTexture() : nullptr;
-        if (texture == nullptr || !texture->isPending() || !seen_.insert(texture).second) {
-            return;
-        }
-        const std::size_t bytes = static_cast<std::size_t>(texture->getPixelsWide()) *
-                                  static_cast<std::size_t>(texture->getPixelsHigh()) * 4u;
-        if (held_ + bytes <= PREFETCH_BYTES && texture->prefetch()) {
-            held_ += bytes;
+        if (texture != nullptr && texture->isPending() && seen_.insert(texture).second) {
+            found_.push_back(texture);
         }
     }
 
     std::set<const eng::Texture2D*> seen_;
-    std::size_t held_ = 0;
+    std::vector<eng::Texture2D*> found_;
 };
 
-// A decode nobody took by the time the new scene has drawn its first frame (a picture it hides, say)
-// is dropped then, so that its pixels are not held until some later screen shows it.
-void dropUntakenAfterTheFirstFrame() {
-    static const char* const KEY = "PicturePrefetch: drop untaken";
-    static int owner = 0;
-    static int updates = 0;
-    updates = 0;
+// A screen waiting for its pictures, which it holds.
+class Wait {
+public:
+    Wait(eng::Node* screen, std::vector<eng::Texture2D*> pictures) : screen_(screen), pictures_(std::move(pictures)) {
+        screen_->retain();
+        for (eng::Texture2D* picture : pictures_) {
+            picture->retain();
+        }
+    }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+    ~Wait() {
+        for (eng::Texture2D* picture : pictures_) {
+            picture->release();
+        }
+        screen_->release();
+    }
+
+    eng::Node* screen() const { return screen_; }
+    // Counts a frame; true once every picture is in, or the wait is over.
+    bool over() {
+        return ++frames_ >= MAX_WAIT_FRAMES ||
+               std::none_of(pictures_.begin(), pictures_.end(),
+                            [](const eng::Texture2D* picture) { return picture->isPending(); });
+    }
+
+private:
+    eng::Node* screen_;
+    std::vector<eng::Texture2D*> pictures_;
+    int frames_ = 0;
+};
+
+std::map<const eng::Node*, Wait*>& heldScenes() {
+    static std::map<const eng::Node*, Wait*> held;
+    return held;
+}
+
+// Shows a hidden form once its pictures are in; checked before each frame is drawn.
+void revealWhenLoaded(Wait* wait) {
+    static int next = 0;
+    const std::string key = "PicturePrefetch: reveal " + std::to_string(next++);
     eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
-    // The new scene's first frame runs its update before it draws; by the third update it has
-    // drawn, whether this frame's update was still to come or not.
     scheduler->schedule(
-        [scheduler](float) {
-            if (++updates < 3) {
+        [wait, key, scheduler](float) {
+            if (!wait->over()) {
                 return;
             }
-            if (!eng::ImagePrefetch::dropAll().empty()) {
-                eng::TextureCache::returnFreedPages();
-            }
-            scheduler->unschedule(KEY, &owner);
+            wait->screen()->setVisible(true);
+            delete wait;
+            const std::string done = key;
+            scheduler->unschedule(done, &heldScenes());
         },
-        &owner, 0.0f, false, KEY);
+        &heldScenes(), 0.0f, false, key);
 }
 
 }  // namespace
 
+void PicturePrefetch::installSceneGate() {
+    eng::Director::getInstance()->setNextSceneGate([](eng::Scene* scene) {
+        auto found = heldScenes().find(scene);
+        if (found == heldScenes().end()) {
+            return true;
+        }
+        if (!found->second->over()) {
+            return false;
+        }
+        delete found->second;
+        heldScenes().erase(found);
+        return true;
+    });
+}
+
 void PicturePrefetch::forScreen(eng::Node* root) {
     Collector collector;
     collector.walk(root);
-    if (collector.started()) {
-        dropUntakenAfterTheFirstFrame();
+    std::vector<eng::Texture2D*> loading = collector.load();
+    if (loading.empty()) {
+        return;
     }
+    auto* wait = new Wait(root, std::move(loading));
+    if (dynamic_cast<eng::Scene*>(root) != nullptr) {
+        delete heldScenes()[root];
+        heldScenes()[root] = wait;
+        return;
+    }
+    root->setVisible(false);
+    revealWhenLoaded(wait);
 }

@@ -2,15 +2,21 @@
 
 namespace eng {
 class Node;
-}
+class Scene;
+}  // namespace eng
 
-// A scene that replaces the running one is built a frame before it is first drawn, a form or popup
-// some moments before the end of the frame that opens it. Their pictures whose storage the texture
-// budget gave back (or that were never decoded) start decoding on workers then, side by side,
-// instead of one after another on the main thread when the frame draws them.
+// A screen whose pictures the texture budget gave back (or that were never decoded) waits for them
+// instead of decoding them on the frame that first draws it: they decode on workers and go to the
+// GPU a band at a time at the end of each frame (TextureCache::loadInBands) while the screen before
+// goes on, and the new one shows once all of them are in. A scene that replaces the running one is
+// held back (the director's gate); a form or popup is hidden until then. The frames it waits depend
+// only on the pictures' sizes, so a scripted run shows it at the same frame on any machine.
 class PicturePrefetch {
 public:
-    // Starts the decodes of the pending pictures `root` and everything below it draw (sprites,
-    // widgets' pictures, armature bones), within a cap on the bytes held decoded at once.
+    // Makes the director hold a replaced scene back while forScreen is loading its pictures.
+    static void installSceneGate();
+    // Starts loading the pending pictures `root` and everything below it draw (sprites, widgets'
+    // pictures, armature bones). A scene is then held back until they are in; anything else is
+    // hidden until then. Nothing changes when none is pending.
     static void forScreen(eng::Node* root);
 };

@@ -150,13 +150,16 @@ void Director::mainLoop(float dt) {
     }
     deltaTime_ = dt;
     if (animating_) {
-        if (nextScene_) {
+        const bool held = nextScene_ && nextSceneGate_ && !nextSceneGate_(nextScene_);
+        if (nextScene_ && !held) {
             setNextScene();
         }
         if (!paused_) {
             scheduler_->update(dt);
         }
-        if (view_) {
+        if (view_ && held) {
+            view_->dropQueuedInput();
+        } else if (view_) {
             view_->dispatchQueuedInput(*eventDispatcher_);
         }
         Renderer* renderer = backend_ ? backend_->beginFrame() : nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "core/Size.h"
 #include "core/Vec2.h"
@@ -33,6 +35,11 @@ public:
     Scene* getRunningScene() const { return runningScene_; }
     // The scene waiting to replace the running one at the next frame, or nullptr.
     Scene* getNextScene() const { return nextScene_; }
+    // Asked at the start of each frame while a scene waits to replace the running one: false holds
+    // it back for that frame (the running scene is updated and drawn once more, and the input that
+    // came meanwhile is dropped: it was meant for the screen that is leaving). The game holds a
+    // screen back until its pictures are on the GPU. Empty (the default): never held.
+    void setNextSceneGate(std::function<bool(Scene*)> ready) { nextSceneGate_ = std::move(ready); }
 
     // The design size (zero without a view).
     Size getWinSize() const;
@@ -87,6 +94,7 @@ private:
 
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
+    std::function<bool(Scene*)> nextSceneGate_;
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
     EventDispatcher* eventDispatcher_ = nullptr;

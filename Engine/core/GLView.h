@@ -72,6 +72,8 @@ public:
     // Hands the queued input to `dispatcher` in arrival order and clears the queue.
     void dispatchQueuedInput(EventDispatcher& dispatcher);
     std::size_t getQueuedInputCount() const { return queue_.size(); }
+    // Forgets the queued input unread.
+    void dropQueuedInput() { queue_.clear(); }
 
 protected:
     GLView();

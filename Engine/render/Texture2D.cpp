@@ -1,5 +1,9 @@
 #include "render/Texture2D.h"
 
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 #include "core/Log.h"
 #include "render/GLSupport.h"
 #include "render/Image.h"
@@ -26,6 +30,15 @@ int bytesPerPixel(PixelFormat format) {
     return format == PixelFormat::RGB565 ? 2 : 4;
 }
 
+std::function<void(const Texture2D::LoadReport&)>& loadObserver() {
+    static std::function<void(const Texture2D::LoadReport&)> observer;
+    return observer;
+}
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 int gpuMaxSide() {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -33,6 +46,17 @@ int gpuMaxSide() {
 }
 
 }  // namespace
+
+// A picture decoded on a worker, on its way to the GPU.
+struct Texture2D::Bands {
+    Image picture;
+    bool begun = false;  // the picture taken and the storage allocated
+    int rowsSent = 0;
+    double waitedMs = 0.0;
+    double spentMs = 0.0;
+};
+
+Texture2D::Texture2D() = default;
 
 Texture2D* Texture2D::createWithImage(const Image& image) {
     if (image.empty()) {
@@ -46,7 +70,9 @@ Texture2D* Texture2D::createWithPngFile(const std::string& path) {
     auto* texture = new Texture2D();
     bool ok = false;
     if (detail::hasGLContext()) {
-        ok = texture->loadPngFile(path);
+        bool prefetched = false;
+        double waitedMs = 0.0;
+        ok = texture->loadPngFile(path, &prefetched, &waitedMs);
     } else {
         int w = 0;
         int h = 0;
@@ -83,12 +109,75 @@ bool Texture2D::finishLoading() {
     if (!pending_) {
         return !failed_;
     }
-    pending_ = false;
-    lastUsedFrame_ = s_frame;
-    s_returns += released_ ? 1 : 0;
-    released_ = false;
-    failed_ = !loadPngFile(path_);
+    if (bands_) {
+        uploadBands(static_cast<std::size_t>(-1));
+        return !failed_;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool prefetched = false;
+    double waitedMs = 0.0;
+    const bool ok = loadPngFile(path_, &prefetched, &waitedMs);
+    finishedLoading(ok, prefetched, waitedMs, msSince(start));
     return !failed_;
+}
+
+void Texture2D::finishedLoading(bool ok, bool prefetched, double waitedMs, double totalMs) {
+    pending_ = false;
+    failed_ = !ok;
+    lastUsedFrame_ = s_frame;
+    const bool returning = released_;
+    s_returns += returning ? 1 : 0;
+    released_ = false;
+    if (loadObserver())
+        loadObserver()({path_, width_, height_, prefetched, returning, waitedMs, totalMs});
+}
+
+bool Texture2D::beginBands() {
+    if (bands_ || !prefetch())
+        return false;
+    bands_ = std::make_unique<Bands>();
+    return true;
+}
+
+void Texture2D::dropBands() {
+    bands_.reset();
+}
+
+std::size_t Texture2D::uploadBands(std::size_t budget) {
+    if (!bands_)
+        return 0;
+    const auto start = std::chrono::steady_clock::now();
+    Bands& bands = *bands_;
+    if (!bands.begun) {
+        const bool taken = ImagePrefetch::take(path_, gpuMaxSide(), &bands.picture);
+        bands.waitedMs = msSince(start);
+        if (!taken || !upload(nullptr, PixelFormat::RGBA8888, bands.picture.width(), bands.picture.height())) {
+            // The worker's decode failed: the whole load on this thread says what is wrong.
+            bands_.reset();
+            finishLoading();
+            return getResidentBytes();
+        }
+        bands.begun = true;
+    }
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    const auto rows = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(height_ - bands.rowsSent), std::max<std::size_t>(1, budget / stride)));
+    updateRegion(bands.picture.data().data() + bands.rowsSent * stride, 0, bands.rowsSent, width_, rows);
+    bands.rowsSent += rows;
+    bands.spentMs += msSince(start);
+    if (bands.rowsSent == height_) {
+        const double waitedMs = bands.waitedMs;
+        const double spentMs = bands.spentMs;
+        bands_.reset();
+        // A whole page decoded on a worker was allocated in that thread's arena: give it back now.
+        TextureCache::returnFreedPages();
+        finishedLoading(true, true, waitedMs, spentMs);
+    }
+    return static_cast<std::size_t>(rows) * stride;
+}
+
+void Texture2D::setLoadObserver(std::function<void(const LoadReport&)> observer) {
+    loadObserver() = std::move(observer);
 }
 
 bool Texture2D::prefetch() {
@@ -98,10 +187,13 @@ bool Texture2D::prefetch() {
     return true;
 }
 
-bool Texture2D::loadPngFile(const std::string& path) {
+bool Texture2D::loadPngFile(const std::string& path, bool* prefetched, double* waitedMs) {
     const int maxSide = gpuMaxSide();
     Image image;
-    if (!ImagePrefetch::take(path, maxSide, &image)) {
+    const auto start = std::chrono::steady_clock::now();
+    *prefetched = ImagePrefetch::take(path, maxSide, &image);
+    *waitedMs = msSince(start);
+    if (!*prefetched) {
         // Band by band into the GPU's storage: a decode never holds a second copy of a page.
         std::string why;
         const Image::Stream streamed = Image::streamPngFile(

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Ref.h"
@@ -58,6 +60,17 @@ public:
     // about to draw it: the frame that draws it then only waits for what is left and uploads.
     // False when there is nothing to decode (not pending, failed, or not read from a file).
     bool prefetch();
+    // Starts loading a pending file texture in bands (TextureCache::loadInBands): its picture
+    // decodes on a worker, then uploadBands sends it to the GPU a band of rows at a time. It stays
+    // pending until its last row is in; a draw before then finishes it at once, so no sprite ever
+    // shows a part of it. False when there is nothing to load (not pending, failed, not read from a
+    // file, no context) or it is loading already.
+    bool beginBands();
+    bool isLoadingInBands() const { return bands_ != nullptr; }
+    // Sends rows of a texture loading in bands to the GPU: at least one row, as many as `budget`
+    // bytes hold, waiting for the worker's picture the first time. Its last row in, it is no longer
+    // pending. The bytes sent; 0 when it is not loading in bands.
+    std::size_t uploadBands(std::size_t budget);
     // What a draw asks first: notes the frame, finishes a deferred load; false when there is
     // nothing to draw.
     bool prepareForDrawing() {
@@ -83,6 +96,20 @@ public:
     // a sheet coming back to the screen.
     static uint64_t getReturnCount() { return s_returns; }
 
+    // What one file texture's load did on the main thread, for benchmarks that look for the cause
+    // of a slow frame.
+    struct LoadReport {
+        const std::string& path;
+        int width;
+        int height;
+        bool prefetched;  // its picture was decoded on a worker
+        bool returning;   // its storage had been given back
+        double waitedMs;  // waiting for the worker's decode
+        double totalMs;   // the whole load, the wait included
+    };
+    // Called after each file texture's load; empty (the default) for none.
+    static void setLoadObserver(std::function<void(const LoadReport&)> observer);
+
     // Replaces a region of the texture (rows top to bottom, same format).
     void updateRegion(const void* pixels, int x, int y, int width, int height);
     // Linear filtering (the default) or nearest, for pixel-exact drawing.
@@ -90,11 +117,17 @@ public:
 
 private:
     friend class TextureCache;  // advances the frame count
-    Texture2D() = default;
+    struct Bands;
+    Texture2D();
     bool upload(const void* pixels, PixelFormat format, int width, int height);
     void deleteName();
-    // Decodes and uploads a PNG file's pixels (a context is current).
-    bool loadPngFile(const std::string& path);
+    // Decodes and uploads a PNG file's pixels (a context is current); says whether a worker had
+    // decoded them, and how long the main thread waited for it.
+    bool loadPngFile(const std::string& path, bool* prefetched, double* waitedMs);
+    // Forgets a load in bands (its context is gone): pending, as before it began.
+    void dropBands();
+    // The end of a load: no longer pending, counted, reported.
+    void finishedLoading(bool ok, bool prefetched, double waitedMs, double totalMs);
 
     int width_ = 0;
     int height_ = 0;
@@ -105,6 +138,7 @@ private:
     bool failed_ = false;
     bool linear_ = true;     // the filter, applied again when the pixels come back
     bool released_ = false;  // pending again after releaseStorage()
+    std::unique_ptr<Bands> bands_;  // while loading in bands
     uint64_t lastUsedFrame_ = 0;
     static inline uint64_t s_frame = 1;
     static inline uint64_t s_returns = 0;

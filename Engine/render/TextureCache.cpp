@@ -41,6 +41,18 @@ void TextureCache::destroyInstance() {
 
 constexpr const char* kDeferredKey = "texture-cache-deferred";
 
+// Frames between the start of a band load's decode and its first upload: about what the largest
+// page takes to decode on a worker at 60 frames a second, so that on a device the upload seldom
+// waits for it.
+constexpr uint64_t kDecodeLeadFrames = 3;
+// Bytes of pictures decoded on workers and not yet uploaded, at most (the first one always starts).
+constexpr std::size_t kDecodeAheadBytes = 24u * 1024u * 1024u;
+
+std::size_t decodedBytes(const Texture2D* texture) {
+    return static_cast<std::size_t>(texture->getPixelsWide()) * static_cast<std::size_t>(texture->getPixelsHigh()) *
+           4u;
+}
+
 TextureCache::~TextureCache() {
     if (Director* director = Director::existingInstance()) {
         director->getScheduler()->unschedule(kDeferredKey, this);
@@ -49,17 +61,75 @@ TextureCache::~TextureCache() {
     removeAllTextures();
 }
 
+bool TextureCache::loadInBands(Texture2D* texture) {
+    if (texture == nullptr || !texture->isPending() || texture->isLoadingInBands())
+        return false;
+    texture->retain();
+    bandLoads_.push_back({texture, 0});
+    startBandDecodes();
+    return true;
+}
+
+void TextureCache::startBandDecodes() {
+    std::size_t held = 0;
+    for (BandLoad& load : bandLoads_) {
+        const std::size_t bytes = decodedBytes(load.texture);
+        if (load.firstUploadFrame == 0) {
+            if (held != 0 && held + bytes > kDecodeAheadBytes)
+                return;
+            // One whose decode cannot start (a build without a context) is left to its first draw.
+            load.firstUploadFrame = Texture2D::currentFrame() + kDecodeLeadFrames;
+            load.texture->beginBands();
+        }
+        held += bytes;
+    }
+}
+
+void TextureCache::uploadBands() {
+    std::size_t budget = uploadBudget_;
+    const uint64_t frame = Texture2D::currentFrame();
+    for (BandLoad& load : bandLoads_) {
+        if (budget == 0 || load.firstUploadFrame == 0 || load.firstUploadFrame > frame)
+            break;
+        const std::size_t sent = load.texture->uploadBands(budget);
+        budget -= std::min(budget, sent);
+    }
+    // Finished, or finished by a draw.
+    auto done = std::remove_if(bandLoads_.begin(), bandLoads_.end(), [](const BandLoad& load) {
+        if (load.firstUploadFrame != 0 && load.texture->isLoadingInBands())
+            return false;
+        if (load.firstUploadFrame == 0 && load.texture->isPending())
+            return false;
+        load.texture->release();
+        return true;
+    });
+    bandLoads_.erase(done, bandLoads_.end());
+    startBandDecodes();
+}
+
+void TextureCache::dropBandLoads() {
+    for (const BandLoad& load : bandLoads_) {
+        load.texture->dropBands();
+        load.texture->release();
+    }
+    bandLoads_.clear();
+}
+
 void TextureCache::finishNextDeferred() {
     // What a frame asked for waits until that frame is drawn: the scheduler runs before the frame
     // is drawn, and a screen that defers a picture must show without waiting for it.
     const uint64_t drawnFrames = Director::getInstance()->getTotalFrames();
+    // Two pictures loading in bands at a time from here (one decodes while the other uploads): the
+    // rest wait rather than pile up decoded.
+    if (bandLoads_.size() >= 2)
+        return;
     // Textures a draw already finished are passed over, and so are those that would not fit
     // the budget: they are decoded when drawn.
     while (!deferred_.empty() && deferred_.front().askedInFrame < drawnFrames) {
         Texture2D* texture = deferred_.front().texture;
         deferred_.erase(deferred_.begin());
         const bool decode = texture->isPending() && fitsBudget(texture);
-        if (decode)
+        if (decode && !loadInBands(texture))
             texture->finishLoading();
         texture->release();
         if (decode)
@@ -144,10 +214,14 @@ bool TextureCache::fitsBudget(const Texture2D* texture) const {
     // A file decodes to RGBA.
     const std::size_t bytes = static_cast<std::size_t>(texture->getPixelsWide()) *
                               static_cast<std::size_t>(texture->getPixelsHigh()) * 4;
-    return getResidentBytes() + bytes <= budget_;
+    std::size_t loading = 0;
+    for (const BandLoad& load : bandLoads_) loading += load.texture->getName() == 0 ? decodedBytes(load.texture) : 0;
+    return getResidentBytes() + loading + bytes <= budget_;
 }
 
 void TextureCache::endFrame() {
+    if (!bandLoads_.empty())
+        uploadBands();
     if (budget_ != 0)
         releaseOverBudget();
     ++Texture2D::s_frame;
@@ -190,6 +264,7 @@ void TextureCache::returnFreedPages() {
 }
 
 void TextureCache::removeAllTextures() {
+    dropBandLoads();
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();
 }

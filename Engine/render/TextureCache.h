@@ -44,6 +44,18 @@ public:
     std::size_t getResidentBudget() const { return budget_; }
     // The bytes the cached textures hold on the GPU now.
     std::size_t getResidentBytes() const;
+    // Loads a pending file texture in bands, as a screen about to show it asks: its picture decodes
+    // on a worker (a few at once, within a cap on the bytes held decoded), and from a few frames
+    // later the end of each frame sends the textures so loading to the GPU, oldest first, within the
+    // upload budget. The frame counts depend only on the pictures' sizes, never on the machine's
+    // speed: a screen that waits until none of its pictures is pending shows at the same frame on any
+    // machine. False when there is nothing to load (see Texture2D::beginBands).
+    bool loadInBands(Texture2D* texture);
+    // Bytes sent to the GPU at the end of each frame for the textures loading in bands.
+    void setUploadBudget(std::size_t bytesPerFrame) { uploadBudget_ = bytesPerFrame; }
+    std::size_t getUploadBudget() const { return uploadBudget_; }
+    // How many textures are loading in bands.
+    std::size_t getBandLoadCount() const { return bandLoads_.size(); }
     // The safe point after a frame was drawn (the gl backend calls it, with no command list
     // open): releases textures over the budget, then starts the next frame's count.
     void endFrame();
@@ -58,6 +70,15 @@ private:
     void finishNextDeferred();
     bool fitsBudget(const Texture2D* texture) const;
     void releaseOverBudget();
+    // Starts the decodes of the band loads within the cap, then sends this frame's bands.
+    void startBandDecodes();
+    void uploadBands();
+    void dropBandLoads();
+
+    struct BandLoad {
+        Texture2D* texture;         // holds a reference
+        uint64_t firstUploadFrame;  // 0 until its decode starts
+    };
 
     struct DeferredLoad {
         Texture2D* texture;     // holds a reference
@@ -69,7 +90,10 @@ private:
     std::unordered_map<std::string, std::string> failed_;
     // Deferred textures still to decode, oldest first.
     std::vector<DeferredLoad> deferred_;
+    // Textures loading in bands, oldest first.
+    std::vector<BandLoad> bandLoads_;
     std::size_t budget_ = 0;
+    std::size_t uploadBudget_ = 2u * 1024u * 1024u;
 };
 
 }  // namespace eng

@@ -157,12 +157,53 @@ TEST_F(TextureResidency, TheBudgetReleasesTheLeastRecentlyDrawnNeverOneDrawnThis
     EXPECT_TRUE(test::near(drawnPixel(b), {0, 255, 0, 255}));
 }
 
+// Frames of a texture's load in bands, counted from the end of the frame that asked for it, with
+// one row sent a frame: the decode's lead, then its rows.
+constexpr int kLeadFrames = 3;
+
+TEST_F(TextureResidency, ATextureLoadingInBandsIsPendingForAFixedNumberOfFramesAndADrawFinishesIt) {
+    cache()->setUploadBudget(1);  // one row a frame
+    Texture2D* texture = cache()->addImage(test::fixture("quadrants_6x4.png"));
+    ASSERT_NE(texture, nullptr);
+    texture->setAntiAlias(false);
+    const Image whole = renderToImage(Sprite::createWithTexture(texture), 6, 4);
+    auto idle = [] { Director::getInstance()->mainLoop(1.0f / 60.0f); };
+    idle();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(texture->releaseStorage());
+        ASSERT_TRUE(cache()->loadInBands(texture));
+        EXPECT_FALSE(cache()->loadInBands(texture)) << "loading already";
+        int frames = 0;
+        while (texture->isPending() && frames < 20 && (round == 0 || frames < kLeadFrames + 2)) {
+            idle();
+            ++frames;
+        }
+        if (round == 0) {
+            // On any machine: the frame count is the picture's, not the worker's speed.
+            EXPECT_EQ(frames, kLeadFrames + 4) << "four rows, one a frame";
+            EXPECT_EQ(cache()->getBandLoadCount(), 0u);
+        } else {
+            // Half its rows sent: a draw shows all of it, never a part.
+            ASSERT_TRUE(texture->isPending());
+            EXPECT_NE(texture->getName(), 0u);
+            EXPECT_EQ(renderToImage(Sprite::createWithTexture(texture), 6, 4).data(), whole.data());
+            EXPECT_FALSE(texture->isPending());
+            idle();
+            EXPECT_EQ(cache()->getBandLoadCount(), 0u);
+        }
+        EXPECT_EQ(renderToImage(Sprite::createWithTexture(texture), 6, 4).data(), whole.data());
+    }
+    EXPECT_FALSE(cache()->loadInBands(texture)) << "nothing to load";
+    EXPECT_FALSE(cache()->loadInBands(Texture2D::createWithImage(test::solidImage(2, 2, 0, 0, 0, 255))));
+}
+
 TEST_F(TextureResidency, TheBackgroundFinisherDecodesOnlyWhatFitsTheBudget) {
     cache()->setResidentBudget(kBytes);
     Texture2D* first = solidTexture("first.png", 255, 0, 0, TextureCache::Load::Deferred);
     Texture2D* second = solidTexture("second.png", 0, 255, 0, TextureCache::Load::Deferred);
     ASSERT_TRUE(first && second);
-    for (int i = 0; i < 4; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+    for (int i = 0; i < 8; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
     EXPECT_FALSE(first->isPending());
     EXPECT_TRUE(second->isPending());
     EXPECT_EQ(cache()->getResidentBytes(), kBytes);
