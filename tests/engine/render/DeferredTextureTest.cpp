@@ -36,13 +36,20 @@ TEST_F(DeferredTexture, KnowsItsSizeAtOnceAndDrawsItsPixelsWhenFirstDrawn) {
     EXPECT_TRUE(test::near(test::rgbaAt(drawn, 0, 0), {255, 0, 0, 255}));  // the red top-left quadrant
 }
 
-TEST_F(DeferredTexture, TheCacheFinishesOneAFrameAfterTheFrameThatAskedAndADamagedBodyDrawsNothing) {
+TEST_F(DeferredTexture, TheCacheStartsOneAFrameAfterTheFrameThatAskedAndADamagedBodyDrawsNothing) {
     Texture2D* first = cache()->addImage(test::fixture("quadrants_6x4.png"), TextureCache::Load::Deferred);
     Texture2D* second = cache()->addImage(test::fixture("half_alpha.png"), TextureCache::Load::Deferred);
     ASSERT_TRUE(first && second);
-    // The frame that asked (its timers run before it is drawn) decodes nothing: a screen that
-    // defers its largest picture is shown first.
+    // The frame that asked (its timers run before it is drawn) starts nothing: a screen that
+    // defers its largest picture is shown first. Then one starts loading in bands a frame, each
+    // in three frames after the one that started it.
     Director* director = Director::getInstance();
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(cache()->getBandLoadCount(), 0u);
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(cache()->getBandLoadCount(), 1u);
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(cache()->getBandLoadCount(), 2u);
     director->mainLoop(1.0f / 60.0f);
     EXPECT_TRUE(first->isPending());
     director->mainLoop(1.0f / 60.0f);
