@@ -71,9 +71,11 @@ void BM_UploadPageInBands(benchmark::State& state) {
     const int side = 2048;
     const int bandRows = 64;
     const std::vector<uint8_t> band(static_cast<std::size_t>(side) * bandRows * 4, 200);
+    const bool allocateOnly = state.range(0) == 0;
     for (auto _ : state) {
         eng::Texture2D* texture = eng::Texture2D::createWithData(nullptr, eng::PixelFormat::RGBA8888, side, side);
-        for (int y = 0; y < side; y += bandRows) texture->updateRegion(band.data(), 0, y, side, bandRows);
+        for (int y = 0; y < side && !allocateOnly; y += bandRows)
+            texture->updateRegion(band.data(), 0, y, side, bandRows);
         glFinish();
         state.PauseTiming();
         eng::AutoreleasePool::current().drain();
@@ -83,7 +85,8 @@ void BM_UploadPageInBands(benchmark::State& state) {
     shutdown(app);
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_UploadPageInBands)->Unit(benchmark::kMillisecond);
+// 0: the storage allocated only; 1: every band sent.
+BENCHMARK(BM_UploadPageInBands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_RedecodeSheet, keshi_floors, "Ani/keshi_floors.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RedecodeSheet, popups, "Ani/popups.png")->Unit(benchmark::kMillisecond);

@@ -92,10 +92,9 @@ void LogoForm::updateLoading(float) {
         }
         return;
     }
-    // One idle frame after the last sheet, spent on what would make a later screen's first frames
+    // Idle frames after the last sheet, spent on what would make a later screen's first frames
     // slow, then the player and the hand-over.
-    if (nextSheet++ == count) {
-        GraphicsBoard::prepareDriver();
+    if (GraphicsBoard::prepareDriver(nextSheet++ - count)) {
         return;
     }
     unschedule(ENG_SCHEDULE_SELECTOR(LogoForm::updateLoading));

@@ -108,7 +108,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     eng::TextureCache::getInstance()->setResidentBudget(kTextureBudgetBytes);
-    PicturePrefetch::installSceneGate();
+    PicturePrefetch::install();
     Pomerle::getInstance()->onGameInit();
     // The first screen took what it needed; nothing decoded ahead is kept beyond the launch. A
     // picture it did not take was decoded in vain: its name no longer matches the sheet's.

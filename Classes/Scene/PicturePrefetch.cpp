@@ -47,22 +47,24 @@ public:
         }
     }
 
-    // The pending pictures found, each loading in bands (or already loading).
-    std::vector<eng::Texture2D*> load() const {
-        std::vector<eng::Texture2D*> loading;
+    // Starts loading the pending pictures found in bands; true when some are loading.
+    bool load() const {
+        bool loading = false;
         for (eng::Texture2D* texture : found_) {
-            eng::TextureCache::getInstance()->loadInBands(texture);
-            if (texture->isLoadingInBands()) {
-                loading.push_back(texture);
+            if (texture->isPending()) {
+                eng::TextureCache::getInstance()->loadInBands(texture);
+                loading = loading || texture->isLoadingInBands();
             }
         }
         return loading;
     }
+    // Every picture found, pending or not.
+    const std::vector<eng::Texture2D*>& pictures() const { return found_; }
 
 private:
     void add(eng::Sprite* sprite) {
         eng::Texture2D* texture = sprite != nullptr ? sprite->getTexture() : nullptr;
-        if (texture != nullptr && texture->isPending() && seen_.insert(texture).second) {
+        if (texture != nullptr && seen_.insert(texture).second) {
             found_.push_back(texture);
         }
     }
@@ -90,8 +92,13 @@ public:
     }
 
     eng::Node* screen() const { return screen_; }
-    // Counts a frame; true once every picture is in, or the wait is over.
+    // Counts a frame; true once every picture is in, or the wait is over. Until then the pictures
+    // already in count as drawn, so that the budget does not give them back while the screen is
+    // not drawn yet.
     bool over() {
+        for (eng::Texture2D* picture : pictures_) {
+            picture->keepForThisFrame();
+        }
         return ++frames_ >= MAX_WAIT_FRAMES ||
                std::none_of(pictures_.begin(), pictures_.end(),
                             [](const eng::Texture2D* picture) { return picture->isPending(); });
@@ -126,9 +133,54 @@ void revealWhenLoaded(Wait* wait) {
         &heldScenes(), 0.0f, false, key);
 }
 
+// The pictures of each screen opened (a scene, a form or popup), held while it is open, by the
+// screen's address only: a screen that went is never looked at again, only forgotten.
+std::map<const eng::Node*, std::vector<eng::Texture2D*>>& openScreens() {
+    static std::map<const eng::Node*, std::vector<eng::Texture2D*>> screens;
+    return screens;
+}
+
+void remember(const eng::Node* screen, const std::vector<eng::Texture2D*>& pictures) {
+    std::vector<eng::Texture2D*>& held = openScreens()[screen];
+    for (eng::Texture2D* picture : held) {
+        picture->release();
+    }
+    held = pictures;
+    for (eng::Texture2D* picture : held) {
+        picture->retain();
+    }
+}
+
+// Before each frame: the pictures of the screens still open are marked so, the others forgotten.
+void markOpenScreens() {
+    eng::Director* director = eng::Director::getInstance();
+    std::set<const eng::Node*> open = {director->getRunningScene(), director->getNextScene()};
+    for (const eng::Scene* scene : {director->getRunningScene(), director->getNextScene()}) {
+        if (scene != nullptr) {
+            open.insert(scene->getChildren().begin(), scene->getChildren().end());
+        }
+    }
+    for (auto it = openScreens().begin(); it != openScreens().end();) {
+        if (open.count(it->first) != 0) {
+            for (eng::Texture2D* picture : it->second) {
+                picture->markOnOpenScreen();
+            }
+            ++it;
+            continue;
+        }
+        for (eng::Texture2D* picture : it->second) {
+            picture->release();
+        }
+        it = openScreens().erase(it);
+    }
+}
+
 }  // namespace
 
-void PicturePrefetch::installSceneGate() {
+void PicturePrefetch::install() {
+    static int owner = 0;
+    eng::Director::getInstance()->getScheduler()->schedule([](float) { markOpenScreens(); }, &owner, 0.0f,
+                                                           false, "PicturePrefetch: open screens");
     eng::Director::getInstance()->setNextSceneGate([](eng::Scene* scene) {
         auto found = heldScenes().find(scene);
         if (found == heldScenes().end()) {
@@ -146,11 +198,11 @@ void PicturePrefetch::installSceneGate() {
 void PicturePrefetch::forScreen(eng::Node* root) {
     Collector collector;
     collector.walk(root);
-    std::vector<eng::Texture2D*> loading = collector.load();
-    if (loading.empty()) {
+    remember(root, collector.pictures());
+    if (!collector.load()) {
         return;
     }
-    auto* wait = new Wait(root, std::move(loading));
+    auto* wait = new Wait(root, collector.pictures());
     if (dynamic_cast<eng::Scene*>(root) != nullptr) {
         delete heldScenes()[root];
         heldScenes()[root] = wait;

@@ -13,8 +13,10 @@ class Scene;
 // only on the pictures' sizes, so a scripted run shows it at the same frame on any machine.
 class PicturePrefetch {
 public:
-    // Makes the director hold a replaced scene back while forScreen is loading its pictures.
-    static void installSceneGate();
+    // Makes the director hold a replaced scene back while forScreen is loading its pictures, and
+    // marks the pictures of the screens still open before each frame, so that the texture budget
+    // gives those back last (TextureCache).
+    static void install();
     // Starts loading the pending pictures `root` and everything below it draw (sprites, widgets'
     // pictures, armature bones). A scene is then held back until they are in; anything else is
     // hidden until then. Nothing changes when none is pending.

@@ -52,8 +52,6 @@ struct Texture2D::Bands {
     Image picture;
     bool begun = false;  // the picture taken and the storage allocated
     int rowsSent = 0;
-    double waitedMs = 0.0;
-    double spentMs = 0.0;
 };
 
 Texture2D::Texture2D() = default;
@@ -125,11 +123,15 @@ void Texture2D::finishedLoading(bool ok, bool prefetched, double waitedMs, doubl
     pending_ = false;
     failed_ = !ok;
     lastUsedFrame_ = s_frame;
-    const bool returning = released_;
-    s_returns += returning ? 1 : 0;
+    if (totalMs >= 0.0)
+        report(prefetched, height_, waitedMs, totalMs);
+    s_returns += released_ ? 1 : 0;
     released_ = false;
+}
+
+void Texture2D::report(bool prefetched, int rows, double waitedMs, double totalMs) const {
     if (loadObserver())
-        loadObserver()({path_, width_, height_, prefetched, returning, waitedMs, totalMs});
+        loadObserver()({path_, width_, height_, prefetched, released_, rows, waitedMs, totalMs});
 }
 
 bool Texture2D::beginBands() {
@@ -148,9 +150,10 @@ std::size_t Texture2D::uploadBands(std::size_t budget) {
         return 0;
     const auto start = std::chrono::steady_clock::now();
     Bands& bands = *bands_;
+    double waitedMs = 0.0;
     if (!bands.begun) {
         const bool taken = ImagePrefetch::take(path_, gpuMaxSide(), &bands.picture);
-        bands.waitedMs = msSince(start);
+        waitedMs = msSince(start);
         if (!taken || !upload(nullptr, PixelFormat::RGBA8888, bands.picture.width(), bands.picture.height())) {
             // The worker's decode failed: the whole load on this thread says what is wrong.
             bands_.reset();
@@ -164,15 +167,15 @@ std::size_t Texture2D::uploadBands(std::size_t budget) {
         std::min<std::size_t>(static_cast<std::size_t>(height_ - bands.rowsSent), std::max<std::size_t>(1, budget / stride)));
     updateRegion(bands.picture.data().data() + bands.rowsSent * stride, 0, bands.rowsSent, width_, rows);
     bands.rowsSent += rows;
-    bands.spentMs += msSince(start);
-    if (bands.rowsSent == height_) {
-        const double waitedMs = bands.waitedMs;
-        const double spentMs = bands.spentMs;
+    const bool last = bands.rowsSent == height_;
+    if (last) {
         bands_.reset();
         // A whole page decoded on a worker was allocated in that thread's arena: give it back now.
         TextureCache::returnFreedPages();
-        finishedLoading(true, true, waitedMs, spentMs);
     }
+    report(true, rows, waitedMs, msSince(start));
+    if (last)
+        finishedLoading(true, true, 0.0, -1.0);  // reported band by band
     return static_cast<std::size_t>(rows) * stride;
 }
 

@@ -78,6 +78,14 @@ public:
         return pending_ ? finishLoading() : !failed_;
     }
 
+    // Counts as drawn in this frame for the residency budget, without drawing or loading: a
+    // screen waiting to show keeps the pictures it will draw.
+    void keepForThisFrame() { lastUsedFrame_ = s_frame; }
+    // Marks the texture as part of a screen that is open, drawn now or not (a picture hidden until
+    // a tool is used): the budget gives such textures back only once no other will do. Lasts for
+    // this frame and the next.
+    void markOnOpenScreen() { openScreenFrame_ = s_frame; }
+    bool isOnOpenScreen() const { return openScreenFrame_ + 1 >= s_frame; }
     // The frame (TextureCache's count) the texture was last drawn or decoded in.
     uint64_t getLastUsedFrame() const { return lastUsedFrame_; }
     // The frame being drawn now, in the count TextureCache advances at the end of each frame.
@@ -104,10 +112,12 @@ public:
         int height;
         bool prefetched;  // its picture was decoded on a worker
         bool returning;   // its storage had been given back
+        int rows;         // rows sent to the GPU: its height, or a band's
         double waitedMs;  // waiting for the worker's decode
-        double totalMs;   // the whole load, the wait included
+        double totalMs;   // the whole load (or band), the wait included
     };
-    // Called after each file texture's load; empty (the default) for none.
+    // Called after each file texture's load, and each band of a load in bands; empty (the default)
+    // for none.
     static void setLoadObserver(std::function<void(const LoadReport&)> observer);
 
     // Replaces a region of the texture (rows top to bottom, same format).
@@ -128,6 +138,7 @@ private:
     void dropBands();
     // The end of a load: no longer pending, counted, reported.
     void finishedLoading(bool ok, bool prefetched, double waitedMs, double totalMs);
+    void report(bool prefetched, int rows, double waitedMs, double totalMs) const;
 
     int width_ = 0;
     int height_ = 0;
@@ -140,6 +151,7 @@ private:
     bool released_ = false;  // pending again after releaseStorage()
     std::unique_ptr<Bands> bands_;  // while loading in bands
     uint64_t lastUsedFrame_ = 0;
+    uint64_t openScreenFrame_ = 0;
     static inline uint64_t s_frame = 1;
     static inline uint64_t s_returns = 0;
 };

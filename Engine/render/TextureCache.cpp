@@ -239,7 +239,10 @@ void TextureCache::releaseOverBudget() {
         if (texture->canReleaseStorage() && texture->getLastUsedFrame() + 1 < frame)
             idle.push_back(texture);
     }
+    // The pictures of the open screens go last: one of them would come back on this screen.
     std::sort(idle.begin(), idle.end(), [](const Texture2D* a, const Texture2D* b) {
+        if (a->isOnOpenScreen() != b->isOnOpenScreen())
+            return b->isOnOpenScreen();
         if (a->getLastUsedFrame() != b->getLastUsedFrame())
             return a->getLastUsedFrame() < b->getLastUsedFrame();
         return a->getPath() < b->getPath();

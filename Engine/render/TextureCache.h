@@ -15,8 +15,8 @@ class Texture2D;
 // costs nothing (and logs nothing); a file that appears or changes later loads.
 // Under a budget the decoded file textures are kept within a number of bytes: at
 // the end of each frame the least recently drawn give their storage back (never
-// one drawn in that frame or the one before), and are decoded again when next
-// drawn. Process-wide singleton; main thread only.
+// one drawn in that frame or the one before; those marked as on an open screen
+// last), and are decoded again when next drawn. Process-wide singleton; main thread only.
 class TextureCache {
 public:
     static TextureCache* getInstance();

@@ -70,37 +70,43 @@ Rect around(const Vec2& a, const Vec2& b, float radius) {
 
 }  // namespace
 
-void GraphicsBoard::prepareDriver() {
+bool GraphicsBoard::prepareDriver(int step) {
+    const BlendFunc LINE_BLENDS[] = {BRUSH_BLEND, ERASER_BLEND, FADE_BLEND};
+    const BlendFunc STAMP_BLENDS[] = {BRUSH_BLEND, ERASER_BLEND, REPLACE_BLEND};
+    constexpr int LINES = 3;
+    constexpr int STAMPS = 3;
+    if (step < 0 || step >= LINES + STAMPS + EGraphicsBoardMode_Count) {
+        return false;
+    }
     constexpr int SIDE = 16;
     RenderTexture* target = RenderTexture::create(SIDE, SIDE);
     Texture2D* white = Texture2D::createWithImage(Image(1, 1, std::vector<uint8_t>(4, 255), true));
     if (target == nullptr || white == nullptr) {
-        return;
+        return true;
     }
     const Vec2 middle(SIDE / 2, SIDE / 2);
-    target->beginWithClear(0, 0, 0, 0);
-    for (const BlendFunc& blend : {BRUSH_BLEND, ERASER_BLEND, FADE_BLEND}) {
+    Node* drawn = nullptr;
+    if (step < LINES) {
         DrawNode* line = DrawNode::create();
-        line->setBlendFunc(blend);
+        line->setBlendFunc(LINE_BLENDS[step]);
         line->drawSegment(Vec2::ZERO, middle, 2, Color4F(1, 1, 1, 1));
-        target->render(line);
+        drawn = line;
+    } else {
+        Sprite* sprite = Sprite::createWithTexture(white);
+        sprite->setPosition(middle);
+        sprite->setBlendFunc(step < LINES + STAMPS ? STAMP_BLENDS[step - LINES] : BRUSH_BLEND);
+        if (step >= LINES + STAMPS) {
+            const auto& files = SHADERS[step - LINES - STAMPS];
+            GLProgramState* state = GLProgramState::create(GLProgram::createWithFiles(files[0], files[1]));
+            state->setUniformTexture("u_texture1", white);
+            sprite->setGLProgramState(state);
+        }
+        drawn = sprite;
     }
-    for (const BlendFunc& blend : {BRUSH_BLEND, ERASER_BLEND, REPLACE_BLEND}) {
-        Sprite* stamp = Sprite::createWithTexture(white);
-        stamp->setBlendFunc(blend);
-        stamp->setPosition(middle);
-        target->render(stamp);
-    }
-    for (const auto& files : SHADERS) {
-        Sprite* canvas = Sprite::createWithTexture(white);
-        GLProgramState* state = GLProgramState::create(GLProgram::createWithFiles(files[0], files[1]));
-        state->setUniformTexture("u_texture1", white);
-        canvas->setGLProgramState(state);
-        canvas->setBlendFunc(BRUSH_BLEND);
-        canvas->setPosition(middle);
-        target->render(canvas);
-    }
+    target->beginWithClear(0, 0, 0, 0);
+    target->render(drawn);
     target->end();
+    return true;
 }
 
 GraphicsBoard* GraphicsBoard::Create(const Rect& rect, const std::string& brushFrameName,

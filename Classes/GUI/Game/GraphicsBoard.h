@@ -31,11 +31,12 @@ class GraphicsBoard : public eng::Node {
 public:
     // A blank canvas of the rectangle's size in mode 0: an opaque black picture, which the mode-0
     // shader uses as the paintable area only, so what lies behind the canvas shows through.
-    // Draws every kind of stroke, and a canvas with each mode's program, once into a small texture
-    // nobody sees. A software GL builds a pipeline the first time a program is drawn with a blend
-    // into a kind of target (4 ms for the first line stroke on llvmpipe): done while the loading
-    // screen waits, that is not the child's first stroke on the drawing screen.
-    static void prepareDriver();
+    // Draws one kind of stroke, or a canvas with one mode's program, into a small texture nobody
+    // sees: step 0, 1, ... until it returns false (nothing left). A software GL builds a pipeline
+    // the first time a program is drawn with a blend into a kind of target (4 ms for the first
+    // line stroke on llvmpipe): done while the loading screen waits, a step a frame, that is not
+    // the child's first stroke on the drawing screen, nor one long loading frame.
+    static bool prepareDriver(int step);
 
     static GraphicsBoard* Create(const eng::Rect& rect, const std::string& brushFrameName,
                                  const eng::Color4B& colour);

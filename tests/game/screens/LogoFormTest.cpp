@@ -1,3 +1,4 @@
+#include "GUI/Game/GraphicsBoard.h"
 #include "GUI/LogoForm.h"
 #include "Scene/HomeScene.h"
 #include "Scene/LogoScene.h"
@@ -25,10 +26,17 @@ TEST_F(LogoFormTest, LoadsTwoSheetsAFrameThenMakesThePlayerAndGoesHomeTwoSeconds
         EXPECT_EQ(form->getNextSheet(), loaded[frame - 1]);
         EXPECT_EQ(form->getFilledDots(), filled[frame - 1]);
     }
-    step();  // frame 3: idle
-    EXPECT_EQ(EntityMgr::getInstance()->getPlayer(), nullptr);
-    step();  // frame 4: the player
-    EXPECT_NE(EntityMgr::getInstance()->getPlayer(), nullptr);
+    // Idle frames, one a step of the driver's preparation, then the player.
+    int idle = 0;
+    while (EntityMgr::getInstance()->getPlayer() == nullptr && idle < 30) {
+        step();
+        ++idle;
+    }
+    int steps = 0;
+    while (GraphicsBoard::prepareDriver(steps)) {
+        ++steps;
+    }
+    EXPECT_EQ(idle, steps + 1);
 
     advance(1.9f);
     EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), SCENE_LOGO);
