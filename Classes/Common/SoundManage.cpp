@@ -25,11 +25,19 @@ std::string soundFile(RES_SOUND_ID id) {
 
 }  // namespace
 
-SoundManage::SoundManage() : soundOn(SaveManage::getInstance()->getBoolSave(IS_SOUND_ON, true)) {
-    audio()->preloadBackgroundMusic(soundFile(RES_SOUND_ID_MUSIC_MIAN));
-    for (int id = RES_SOUND_ID_BUTTON; id < RES_SOUND_ID_COUNT; ++id) {
-        audio()->preloadEffect(soundFile(RES_SOUND_ID(id)));
+SoundManage::SoundManage() : soundOn(SaveManage::getInstance()->getBoolSave(IS_SOUND_ON, true)) {}
+
+bool SoundManage::preloadNextSound() {
+    if (nextPreload == 0) {
+        audio()->preloadBackgroundMusic(soundFile(RES_SOUND_ID_MUSIC_MIAN));
+        nextPreload = RES_SOUND_ID_BUTTON;
+        return true;
     }
+    if (nextPreload >= RES_SOUND_ID_COUNT) {
+        return false;
+    }
+    audio()->preloadEffect(soundFile(RES_SOUND_ID(nextPreload++)));
+    return true;
 }
 
 void SoundManage::setSoundOn(bool value) {

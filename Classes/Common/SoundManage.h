@@ -12,8 +12,12 @@
 // on again.
 class SoundManage : public kel::Singleton<SoundManage, eng::Ref> {
 public:
-    // Reads the switch and preloads every sound.
+    // Reads the switch.
     SoundManage();
+    // Preloads one more sound (the menu music, then each effect in turn); false once all are. The
+    // loading screen calls it once a frame: decoding them all at once took 30 ms of one frame. A
+    // sound played before its turn loads when it is played.
+    bool preloadNextSound();
 
     bool isSoundOn() const { return soundOn; }
     // Switching off stops the music and the tracked effect; switching on starts the
@@ -44,6 +48,7 @@ public:
 
 private:
     bool soundOn = true;
+    int nextPreload = 0;  // what preloadNextSound loads next: 0 the music, then the effects' IDs
     RES_SOUND_ID music = RES_SOUND_ID_MUSIC_MIAN;  // the track the screen asked for
     uint32_t trackedHandle = 0;                    // 0 for none
     bool trackedLoop = false;

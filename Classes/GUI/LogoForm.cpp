@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/ConfigDataCenter.h"
+#include "Common/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "GUI/Game/GraphicsBoard.h"
 #include "Platform/KelJni.h"
@@ -92,14 +93,21 @@ void LogoForm::updateLoading(float) {
         }
         return;
     }
-    // Idle frames after the last sheet, spent on what would make a later screen's first frames
-    // slow, then the player and the hand-over.
+    // Idle frames after the last sheet, each spent on one thing that would make a later screen's
+    // first frame slow: the drawing screen's pipelines, then the player and the hand-over, then,
+    // while the hand-over waits, the sounds.
     if (GraphicsBoard::prepareDriver(nextSheet++ - count)) {
         return;
     }
-    unschedule(ENG_SCHEDULE_SELECTOR(LogoForm::updateLoading));
-    EntityMgr::getInstance()->createPlayer();
-    schedule(ENG_SCHEDULE_SELECTOR(LogoForm::goHome), 2.0f);
+    if (!handOverStarted) {
+        handOverStarted = true;
+        EntityMgr::getInstance()->createPlayer();
+        schedule(ENG_SCHEDULE_SELECTOR(LogoForm::goHome), 2.0f);
+        return;
+    }
+    if (!SoundManage::getInstance()->preloadNextSound()) {
+        unschedule(ENG_SCHEDULE_SELECTOR(LogoForm::updateLoading));
+    }
 }
 
 void LogoForm::loadPlist(const std::string& file) {

@@ -17,7 +17,7 @@ protected:
 
     SoundManage* sound() { return SoundManage::getInstance(); }
 
-    // Makes the manager (preloading everything) and forgets the preloads.
+    // Makes the manager and forgets what it did.
     SoundManage* freshSound(bool on) {
         SaveManage::getInstance()->setBoolSave(IS_SOUND_ON, on);
         SoundManage* s = sound();
@@ -56,8 +56,17 @@ TEST_F(SoundManageTest, MappingCoversEverySoundOnce) {
     EXPECT_EQ(SoundMapping::getSoundPath(RES_SOUND_ID(-1)), nullptr);
 }
 
-TEST_F(SoundManageTest, CreationPreloadsTheMenuMusicAndEveryEffect) {
+TEST_F(SoundManageTest, PreloadsTheMenuMusicThenEveryEffectOneACall) {
     EXPECT_TRUE(sound()->isSoundOn());
+    EXPECT_TRUE(recorder->callsOf("preloadMusic").empty() && recorder->callsOf("preloadEffect").empty())
+        << "nothing preloaded by its creation";
+    const std::size_t before = recorder->calls().size();
+    int calls = 0;
+    while (sound()->preloadNextSound() && calls < 100) {
+        ++calls;
+        EXPECT_EQ(recorder->calls().size(), before + calls);
+    }
+    EXPECT_EQ(calls, 57);
     const auto music = recorder->callsOf("preloadMusic");
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].path, path(RES_SOUND_ID_MUSIC_MIAN));
