@@ -293,9 +293,9 @@ void BM_ScreenChanges(benchmark::State& state) {
         eng::Texture2D::setLoadObserver([&loads](const eng::Texture2D::LoadReport& load) {
             char line[512];
             std::snprintf(line, sizeof line, "\n          %s %dx%d, %d rows, %s%s: waited %.2f, load %.2f ms",
-                          std::filesystem::path(load.path).filename().c_str(), load.width, load.height, load.rows,
-                          load.prefetched ? "worker" : "main thread", load.returning ? " returning" : "",
-                          load.waitedMs, load.totalMs);
+                          std::filesystem::path(load.path).filename().c_str(), load.width, load.height,
+                          load.rows, load.prefetched ? "worker" : "main thread",
+                          load.returning ? " returning" : "", load.waitedMs, load.totalMs);
             loads += line;
         });
     }

@@ -2,15 +2,14 @@
 // PNG read, decoded, premultiplied and uploaded, in the game's own GL context (gl backend on SDL's
 // offscreen driver). The largest pages of the game, one benchmark each; the figure is the hitch of
 // the first frame of a screen that needs one of them back (the MB counter is the page decoded).
-#include <benchmark/benchmark.h>
-
 #include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameRun.h"
 #include "core/AutoreleasePool.h"
@@ -73,7 +72,8 @@ void BM_UploadPageInBands(benchmark::State& state) {
     const std::vector<uint8_t> band(static_cast<std::size_t>(side) * bandRows * 4, 200);
     const bool allocateOnly = state.range(0) == 0;
     for (auto _ : state) {
-        eng::Texture2D* texture = eng::Texture2D::createWithData(nullptr, eng::PixelFormat::RGBA8888, side, side);
+        eng::Texture2D* texture =
+            eng::Texture2D::createWithData(nullptr, eng::PixelFormat::RGBA8888, side, side);
         for (int y = 0; y < side && !allocateOnly; y += bandRows)
             texture->updateRegion(band.data(), 0, y, side, bandRows);
         glFinish();

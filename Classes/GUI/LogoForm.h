@@ -37,7 +37,7 @@ private:
 
     std::vector<std::string> sheetList;  // in the order of "Config/gather.json"
     int nextSheet = 0;
-    bool handOverStarted = false;  // the player made and the way home timed
+    bool handOverStarted = false;       // the player made and the way home timed
     std::vector<eng::ImageView*> dots;  // children of the form
     int filledDots = 0;
 };

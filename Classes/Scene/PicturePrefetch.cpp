@@ -12,6 +12,7 @@
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "core/Scheduler.h"
+#include "particles/ParticleSystem.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
@@ -30,7 +31,12 @@ public:
         if (node == nullptr) {
             return;
         }
-        add(dynamic_cast<eng::Sprite*>(node));
+        if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
+            add(sprite->getTexture());
+        }
+        if (auto* particles = dynamic_cast<eng::ParticleSystem*>(node)) {
+            add(particles->getTexture());
+        }
         if (auto* image = dynamic_cast<eng::ImageView*>(node)) {
             add(image->getPictureSprite());
         }
@@ -63,7 +69,11 @@ public:
 
 private:
     void add(eng::Sprite* sprite) {
-        eng::Texture2D* texture = sprite != nullptr ? sprite->getTexture() : nullptr;
+        if (sprite != nullptr) {
+            add(sprite->getTexture());
+        }
+    }
+    void add(eng::Texture2D* texture) {
         if (texture != nullptr && seen_.insert(texture).second) {
             found_.push_back(texture);
         }
@@ -76,7 +86,8 @@ private:
 // A screen waiting for its pictures, which it holds.
 class Wait {
 public:
-    Wait(eng::Node* screen, std::vector<eng::Texture2D*> pictures) : screen_(screen), pictures_(std::move(pictures)) {
+    Wait(eng::Node* screen, std::vector<eng::Texture2D*> pictures)
+        : screen_(screen), pictures_(std::move(pictures)) {
         screen_->retain();
         for (eng::Texture2D* picture : pictures_) {
             picture->retain();

@@ -18,7 +18,7 @@ public:
     // gives those back last (TextureCache).
     static void install();
     // Starts loading the pending pictures `root` and everything below it draw (sprites, widgets'
-    // pictures, armature bones). A scene is then held back until they are in; anything else is
+    // pictures, armature bones, particles). A scene is then held back until they are in; anything else is
     // hidden until then. Nothing changes when none is pending.
     static void forScreen(eng::Node* root);
 };

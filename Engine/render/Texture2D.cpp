@@ -154,7 +154,8 @@ std::size_t Texture2D::uploadBands(std::size_t budget) {
     if (!bands.begun) {
         const bool taken = ImagePrefetch::take(path_, gpuMaxSide(), &bands.picture);
         waitedMs = msSince(start);
-        if (!taken || !upload(nullptr, PixelFormat::RGBA8888, bands.picture.width(), bands.picture.height())) {
+        if (!taken ||
+            !upload(nullptr, PixelFormat::RGBA8888, bands.picture.width(), bands.picture.height())) {
             // The worker's decode failed: the whole load on this thread says what is wrong.
             bands_.reset();
             finishLoading();
@@ -163,8 +164,8 @@ std::size_t Texture2D::uploadBands(std::size_t budget) {
         bands.begun = true;
     }
     const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-    const auto rows = static_cast<int>(
-        std::min<std::size_t>(static_cast<std::size_t>(height_ - bands.rowsSent), std::max<std::size_t>(1, budget / stride)));
+    const auto rows = static_cast<int>(std::min<std::size_t>(
+        static_cast<std::size_t>(height_ - bands.rowsSent), std::max<std::size_t>(1, budget / stride)));
     updateRegion(bands.picture.data().data() + bands.rowsSent * stride, 0, bands.rowsSent, width_, rows);
     bands.rowsSent += rows;
     const bool last = bands.rowsSent == height_;

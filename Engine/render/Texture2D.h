@@ -147,8 +147,8 @@ private:
     std::string path_;
     bool pending_ = false;
     bool failed_ = false;
-    bool linear_ = true;     // the filter, applied again when the pixels come back
-    bool released_ = false;  // pending again after releaseStorage()
+    bool linear_ = true;            // the filter, applied again when the pixels come back
+    bool released_ = false;         // pending again after releaseStorage()
     std::unique_ptr<Bands> bands_;  // while loading in bands
     uint64_t lastUsedFrame_ = 0;
     uint64_t openScreenFrame_ = 0;

@@ -49,8 +49,8 @@ constexpr uint64_t kDecodeLeadFrames = 3;
 constexpr std::size_t kDecodeAheadBytes = 24u * 1024u * 1024u;
 
 std::size_t decodedBytes(const Texture2D* texture) {
-    return static_cast<std::size_t>(texture->getPixelsWide()) * static_cast<std::size_t>(texture->getPixelsHigh()) *
-           4u;
+    return static_cast<std::size_t>(texture->getPixelsWide()) *
+           static_cast<std::size_t>(texture->getPixelsHigh()) * 4u;
 }
 
 TextureCache::~TextureCache() {
@@ -215,7 +215,8 @@ bool TextureCache::fitsBudget(const Texture2D* texture) const {
     const std::size_t bytes = static_cast<std::size_t>(texture->getPixelsWide()) *
                               static_cast<std::size_t>(texture->getPixelsHigh()) * 4;
     std::size_t loading = 0;
-    for (const BandLoad& load : bandLoads_) loading += load.texture->getName() == 0 ? decodedBytes(load.texture) : 0;
+    for (const BandLoad& load : bandLoads_)
+        loading += load.texture->getName() == 0 ? decodedBytes(load.texture) : 0;
     return getResidentBytes() + loading + bytes <= budget_;
 }
 

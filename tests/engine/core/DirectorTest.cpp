@@ -119,6 +119,36 @@ TEST_F(DirectorTest, FrameOrderIsSchedulerInputDrawThenPool) {
     loose->release();
 }
 
+TEST_F(DirectorTest, AGatedSceneWaitsWhileTheRunningOneGoesOnWithoutInput) {
+    JournalScene* a = JournalScene::create("A");
+    director->replaceScene(a);
+    step();
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [](KeyCode, Event*) { journal.push_back("key"); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, a);
+    int asked = 0;
+    director->setNextSceneGate([&asked](Scene* next) {
+        ++asked;
+        return next->getName() != "B" || asked > 2;
+    });
+    journal.clear();
+
+    director->replaceScene(JournalScene::create("B"));
+    director->getOpenGLView()->handleKey(KeyCode::Back, false);  // meant for the screen leaving
+    step(2);
+    EXPECT_EQ(director->getRunningScene(), a);
+    director->getOpenGLView()->handleKey(KeyCode::Back, false);
+    step();
+    EXPECT_EQ(director->getRunningScene()->getName(), "B");
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"init B", "draw A", "draw A", "exit A", "destroy A",
+                                                 "enter B", "draw B"}))
+        << "no key reached A while B waited";
+    step();
+    EXPECT_EQ(asked, 3) << "asked only while a scene waits";
+    director->setNextSceneGate(nullptr);
+}
+
 struct FakeRenderer {};
 
 class FakeBackend : public RenderBackend {

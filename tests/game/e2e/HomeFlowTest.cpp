@@ -5,6 +5,7 @@
 
 #include "GameFlowTestEnv.h"
 #include "core/Log.h"
+#include "core/Node.h"
 #include "render/ImagePrefetch.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
@@ -78,6 +79,38 @@ TEST_F(HomeFlow, OnTheGlBackendTheLoadingScreenWaitsForNoPictureItDoesNotShow) {
     EXPECT_TRUE(home->isPending());
     eng::setLogSink(nullptr);
     EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+TEST_F(HomeFlow, OnTheGlBackendAPopupWhosePicturesWereGivenBackShowsOnceTheyAreAllIn) {
+    app->setBackend(eng::Application::Backend::GL);
+    ASSERT_TRUE(app->launch());
+    ASSERT_TRUE(driver.execute("wait until visible HomeForm/Button_start 15", "home")) << driver.getError();
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    cache->setResidentBudget(1);  // every page not drawn in the last two frames gives its storage back
+    for (int i = 0; i < 3; ++i) app->step(1.0f / 60.0f);
+    // What a draw would have to decode there and then, on the main thread.
+    std::vector<std::string> drawnPending;
+    eng::Texture2D::setLoadObserver([&drawnPending](const eng::Texture2D::LoadReport& load) {
+        if (!load.prefetched)
+            drawnPending.push_back(load.path);
+    });
+
+    ASSERT_TRUE(driver.execute("open CompleteForm", "open")) << driver.getError();
+    eng::Node* form = eng::testing::Driver::find("CompleteForm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->isVisible()) << "hidden while its pictures load";
+    EXPECT_GT(cache->getBandLoadCount(), 0u);
+    int frames = 0;
+    while (!form->isVisible() && frames < 120) {
+        app->step(1.0f / 60.0f);
+        ++frames;
+    }
+    app->step(1.0f / 60.0f);  // drawn
+    eng::Texture2D::setLoadObserver(nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_GT(frames, 3) << "the decodes' lead, then the bands";
+    EXPECT_EQ(cache->getBandLoadCount(), 0u);
+    EXPECT_EQ(drawnPending, std::vector<std::string>{}) << "shown with every picture in";
 }
 
 TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {
