@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "core/Log.h"
 #include "render/GLSupport.h"
@@ -47,11 +48,11 @@ int gpuMaxSide() {
 
 }  // namespace
 
-// A picture decoded on a worker, on its way to the GPU.
+// A picture decoding on a worker, on its way to the GPU band by band.
 struct Texture2D::Bands {
-    Image picture;
-    bool begun = false;  // the picture taken and the storage allocated
+    std::unique_ptr<PictureBands> picture;  // once the storage is allocated
     int rowsSent = 0;
+    std::vector<uint8_t> rows;  // the band being sent, reused
 };
 
 Texture2D::Texture2D() = default;
@@ -151,33 +152,49 @@ std::size_t Texture2D::uploadBands(std::size_t budget) {
     const auto start = std::chrono::steady_clock::now();
     Bands& bands = *bands_;
     double waitedMs = 0.0;
-    if (!bands.begun) {
-        const bool taken = ImagePrefetch::take(path_, gpuMaxSide(), &bands.picture);
+    if (!bands.picture) {
+        bands.picture = ImagePrefetch::takeBands(path_);
+        int w = 0;
+        int h = 0;
+        const bool sized =
+            bands.picture && bands.picture->size(&w, &h) && w <= gpuMaxSide() && h <= gpuMaxSide();
         waitedMs = msSince(start);
-        if (!taken ||
-            !upload(nullptr, PixelFormat::RGBA8888, bands.picture.width(), bands.picture.height())) {
+        if (!sized || !upload(nullptr, PixelFormat::RGBA8888, w, h)) {
             // The worker's decode failed: the whole load on this thread says what is wrong.
             bands_.reset();
             finishLoading();
             return getResidentBytes();
         }
-        bands.begun = true;
     }
+    // Whole bands (64 rows) until the budget is used: at least one, so that a load always ends.
     const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-    const auto rows = static_cast<int>(std::min<std::size_t>(
-        static_cast<std::size_t>(height_ - bands.rowsSent), std::max<std::size_t>(1, budget / stride)));
-    updateRegion(bands.picture.data().data() + bands.rowsSent * stride, 0, bands.rowsSent, width_, rows);
-    bands.rowsSent += rows;
-    const bool last = bands.rowsSent == height_;
-    if (last) {
-        bands_.reset();
-        // A whole page decoded on a worker was allocated in that thread's arena: give it back now.
-        TextureCache::returnFreedPages();
+    std::size_t sent = 0;
+    int rowsSent = 0;
+    int firstRow = 0;
+    int rowCount = 0;
+    while (bands.rowsSent < height_ && (sent == 0 || sent < budget) &&
+           bands.picture->next(&bands.rows, &firstRow, &rowCount)) {
+        updateRegion(bands.rows.data(), 0, firstRow, width_, rowCount);
+        bands.rowsSent += rowCount;
+        rowsSent += rowCount;
+        sent += static_cast<std::size_t>(rowCount) * stride;
     }
-    report(true, rows, waitedMs, msSince(start));
-    if (last)
+    const bool complete = bands.rowsSent >= height_;
+    const bool broken = !complete && (sent == 0 || sent < budget);
+    std::string why;
+    if (complete || broken) {
+        why = bands.picture->error();
+        bands_.reset();
+    }
+    report(true, rowsSent, waitedMs, msSince(start));
+    if (broken) {
+        logError("Image: %s", why.empty() ? ("\"" + path_ + "\" ended early").c_str() : why.c_str());
+        deleteName();
+        finishedLoading(false, true, 0.0, -1.0);
+    } else if (complete) {
         finishedLoading(true, true, 0.0, -1.0);  // reported band by band
-    return static_cast<std::size_t>(rows) * stride;
+    }
+    return sent;
 }
 
 void Texture2D::setLoadObserver(std::function<void(const LoadReport&)> observer) {

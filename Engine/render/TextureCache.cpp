@@ -45,7 +45,8 @@ constexpr const char* kDeferredKey = "texture-cache-deferred";
 // page takes to decode on a worker at 60 frames a second, so that on a device the upload seldom
 // waits for it.
 constexpr uint64_t kDecodeLeadFrames = 3;
-// Bytes of pictures decoded on workers and not yet uploaded, at most (the first one always starts).
+// Bytes of the pictures whose decodes run at once, at most (the first one always starts): each
+// worker keeps only a few bands ready, but that many threads decode side by side.
 constexpr std::size_t kDecodeAheadBytes = 24u * 1024u * 1024u;
 
 std::size_t decodedBytes(const Texture2D* texture) {

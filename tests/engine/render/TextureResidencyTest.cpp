@@ -158,15 +158,28 @@ TEST_F(TextureResidency, TheBudgetReleasesTheLeastRecentlyDrawnNeverOneDrawnThis
 }
 
 // Frames of a texture's load in bands, counted from the end of the frame that asked for it, with
-// one row sent a frame: the decode's lead, then its rows.
+// one band of 64 rows sent a frame: the decode's lead, then its bands.
 constexpr int kLeadFrames = 3;
 
 TEST_F(TextureResidency, ATextureLoadingInBandsIsPendingForAFixedNumberOfFramesAndADrawFinishesIt) {
-    cache()->setUploadBudget(1);  // one row a frame
-    Texture2D* texture = cache()->addImage(test::fixture("quadrants_6x4.png"));
+    cache()->setUploadBudget(1);  // one band a frame
+    // 200 rows, four bands: red above, green below, so that a part sent shows.
+    Image picture = test::solidImage(8, 200, 255, 0, 0, 255);
+    for (std::size_t i = 100u * 8u * 4u; i < picture.data().size(); i += 4) {
+        picture.data()[i] = 0;
+        picture.data()[i + 1] = 255;
+    }
+    ASSERT_TRUE(picture.saveToPng(dir + "tall.png", true));
+    Texture2D* texture = cache()->addImage(dir + "tall.png");
     ASSERT_NE(texture, nullptr);
-    texture->setAntiAlias(false);
-    const Image whole = renderToImage(Sprite::createWithTexture(texture), 6, 4);
+    auto draw = [texture] {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(4, 100);
+        return renderToImage(sprite, 8, 200);
+    };
+    const Image whole = draw();
+    ASSERT_TRUE(test::near(test::rgbaAt(whole, 4, 190), {0, 255, 0, 255}));
+    ASSERT_TRUE(test::near(test::rgbaAt(whole, 4, 10), {255, 0, 0, 255}));
     auto idle = [] { Director::getInstance()->mainLoop(1.0f / 60.0f); };
     idle();
 
@@ -181,21 +194,34 @@ TEST_F(TextureResidency, ATextureLoadingInBandsIsPendingForAFixedNumberOfFramesA
         }
         if (round == 0) {
             // On any machine: the frame count is the picture's, not the worker's speed.
-            EXPECT_EQ(frames, kLeadFrames + 4) << "four rows, one a frame";
+            EXPECT_EQ(frames, kLeadFrames + 4) << "four bands, one a frame";
             EXPECT_EQ(cache()->getBandLoadCount(), 0u);
         } else {
-            // Half its rows sent: a draw shows all of it, never a part.
+            // Half its bands sent: a draw shows all of it, never a part.
             ASSERT_TRUE(texture->isPending());
             EXPECT_NE(texture->getName(), 0u);
-            EXPECT_EQ(renderToImage(Sprite::createWithTexture(texture), 6, 4).data(), whole.data());
+            EXPECT_EQ(draw().data(), whole.data());
             EXPECT_FALSE(texture->isPending());
             idle();
             EXPECT_EQ(cache()->getBandLoadCount(), 0u);
         }
-        EXPECT_EQ(renderToImage(Sprite::createWithTexture(texture), 6, 4).data(), whole.data());
+        EXPECT_EQ(draw().data(), whole.data());
     }
     EXPECT_FALSE(cache()->loadInBands(texture)) << "nothing to load";
     EXPECT_FALSE(cache()->loadInBands(Texture2D::createWithImage(test::solidImage(2, 2, 0, 0, 0, 255))));
+}
+
+TEST_F(TextureResidency, ADamagedBodyLoadingInBandsIsLoggedOnceAndDrawsNothing) {
+    test::LogCapture log(LogLevel::Error);
+    Texture2D* broken = cache()->addImage(test::fixture("damaged_rows.png"), TextureCache::Load::Deferred);
+    ASSERT_NE(broken, nullptr);
+    ASSERT_TRUE(cache()->loadInBands(broken));
+    for (int i = 0; i < kLeadFrames + 2; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+    EXPECT_FALSE(broken->isPending());
+    EXPECT_EQ(broken->getName(), 0u);
+    EXPECT_FALSE(broken->prepareForDrawing());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(cache()->getBandLoadCount(), 0u);
 }
 
 TEST_F(TextureResidency, TheBackgroundFinisherDecodesOnlyWhatFitsTheBudget) {
