@@ -13,8 +13,9 @@
 // 2 ms for the worst frame; wall 4 ms.
 // BM_ScreenChanges plays the first patient's journey of the end-to-end test (every screen of
 // the game, by taps) and times every frame the same way: all of them, the first frame of each screen
-// change (a scene replaced, a form or popup opened or closed), and each frame that decoded a sheet
-// coming back after the texture budget gave its storage back. Budget: a returning sheet's frame 4 ms.
+// change (a scene replaced, a form or popup shown or closed), and each frame that decoded or sent to
+// the GPU a part of a sheet coming back after the texture budget gave its storage back. Budget: a
+// returning sheet's frame 4 ms.
 // POMERLE_BENCH_WORST=N prints its N slowest frames (game thread) with what happened in them: the
 // journey's step, the screens before and after, and every texture loaded (size, decoded on a worker
 // or on the main thread, returning or new, the wait for the worker and the whole load).
@@ -289,16 +290,18 @@ void BM_ScreenChanges(benchmark::State& state) {
     std::string loads;
     std::string stepName;
     int frame = 0;
-    if (worstCount > 0) {
-        eng::Texture2D::setLoadObserver([&loads](const eng::Texture2D::LoadReport& load) {
-            char line[512];
-            std::snprintf(line, sizeof line, "\n          %s %dx%d, %d rows, %s%s: waited %.2f, load %.2f ms",
-                          std::filesystem::path(load.path).filename().c_str(), load.width, load.height,
-                          load.rows, load.prefetched ? "worker" : "main thread",
-                          load.returning ? " returning" : "", load.waitedMs, load.totalMs);
-            loads += line;
-        });
-    }
+    bool returningWork = false;
+    eng::Texture2D::setLoadObserver([&](const eng::Texture2D::LoadReport& load) {
+        returningWork = returningWork || load.returning;
+        if (worstCount == 0)
+            return;
+        char line[512];
+        std::snprintf(line, sizeof line, "\n          %s %dx%d, %d rows, %s%s: waited %.2f, load %.2f ms",
+                      std::filesystem::path(load.path).filename().c_str(), load.width, load.height, load.rows,
+                      load.prefetched ? "worker" : "main thread", load.returning ? " returning" : "",
+                      load.waitedMs, load.totalMs);
+        loads += line;
+    });
     for (auto _ : state) {
         auto app = makeGame(data);
         if (!launchHearingSounds(app, state))
@@ -307,7 +310,7 @@ void BM_ScreenChanges(benchmark::State& state) {
         driver.setFrameFunction([&](float dt) {
             const std::vector<const eng::Node*> before = openScreens();
             const std::string beforeNames = worstCount > 0 ? describe(before) : std::string();
-            const uint64_t returned = eng::Texture2D::getReturnCount();
+            returningWork = false;
             loads.clear();
             const auto start = std::chrono::steady_clock::now();
             const double thread = threadCpuMs();
@@ -323,8 +326,8 @@ void BM_ScreenChanges(benchmark::State& state) {
                                  "frame " + std::to_string(frame) + " of " + stepName + ": " + beforeNames +
                                      (after != beforeNames ? " -> " + after : "") + loads});
             }
-            for (Samples* kind : {&all, openScreens() != before ? &changes : nullptr,
-                                  eng::Texture2D::getReturnCount() != returned ? &returns : nullptr}) {
+            for (Samples* kind :
+                 {&all, openScreens() != before ? &changes : nullptr, returningWork ? &returns : nullptr}) {
                 if (kind == nullptr)
                     continue;
                 kind->gameThread.push_back(ms);

@@ -162,6 +162,15 @@ void remember(const eng::Node* screen, const std::vector<eng::Texture2D*>& pictu
     }
 }
 
+// A picture of an open screen that the budget gave back (to make room for a popup, say) comes back
+// in bands as soon as there is room for it again, before the screen shows it again.
+void comeBackIfItFits(eng::Texture2D* picture) {
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    if (picture->isPending() && !picture->isLoadingInBands() && cache->fitsBudget(picture)) {
+        cache->loadInBands(picture);
+    }
+}
+
 // Before each frame: the pictures of the screens still open are marked so, the others forgotten.
 void markOpenScreens() {
     eng::Director* director = eng::Director::getInstance();
@@ -175,6 +184,7 @@ void markOpenScreens() {
         if (open.count(it->first) != 0) {
             for (eng::Texture2D* picture : it->second) {
                 picture->markOnOpenScreen();
+                comeBackIfItFits(picture);
             }
             ++it;
             continue;

@@ -54,6 +54,8 @@ public:
     // Bytes sent to the GPU at the end of each frame for the textures loading in bands.
     void setUploadBudget(std::size_t bytesPerFrame) { uploadBudget_ = bytesPerFrame; }
     std::size_t getUploadBudget() const { return uploadBudget_; }
+    // True when the texture's pixels would fit the budget beside what is resident and loading.
+    bool fitsBudget(const Texture2D* texture) const;
     // How many textures are loading in bands.
     std::size_t getBandLoadCount() const { return bandLoads_.size(); }
     // The safe point after a frame was drawn (the gl backend calls it, with no command list
@@ -68,7 +70,6 @@ private:
     ~TextureCache();
     // The frame callback that finishes one deferred texture a frame, while it fits the budget.
     void finishNextDeferred();
-    bool fitsBudget(const Texture2D* texture) const;
     void releaseOverBudget();
     // Starts the decodes of the band loads within the cap, then sends this frame's bands.
     void startBandDecodes();
