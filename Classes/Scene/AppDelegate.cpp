@@ -137,6 +137,7 @@ void AppDelegate::applicationScreenSizeChanged(int width, int height) {
 }
 
 void AppDelegate::shutdown(std::unique_ptr<AppDelegate>& app) {
+    PicturePrefetch::forgetAll();
     if (app) {
         eng::Director::reset();
         app.reset();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -121,27 +121,28 @@ private:
     int frames_ = 0;
 };
 
-std::map<const eng::Node*, Wait*>& heldScenes() {
-    static std::map<const eng::Node*, Wait*> held;
+// Scenes held back by the director's gate, and forms hidden, until their pictures are in.
+std::map<const eng::Node*, std::unique_ptr<Wait>>& heldScenes() {
+    static std::map<const eng::Node*, std::unique_ptr<Wait>> held;
     return held;
 }
 
-// Shows a hidden form once its pictures are in; checked before each frame is drawn.
-void revealWhenLoaded(Wait* wait) {
-    static int next = 0;
-    const std::string key = "PicturePrefetch: reveal " + std::to_string(next++);
-    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
-    scheduler->schedule(
-        [wait, key, scheduler](float) {
-            if (!wait->over()) {
-                return;
-            }
-            wait->screen()->setVisible(true);
-            delete wait;
-            const std::string done = key;
-            scheduler->unschedule(done, &heldScenes());
-        },
-        &heldScenes(), 0.0f, false, key);
+std::vector<std::unique_ptr<Wait>>& hiddenForms() {
+    static std::vector<std::unique_ptr<Wait>> hidden;
+    return hidden;
+}
+
+// Shows the hidden forms whose pictures are in; before each frame is drawn.
+void revealLoadedForms() {
+    auto& hidden = hiddenForms();
+    for (auto it = hidden.begin(); it != hidden.end();) {
+        if ((*it)->over()) {
+            (*it)->screen()->setVisible(true);
+            it = hidden.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 // The pictures of each screen opened (a scene, a form or popup), held while it is open, by the
@@ -200,8 +201,12 @@ void markOpenScreens() {
 
 void PicturePrefetch::install() {
     static int owner = 0;
-    eng::Director::getInstance()->getScheduler()->schedule([](float) { markOpenScreens(); }, &owner, 0.0f,
-                                                           false, "PicturePrefetch: open screens");
+    eng::Director::getInstance()->getScheduler()->schedule(
+        [](float) {
+            revealLoadedForms();
+            markOpenScreens();
+        },
+        &owner, 0.0f, false, "PicturePrefetch: before each frame");
     eng::Director::getInstance()->setNextSceneGate([](eng::Scene* scene) {
         auto found = heldScenes().find(scene);
         if (found == heldScenes().end()) {
@@ -210,7 +215,6 @@ void PicturePrefetch::install() {
         if (!found->second->over()) {
             return false;
         }
-        delete found->second;
         heldScenes().erase(found);
         return true;
     });
@@ -223,12 +227,22 @@ void PicturePrefetch::forScreen(eng::Node* root) {
     if (!collector.load()) {
         return;
     }
-    auto* wait = new Wait(root, collector.pictures());
+    auto wait = std::make_unique<Wait>(root, collector.pictures());
     if (dynamic_cast<eng::Scene*>(root) != nullptr) {
-        delete heldScenes()[root];
-        heldScenes()[root] = wait;
+        heldScenes()[root] = std::move(wait);
         return;
     }
     root->setVisible(false);
-    revealWhenLoaded(wait);
+    hiddenForms().push_back(std::move(wait));
+}
+
+void PicturePrefetch::forgetAll() {
+    heldScenes().clear();
+    hiddenForms().clear();
+    for (auto& screen : openScreens()) {
+        for (eng::Texture2D* picture : screen.second) {
+            picture->release();
+        }
+    }
+    openScreens().clear();
 }

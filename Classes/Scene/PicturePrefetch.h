@@ -21,4 +21,6 @@ public:
     // pictures, armature bones, particles). A scene is then held back until they are in; anything else is
     // hidden until then. Nothing changes when none is pending.
     static void forScreen(eng::Node* root);
+    // Lets go of every screen and picture held, before the GL context goes.
+    static void forgetAll();
 };
