@@ -1,6 +1,7 @@
 #include "Scene/PicturePrefetch.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -208,6 +209,10 @@ void PicturePrefetch::install() {
         },
         &owner, 0.0f, false, "PicturePrefetch: before each frame");
     eng::Director::getInstance()->setNextSceneGate([](eng::Scene* scene) {
+        // A scene replaced by another before it showed waits no more.
+        for (auto it = heldScenes().begin(); it != heldScenes().end();) {
+            it = it->first == scene ? std::next(it) : heldScenes().erase(it);
+        }
         auto found = heldScenes().find(scene);
         if (found == heldScenes().end()) {
             return true;
