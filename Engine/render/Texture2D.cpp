@@ -52,7 +52,7 @@ int gpuMaxSide() {
 struct Texture2D::Bands {
     std::unique_ptr<PictureBands> picture;  // once the storage is allocated
     int rowsSent = 0;
-    std::vector<uint8_t> rows;  // the band being sent, reused
+    std::vector<uint8_t> rows;  // the band being sent
 };
 
 Texture2D::Texture2D() = default;
