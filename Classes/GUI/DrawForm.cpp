@@ -19,6 +19,7 @@
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Scene/AppDelegate.h"
+#include "Scene/PicturePrefetch.h"
 #include "Scene/Pomerle.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
@@ -120,7 +121,8 @@ void DrawForm::onEnter() {
             if (sibling == this) {
                 break;
             }
-            if (sibling->isVisible()) {
+            // A form still hidden until its pictures are in would be shown under this one.
+            if (sibling->isVisible() || PicturePrefetch::stopWaiting(sibling)) {
                 sibling->setVisible(false);
                 covered.push_back(sibling);
             }

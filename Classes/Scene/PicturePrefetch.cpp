@@ -241,6 +241,18 @@ void PicturePrefetch::forScreen(eng::Node* root) {
     hiddenForms().push_back(std::move(wait));
 }
 
+bool PicturePrefetch::stopWaiting(eng::Node* form) {
+    auto& hidden = hiddenForms();
+    const auto it = std::find_if(hidden.begin(), hidden.end(), [form](const std::unique_ptr<Wait>& wait) {
+        return wait->screen() == form;
+    });
+    if (it == hidden.end()) {
+        return false;
+    }
+    hidden.erase(it);
+    return true;
+}
+
 void PicturePrefetch::forgetAll() {
     heldScenes().clear();
     hiddenForms().clear();

@@ -21,6 +21,9 @@ public:
     // pictures, armature bones, particles). A scene is then held back until they are in; anything else is
     // hidden until then. Nothing changes when none is pending.
     static void forScreen(eng::Node* root);
+    // A form hidden until its pictures are in stops waiting and stays hidden, for a screen that
+    // opens over it and covers it (it shows it again when it closes). False when it was not waiting.
+    static bool stopWaiting(eng::Node* form);
     // Lets go of every screen and picture held, before the GL context goes.
     static void forgetAll();
 };

@@ -113,6 +113,26 @@ TEST_F(HomeFlow, OnTheGlBackendAPopupWhosePicturesWereGivenBackShowsOnceTheyAreA
     EXPECT_EQ(drawnPending, std::vector<std::string>{}) << "shown with every picture in";
 }
 
+// The drawing screen covers what lies below it; a form below still waiting for its pictures when it
+// opens must not be shown under it once they are in.
+TEST_F(HomeFlow, OnTheGlBackendAFormStillLoadingStaysHiddenUnderTheDrawingScreen) {
+    app->setBackend(eng::Application::Backend::GL);
+    ASSERT_TRUE(app->launch());
+    ASSERT_TRUE(
+        driver.execute("wait until visible HomeForm/Button_start 15\n"
+                       "start 0 0\n"
+                       "open DrawForm\n"
+                       "wait until visible DrawForm 2\n"
+                       "wait 0.5",
+                       "draw over a loading treatment"))
+        << driver.getError();
+    eng::Node* treatment = eng::testing::Driver::find("GameForm");
+    ASSERT_NE(treatment, nullptr);
+    EXPECT_FALSE(treatment->isVisible()) << "covered by the drawing screen";
+    eng::testing::Driver::find("DrawForm")->removeFromParentAndCleanup(true);
+    EXPECT_TRUE(treatment->isVisible()) << "back once the drawing screen went";
+}
+
 TEST_F(HomeFlow, StartPressedTwiceStartsOnce) {
     ASSERT_TRUE(app->launch());
     ASSERT_TRUE(
