@@ -122,15 +122,17 @@ private:
     int frames_ = 0;
 };
 
-// Scenes held back by the director's gate, and forms hidden, until their pictures are in.
+// Scenes held back by the director's gate, and forms hidden, until their pictures are in. These
+// registries live as long as the process and are never destroyed: what they still hold at exit
+// (the GL context may be gone by then) is let go by forgetAll, not by a static destructor.
 std::map<const eng::Node*, std::unique_ptr<Wait>>& heldScenes() {
-    static std::map<const eng::Node*, std::unique_ptr<Wait>> held;
-    return held;
+    static auto* held = new std::map<const eng::Node*, std::unique_ptr<Wait>>;
+    return *held;
 }
 
 std::vector<std::unique_ptr<Wait>>& hiddenForms() {
-    static std::vector<std::unique_ptr<Wait>> hidden;
-    return hidden;
+    static auto* hidden = new std::vector<std::unique_ptr<Wait>>;
+    return *hidden;
 }
 
 // Shows the hidden forms whose pictures are in; before each frame is drawn.
@@ -149,8 +151,8 @@ void revealLoadedForms() {
 // The pictures of each screen opened (a scene, a form or popup), held while it is open, by the
 // screen's address only: a screen that went is never looked at again, only forgotten.
 std::map<const eng::Node*, std::vector<eng::Texture2D*>>& openScreens() {
-    static std::map<const eng::Node*, std::vector<eng::Texture2D*>> screens;
-    return screens;
+    static auto* screens = new std::map<const eng::Node*, std::vector<eng::Texture2D*>>;
+    return *screens;
 }
 
 void remember(const eng::Node* screen, const std::vector<eng::Texture2D*>& pictures) {
