@@ -84,24 +84,44 @@ private:
     std::vector<eng::Texture2D*> found_;
 };
 
+// Pictures held (retained) for as long as this lives.
+class HeldPictures {
+public:
+    HeldPictures() = default;
+    explicit HeldPictures(std::vector<eng::Texture2D*> pictures) : pictures_(std::move(pictures)) {
+        for (eng::Texture2D* picture : pictures_) {
+            picture->retain();
+        }
+    }
+    HeldPictures(const HeldPictures&) = delete;
+    HeldPictures& operator=(const HeldPictures&) = delete;
+    HeldPictures& operator=(HeldPictures&& other) noexcept {
+        std::swap(pictures_, other.pictures_);
+        return *this;
+    }
+    ~HeldPictures() {
+        for (eng::Texture2D* picture : pictures_) {
+            picture->release();
+        }
+    }
+
+    std::vector<eng::Texture2D*>::const_iterator begin() const { return pictures_.begin(); }
+    std::vector<eng::Texture2D*>::const_iterator end() const { return pictures_.end(); }
+
+private:
+    std::vector<eng::Texture2D*> pictures_;
+};
+
 // A screen waiting for its pictures, which it holds.
 class Wait {
 public:
     Wait(eng::Node* screen, std::vector<eng::Texture2D*> pictures)
         : screen_(screen), pictures_(std::move(pictures)) {
         screen_->retain();
-        for (eng::Texture2D* picture : pictures_) {
-            picture->retain();
-        }
     }
     Wait(const Wait&) = delete;
     Wait& operator=(const Wait&) = delete;
-    ~Wait() {
-        for (eng::Texture2D* picture : pictures_) {
-            picture->release();
-        }
-        screen_->release();
-    }
+    ~Wait() { screen_->release(); }
 
     eng::Node* screen() const { return screen_; }
     // Counts a frame; true once every picture is in, or the wait is over. Until then the pictures
@@ -118,7 +138,7 @@ public:
 
 private:
     eng::Node* screen_;
-    std::vector<eng::Texture2D*> pictures_;
+    HeldPictures pictures_;
     int frames_ = 0;
 };
 
@@ -150,20 +170,9 @@ void revealLoadedForms() {
 
 // The pictures of each screen opened (a scene, a form or popup), held while it is open, by the
 // screen's address only: a screen that went is never looked at again, only forgotten.
-std::map<const eng::Node*, std::vector<eng::Texture2D*>>& openScreens() {
-    static auto* screens = new std::map<const eng::Node*, std::vector<eng::Texture2D*>>;
+std::map<const eng::Node*, HeldPictures>& openScreens() {
+    static auto* screens = new std::map<const eng::Node*, HeldPictures>;
     return *screens;
-}
-
-void remember(const eng::Node* screen, const std::vector<eng::Texture2D*>& pictures) {
-    std::vector<eng::Texture2D*>& held = openScreens()[screen];
-    for (eng::Texture2D* picture : held) {
-        picture->release();
-    }
-    held = pictures;
-    for (eng::Texture2D* picture : held) {
-        picture->retain();
-    }
 }
 
 // A picture of an open screen that the budget gave back (to make room for a popup, say) comes back
@@ -192,9 +201,6 @@ void markOpenScreens() {
             }
             ++it;
             continue;
-        }
-        for (eng::Texture2D* picture : it->second) {
-            picture->release();
         }
         it = openScreens().erase(it);
     }
@@ -230,7 +236,7 @@ void PicturePrefetch::install() {
 void PicturePrefetch::forScreen(eng::Node* root) {
     Collector collector;
     collector.walk(root);
-    remember(root, collector.pictures());
+    openScreens()[root] = HeldPictures(collector.pictures());
     if (!collector.load()) {
         return;
     }
@@ -258,10 +264,5 @@ bool PicturePrefetch::stopWaiting(eng::Node* form) {
 void PicturePrefetch::forgetAll() {
     heldScenes().clear();
     hiddenForms().clear();
-    for (auto& screen : openScreens()) {
-        for (eng::Texture2D* picture : screen.second) {
-            picture->release();
-        }
-    }
     openScreens().clear();
 }
