@@ -146,11 +146,14 @@ public:
     // Takes the kept elements up to `size` as written again.
     void takeUp(std::size_t size) { size_ = size; }
 
+    // Whether more than a quarter of the elements were written since the last upload.
+    bool mostlyWritten() const { return written() * 4 > size_; }
+
     // Puts the elements into the bound GL buffer `target`. `inPlace`: the buffer holds this array as
     // it was last uploaded, so only what was written since goes, when that is a small part.
     void upload(GLenum target, bool inPlace) {
-        const std::size_t written = writtenTo_ > writtenFrom_ ? writtenTo_ - writtenFrom_ : 0;
-        if (inPlace && size_ == uploaded_ && written * 4 <= size_) {
+        const std::size_t written = this->written();
+        if (inPlace && size_ == uploaded_ && !mostlyWritten()) {
             if (written > 0) {
                 glBufferSubData(target, static_cast<GLintptr>(writtenFrom_ * sizeof(T)),
                                 static_cast<GLsizeiptr>(written * sizeof(T)), data_.get() + writtenFrom_);
@@ -159,16 +162,26 @@ public:
             glBufferData(target, static_cast<GLsizeiptr>(size_ * sizeof(T)), data_.get(), GL_STREAM_DRAW);
         }
         uploaded_ = size_;
-        writtenFrom_ = SIZE_MAX;
-        writtenTo_ = 0;
+        forgetWritten();
+    }
+    // Drawn from client memory instead of being uploaded: the buffer no longer holds the array.
+    void streamed() {
+        uploaded_ = SIZE_MAX;
+        forgetWritten();
     }
 
 private:
     void grow(std::size_t needed);
+    std::size_t written() const { return writtenTo_ > writtenFrom_ ? writtenTo_ - writtenFrom_ : 0; }
+    void forgetWritten() {
+        writtenFrom_ = SIZE_MAX;
+        writtenTo_ = 0;
+    }
 
     std::unique_ptr<T[]> data_;
     std::size_t size_ = 0;
-    // Written since the last upload: [writtenFrom_, writtenTo_); and the size then.
+    // Written since the last upload: [writtenFrom_, writtenTo_); and the size then (SIZE_MAX: the
+    // buffer does not hold the array).
     std::size_t writtenFrom_ = SIZE_MAX;
     std::size_t writtenTo_ = 0;
     std::size_t uploaded_ = 0;
@@ -507,12 +520,21 @@ void Renderer::flush(CommandList& list) {
     if (list.commands.empty())
         return;
 
-    // The kept list has buffers of its own, which keep what it drew from one frame to the next.
+    // The kept list has buffers of its own, which keep what it drew from one frame to the next. When
+    // most of its vertices were written again they all go to the GPU, and they are drawn from the
+    // list itself: the driver streams them as it streams any client array, where remaking the kept
+    // buffer's storage for them would cost its allocation and the release of the one before. The
+    // buffer takes them again in the next frame that rewrites little.
     const bool kept = &list == kept_;
-    const uint32_t vertexBuffer = kept ? keptVertexBuffer_ : vertexBuffer_;
+    const bool streamed = kept && list.vertices.mostlyWritten();
+    const uint32_t vertexBuffer = streamed ? 0 : kept ? keptVertexBuffer_ : vertexBuffer_;
     const uint32_t indexBuffer = kept ? keptIndexBuffer_ : indexBuffer_;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    list.vertices.upload(GL_ARRAY_BUFFER, kept);
+    if (streamed) {
+        list.vertices.streamed();
+    } else {
+        list.vertices.upload(GL_ARRAY_BUFFER, kept);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     list.indices.upload(GL_ELEMENT_ARRAY_BUFFER, kept);
     uint32_t boundIndices = indexBuffer;
@@ -557,7 +579,8 @@ void Renderer::flush(CommandList& list) {
             continue;
         detail::bindTexture(0, c.texture);
         detail::setBlend(static_cast<GLenum>(c.blend.src), static_cast<GLenum>(c.blend.dst));
-        const auto* base = reinterpret_cast<const char*>(c.vertexStart * sizeof(RenderVertex));
+        const auto* base = streamed ? reinterpret_cast<const char*>(list.vertices.data() + c.vertexStart)
+                                    : reinterpret_cast<const char*>(c.vertexStart * sizeof(RenderVertex));
         constexpr GLsizei stride = sizeof(RenderVertex);
         glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
                               base + offsetof(RenderVertex, x));

@@ -206,6 +206,13 @@ TEST_F(KeptFrame, ChangesOverSeveralFramesShowAsInASceneDrawnAfresh) {
         {"one that starts drawing more",
          {[this](Stage& s) { s.reds[3]->addChild(Sprite::createWithTexture(blue)); },
           [](Stage& s) { s.reds[5]->setPosition(10, 150); }}},
+        // Most of the list drawn anew, then a still frame and one that redraws a single sprite.
+        {"most of it moved, then one sprite",
+         {[](Stage& s) {
+              s.holder->setPosition(250, 120);
+              s.right->setPosition(30, 60);
+          },
+          [](Stage& s) { s.reds[4]->setPosition(70, 10); }}},
         {"one emptied of its picture",
          {[](Stage& s) { s.blues[2]->setTextureRect(Rect::ZERO); },
           [](Stage& s) { s.blues[4]->setRotation(10); }}},
