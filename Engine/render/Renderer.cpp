@@ -288,7 +288,7 @@ void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgram
                        const BlendFunc& blend) {
     // Most quads join a batch of quads that asked for the same texture, program state and blend:
     // that case only checks the batch and copies the four corners.
-    CommandList* list = active_.empty() ? nullptr : active_.back();
+    CommandList* list = top_;
     if (list && !list->commands.empty() && (!texture || texture->prepareForDrawing())) {
         Command& last = list->commands.back();
         if (last.quads && last.requested == state && last.textured == (texture != nullptr) &&
@@ -439,7 +439,8 @@ void Renderer::popTarget() {
 }
 
 void Renderer::updateBuilding() {
-    if (!active_.empty() && active_.back() == kept_) {
+    top_ = active_.empty() ? nullptr : active_.back();
+    if (top_ && top_ == kept_) {
         setBuilding(this);
     } else if (building() == this) {
         setBuilding(nullptr);
@@ -447,7 +448,8 @@ void Renderer::updateBuilding() {
 }
 
 DrawMark Renderer::mark() const {
-    const CommandList& list = *active_.back();
+    // Asked while the kept list is being built only: it is the one on top.
+    const CommandList& list = *kept_;
     DrawMark mark;
     mark.commands = static_cast<uint32_t>(list.commands.size());
     mark.vertices = static_cast<uint32_t>(list.vertices.size());

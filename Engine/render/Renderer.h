@@ -118,11 +118,12 @@ private:
     static bool canMerge(const Command& last, uint32_t texture, const GLProgramState* state,
                          const BlendFunc& blend, std::size_t vertexCount);
     CommandList* current();
-    // Makes the kept list the one being built when it is on top.
+    // Notes the list on top, and makes the kept list the one being built when it is that one.
     void updateBuilding();
 
     std::vector<CommandList*> lists_;   // one per depth, reused between frames
     std::vector<CommandList*> active_;  // the pushed lists, the current one last
+    CommandList* top_ = nullptr;        // active_.back(), or nullptr: where quads go
     CommandList* kept_ = nullptr;
     bool warnedNoTarget_ = false;
     bool countPixels_ = false;
