@@ -175,6 +175,10 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     // centred on this node with the node's transform.
     sprite_->setPosition(Vec2(contentSize_.width * 0.5f, contentSize_.height * 0.5f));
     sprite_->visit(renderer, getModelViewTransform(), parentFlags | FLAGS_TRANSFORM_DIRTY);
+    // The sprite's quad ends this node's stretch of the kept list: a parent that visits only its
+    // changed children finds the list standing where its next child's drawing begins.
+    if (KeptDrawing* kept = renderer ? KeptDrawing::building() : nullptr)
+        keptTo_ = kept->mark();
 }
 
 }  // namespace eng

@@ -23,7 +23,7 @@ namespace {
 
 // The scene: a group of sprites from one texture and a group from another (two batches), each
 // nested two deep under the scene, a sprite with children behind it and in front of it, then a
-// render texture showing a sprite of its own.
+// render texture showing a sprite of its own, and a sprite after it.
 struct Stage {
     Scene* scene = nullptr;
     Node* left = nullptr;
@@ -34,6 +34,7 @@ struct Stage {
     std::vector<Sprite*> behind;
     std::vector<Sprite*> inFront;
     RenderTexture* canvas = nullptr;
+    Sprite* last = nullptr;
 };
 
 class KeptFrame : public test::GLTest {
@@ -91,6 +92,9 @@ protected:
         stage.canvas->setPosition(200, 400);
         stage.scene->addChild(stage.canvas);
         paint(stage.canvas, 255, 0, 0);
+        stage.last = Sprite::createWithTexture(quadrants);  // drawn after the canvas, overlapping it
+        stage.last->setPosition(210, 410);
+        stage.scene->addChild(stage.last);
         return stage;
     }
 
@@ -160,6 +164,7 @@ TEST_F(KeptFrame, EveryChangeShowsTheNextFrameAsInASceneDrawnAfresh) {
         {"a child in front of its sprite turned", [](Stage& s) { s.inFront[1]->setRotation(60); }},
         {"the sprite holding them moved", [](Stage& s) { s.holder->setPosition(300, 500); }},
         {"the render texture repainted", [](Stage& s) { paint(s.canvas, 0, 255, 0); }},
+        {"the sprite after the render texture moved", [](Stage& s) { s.last->setPosition(100, 420); }},
     };
     for (const Change& change : changes) {
         Stage kept = build();
