@@ -523,12 +523,14 @@ void Renderer::flush(CommandList& list) {
         return;
 
     // The kept list has buffers of its own, which keep what it drew from one frame to the next. When
-    // most of its vertices were written again they all go to the GPU, and they are drawn from the
-    // list itself: the driver streams them as it streams any client array, where remaking the kept
-    // buffer's storage for them would cost its allocation and the release of the one before. The
-    // buffer takes them again in the next frame that rewrites little.
+    // most of its vertices were written again they all go to the GPU, and when it holds quads only
+    // they are drawn from the list itself: the driver streams them as it streams any client array,
+    // where remaking the kept buffer's storage for them would cost its allocation and the release of
+    // the one before. The buffer takes them again in the next frame that rewrites little. (With
+    // client vertices the driver reads a draw's indices to find the vertices it uses: the quads'
+    // shared indices never change, other triangles' are uploaded each frame and would be read back.)
     const bool kept = &list == kept_;
-    const bool streamed = kept && list.vertices.mostlyWritten();
+    const bool streamed = kept && list.vertices.mostlyWritten() && list.indices.empty();
     const uint32_t vertexBuffer = streamed ? 0 : kept ? keptVertexBuffer_ : vertexBuffer_;
     const uint32_t indexBuffer = kept ? keptIndexBuffer_ : indexBuffer_;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
