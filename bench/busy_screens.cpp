@@ -296,8 +296,9 @@ void BM_ScreenChanges(benchmark::State& state) {
         if (worstCount == 0)
             return;
         char line[512];
-        std::snprintf(line, sizeof line, "\n          %s %dx%d, %d rows, %s%s: waited %.2f, load %.2f ms",
-                      std::filesystem::path(load.path).filename().c_str(), load.width, load.height, load.rows,
+        const std::string what = load.rows == 0 ? "storage" : std::to_string(load.rows) + " rows";
+        std::snprintf(line, sizeof line, "\n          %s %dx%d, %s, %s%s: waited %.2f, load %.2f ms",
+                      std::filesystem::path(load.path).filename().c_str(), load.width, load.height, what.c_str(),
                       load.prefetched ? "worker" : "main thread", load.returning ? " returning" : "",
                       load.waitedMs, load.totalMs);
         loads += line;

@@ -144,6 +144,20 @@ bool Texture2D::beginBands() {
 
 void Texture2D::dropBands() {
     bands_.reset();
+    deleteName();
+}
+
+bool Texture2D::allocateBandStorage() {
+    if (!bands_ || name_ != 0)
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    if (!upload(nullptr, PixelFormat::RGBA8888, width_, height_)) {
+        bands_.reset();
+        finishedLoading(false, true, 0.0, -1.0);
+        return false;
+    }
+    report(true, 0, 0.0, msSince(start));
+    return true;
 }
 
 std::size_t Texture2D::uploadBands(std::size_t budget) {
@@ -159,9 +173,13 @@ std::size_t Texture2D::uploadBands(std::size_t budget) {
         const bool sized =
             bands.picture && bands.picture->size(&w, &h) && w <= gpuMaxSide() && h <= gpuMaxSide();
         waitedMs = msSince(start);
-        if (!sized || !upload(nullptr, PixelFormat::RGBA8888, w, h)) {
+        // The file may have changed since its header was read: storage of the picture's own size.
+        if (sized && name_ != 0 && (w != width_ || h != height_))
+            deleteName();
+        if (!sized || (name_ == 0 && !upload(nullptr, PixelFormat::RGBA8888, w, h))) {
             // The worker's decode failed: the whole load on this thread says what is wrong.
             bands_.reset();
+            deleteName();
             finishLoading();
             return getResidentBytes();
         }

@@ -67,9 +67,17 @@ public:
     // file, no context) or it is loading already.
     bool beginBands();
     bool isLoadingInBands() const { return bands_ != nullptr; }
+    // Makes the empty GPU storage of a texture loading in bands, at the size its file's header
+    // gave. It is the dearest step of a load (a driver may clear it, touching fresh memory: about
+    // 0.4 ms a MB on software GL), so TextureCache gives it a frame of its own before the bands.
+    // False when there is nothing to make (not loading in bands, or made already); a texture whose
+    // storage cannot be made is left failed, logged once.
+    bool allocateBandStorage();
+    bool hasBandStorage() const { return bands_ != nullptr && name_ != 0; }
     // Sends rows of a texture loading in bands to the GPU: at least one row, as many as `budget`
-    // bytes hold, waiting for the worker's picture the first time. Its last row in, it is no longer
-    // pending. The bytes sent; 0 when it is not loading in bands.
+    // bytes hold, waiting for the worker's picture the first time (and making its storage, unless
+    // allocateBandStorage did). Its last row in, it is no longer pending. The bytes sent; 0 when it
+    // is not loading in bands.
     std::size_t uploadBands(std::size_t budget);
     // What a draw asks first: notes the frame, finishes a deferred load; false when there is
     // nothing to draw.
@@ -112,7 +120,7 @@ public:
         int height;
         bool prefetched;  // its picture was decoded on a worker
         bool returning;   // its storage had been given back
-        int rows;         // rows sent to the GPU: its height, or a band's
+        int rows;         // rows sent to the GPU: its height, or a band's; 0 for its empty storage made
         double waitedMs;  // waiting for the worker's decode
         double totalMs;   // the whole load (or band), the wait included
     };

@@ -86,14 +86,24 @@ void TextureCache::startBandDecodes() {
     }
 }
 
-void TextureCache::uploadBands() {
-    std::size_t budget = uploadBudget_;
-    const uint64_t frame = Texture2D::currentFrame();
-    for (BandLoad& load : bandLoads_) {
-        if (budget == 0 || load.firstUploadFrame == 0 || load.firstUploadFrame > frame)
-            break;
-        const std::size_t sent = load.texture->uploadBands(budget);
-        budget -= std::min(budget, sent);
+void TextureCache::uploadBands(bool mayAllocate) {
+    // A page's storage is made as soon as its decode starts, one a frame, in a frame that sends
+    // nothing else: each of those steps costs a frame's share on its own.
+    auto unallocated = std::find_if(bandLoads_.begin(), bandLoads_.end(), [](const BandLoad& load) {
+        return load.firstUploadFrame != 0 && load.texture->isLoadingInBands() && !load.texture->hasBandStorage();
+    });
+    if (mayAllocate && unallocated != bandLoads_.end()) {
+        unallocated->texture->allocateBandStorage();
+    } else {
+        std::size_t budget = uploadBudget_;
+        const uint64_t frame = Texture2D::currentFrame();
+        for (BandLoad& load : bandLoads_) {
+            if (budget == 0 || load.firstUploadFrame == 0 || load.firstUploadFrame > frame ||
+                !load.texture->hasBandStorage())
+                break;
+            const std::size_t sent = load.texture->uploadBands(budget);
+            budget -= std::min(budget, sent);
+        }
     }
     // Finished, or finished by a draw.
     auto done = std::remove_if(bandLoads_.begin(), bandLoads_.end(), [](const BandLoad& load) {
@@ -222,17 +232,18 @@ bool TextureCache::fitsBudget(const Texture2D* texture) const {
 }
 
 void TextureCache::endFrame() {
+    // Storage is given back before any is made: a frame that gave some back (the driver unmapping
+    // it, the heap trimmed) makes none.
+    const bool released = budget_ != 0 && releaseOverBudget();
     if (!bandLoads_.empty())
-        uploadBands();
-    if (budget_ != 0)
-        releaseOverBudget();
+        uploadBands(!released);
     ++Texture2D::s_frame;
 }
 
-void TextureCache::releaseOverBudget() {
+bool TextureCache::releaseOverBudget() {
     std::size_t resident = getResidentBytes();
     if (resident <= budget_)
-        return;
+        return false;
     // What was drawn in this frame or the one before is on the screen, or about to be again.
     const uint64_t frame = Texture2D::currentFrame();
     std::vector<Texture2D*> idle;
@@ -258,6 +269,7 @@ void TextureCache::releaseOverBudget() {
     }
     if (released)
         returnFreedPages();
+    return released;
 }
 
 void TextureCache::returnFreedPages() {

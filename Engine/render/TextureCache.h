@@ -70,10 +70,13 @@ private:
     ~TextureCache();
     // The frame callback that finishes one deferred texture a frame, while it fits the budget.
     void finishNextDeferred();
-    void releaseOverBudget();
-    // Starts the decodes of the band loads within the cap, then sends this frame's bands.
+    // True when some storage was given back.
+    bool releaseOverBudget();
+    // Starts the decodes of the band loads within the cap.
     void startBandDecodes();
-    void uploadBands();
+    // This frame's step of the band loads: one page's empty storage made, when `mayAllocate` and
+    // one needs it, else bands sent within the upload budget; then the decodes that may start.
+    void uploadBands(bool mayAllocate);
     void dropBandLoads();
 
     struct BandLoad {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <vector>
 
 #include "../../support/TempFolder.h"
 #include "RenderTestSupport.h"
@@ -209,6 +210,33 @@ TEST_F(TextureResidency, ATextureLoadingInBandsIsPendingForAFixedNumberOfFramesA
     }
     EXPECT_FALSE(cache()->loadInBands(texture)) << "nothing to load";
     EXPECT_FALSE(cache()->loadInBands(Texture2D::createWithImage(test::solidImage(2, 2, 0, 0, 0, 255))));
+}
+
+// Making a page's storage is a load's dearest step: each gets a frame without bands or other
+// storage, inside the decode's lead, so the loads end in the frame they ended in before.
+TEST_F(TextureResidency, LoadsInBandsMakeTheirStorageOneAFrameBeforeAnyBandIsSent) {
+    std::vector<Texture2D*> textures;
+    for (const char* name : {"one.png", "two.png", "three.png"}) {
+        textures.push_back(solidTexture(name, 255, 0, 0));
+        ASSERT_NE(textures.back(), nullptr);
+        ASSERT_TRUE(textures.back()->releaseStorage());
+        ASSERT_TRUE(cache()->loadInBands(textures.back()));
+    }
+    auto withStorage = [&] {
+        int count = 0;
+        for (Texture2D* texture : textures) count += texture->getName() != 0 ? 1 : 0;
+        return count;
+    };
+    for (int frame = 1; frame <= kLeadFrames; ++frame) {
+        Director::getInstance()->mainLoop(1.0f / 60.0f);
+        EXPECT_EQ(withStorage(), frame);
+        for (Texture2D* texture : textures) EXPECT_TRUE(texture->isPending()) << "no band before the lead";
+    }
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    for (Texture2D* texture : textures) {
+        EXPECT_FALSE(texture->isPending());
+        EXPECT_TRUE(test::near(drawnPixel(texture), {255, 0, 0, 255}));
+    }
 }
 
 TEST_F(TextureResidency, ADamagedBodyLoadingInBandsIsLoggedOnceAndDrawsNothing) {
