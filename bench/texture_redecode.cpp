@@ -67,7 +67,7 @@ void BM_UploadPageInBands(benchmark::State& state) {
     auto app = makeGame(data);
     if (!launchOrSkip(app, state))
         return;
-    const int side = 2048;
+    const int side = static_cast<int>(state.range(1));
     const int bandRows = 64;
     const std::vector<uint8_t> band(static_cast<std::size_t>(side) * bandRows * 4, 200);
     const bool allocateOnly = state.range(0) == 0;
@@ -85,8 +85,9 @@ void BM_UploadPageInBands(benchmark::State& state) {
     shutdown(app);
     std::filesystem::remove_all(data);
 }
-// 0: the storage allocated only; 1: every band sent.
-BENCHMARK(BM_UploadPageInBands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// 0: the storage allocated only; 1: every band sent. A square page of 2048 (the largest side a page
+// may have) and of 1024 (the largest area).
+BENCHMARK(BM_UploadPageInBands)->ArgsProduct({{0, 1}, {2048, 1024}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_RedecodeSheet, keshi_floors, "Ani/keshi_floors.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RedecodeSheet, popups, "Ani/popups.png")->Unit(benchmark::kMillisecond);

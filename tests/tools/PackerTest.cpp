@@ -20,6 +20,9 @@ void expectValidPacking(const std::vector<IntRect>& sizes, const PackOptions& o,
             << page.width << "x" << page.height;
         EXPECT_LE(page.width, o.maxSide);
         EXPECT_LE(page.height, o.maxSide);
+        if (page.placements.size() > 1) {
+            EXPECT_LE(static_cast<long>(page.width) * page.height, o.maxArea) << page.width << "x" << page.height;
+        }
         for (size_t i = 0; i < page.placements.size(); ++i) {
             const auto& a = page.placements[i];
             ++seen[a.index];
@@ -66,10 +69,13 @@ TEST(Packer, PacksWithoutOverlapWithinThePageLimit) {
              s.push_back({0, 0, 640, 960});
              return s;
          }(),
-         1},
+         2},
         {"a frame as large as a page allows", {{0, 0, 2046, 2046}, {0, 0, 10, 10}}, 2},
         {"more than one page holds", randomSizes(3, 40, 500, 700), 0},
-        {"long thin frames", {{0, 0, 1900, 8}, {0, 0, 8, 1900}, {0, 0, 1900, 8}, {0, 0, 8, 1900}}, 1},
+        {"long thin frames", {{0, 0, 1900, 8}, {0, 0, 8, 1900}, {0, 0, 1900, 8}, {0, 0, 8, 1900}}, 2},
+        // Two would pass the area limit: one a page, as the floors are.
+        {"three full-screen pictures", {{0, 0, 640, 960}, {0, 0, 640, 960}, {0, 0, 640, 960}}, 3},
+        {"a frame larger than the area limit", {{0, 0, 1500, 1000}, {0, 0, 10, 10}}, 2},
     };
     const PackOptions o;
     for (const Case& c : cases) {
@@ -108,8 +114,9 @@ TEST(Packer, ChoosesTheSmallestPageThatHoldsEverything) {
 
 TEST(Packer, PagesAreMostlyFrames) {
     // What a page costs beyond its frames: small and mixed sizes on one page, and the last of
-    // several pages, which holds only what the full ones left.
-    const PackOptions o;
+    // several pages, which holds only what the full ones left; pages as large as a side allows.
+    PackOptions o;
+    o.maxArea = static_cast<long>(o.maxSide) * o.maxSide;
     const auto usedShare = [&o](const std::vector<IntRect>& sizes, const PackedPage& page) {
         long used = 0;
         for (const auto& p : page.placements)

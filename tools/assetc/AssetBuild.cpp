@@ -24,7 +24,7 @@ namespace tools {
 namespace {
 
 // Part of every content hash: bump it when the tool's output for the same sources changes.
-constexpr const char* kToolVersion = "assetc 3";
+constexpr const char* kToolVersion = "assetc 4";
 constexpr const char* kStampFile = ".assetc/stamps";
 
 // The folders copied as they are.

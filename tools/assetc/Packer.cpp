@@ -57,7 +57,7 @@ bool smallestPage(const std::vector<size_t>& order, const std::vector<IntRect>& 
     const auto side = [&o](long v) {
         return std::min(o.maxSide, std::max(o.minSide, roundUp(static_cast<int>(v), o.sideStep)));
     };
-    if (area > static_cast<long>(o.maxSide) * o.maxSide)
+    if (area > static_cast<long>(o.maxSide) * o.maxSide || (order.size() > 1 && area > o.maxArea))
         return false;
     bool found = false;
     for (int w = side(widest); w <= o.maxSide; w += o.sideStep) {
@@ -75,7 +75,30 @@ bool smallestPage(const std::vector<size_t>& order, const std::vector<IntRect>& 
             found = true;
         }
     }
-    return found;
+    return found && (order.size() == 1 || best.area() <= o.maxArea);
+}
+
+// The next page of several: of the shapes within the area limit, the one that holds the most
+// of `order` (largest first), filled densely. A frame larger than the limit has a page of its own.
+Placed fillNextPage(const std::vector<size_t>& order, const std::vector<IntRect>& boxes, const PackOptions& o) {
+    const IntRect& first = boxes[order.front()];
+    if (static_cast<long>(first.w) * first.h > o.maxArea)
+        return fill({order.front()}, boxes, o.maxSide, o.maxSide, MaxRectsBin::Rule::BestShortSideFit);
+    Placed best;
+    long bestArea = 0;
+    for (int w = roundUp(first.w, o.sideStep); w <= o.maxSide; w += 16 * o.sideStep) {
+        const int h = std::min<long>(o.maxSide, o.maxArea / w / o.sideStep * o.sideStep);
+        Placed placed = fill(order, boxes, w, h, MaxRectsBin::Rule::BestShortSideFit);
+        long area = 0;
+        for (const auto& entry : placed) area += static_cast<long>(entry.second.w) * entry.second.h;
+        if (area > bestArea) {
+            bestArea = area;
+            best = std::move(placed);
+        }
+    }
+    if (best.empty())
+        return fill({order.front()}, boxes, o.maxSide, o.maxSide, MaxRectsBin::Rule::BestShortSideFit);
+    return best;
 }
 
 }  // namespace
@@ -170,14 +193,19 @@ bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& o, std::ve
     while (!remaining.empty()) {
         Layout layout;
         if (!smallestPage(remaining, boxes, o, layout)) {
-            // More than one page: fill a page of the largest size densely, then cut it to what it holds.
-            Placed placed = fill(remaining, boxes, o.maxSide, o.maxSide, MaxRectsBin::Rule::BestShortSideFit);
+            // More than one page: fill a page densely, then cut it to what it holds.
+            Placed placed = fillNextPage(remaining, boxes, o);
             if (placed.empty())
                 return false;
             std::vector<size_t> onPage;
-            for (const auto& entry : placed) onPage.push_back(entry.first);
+            int width = 0, height = 0;
+            for (const auto& entry : placed) {
+                onPage.push_back(entry.first);
+                width = std::max(width, roundUp(entry.second.x + entry.second.w, o.sideStep));
+                height = std::max(height, roundUp(entry.second.y + entry.second.h, o.sideStep));
+            }
             if (!smallestPage(onPage, boxes, o, layout))
-                layout = {o.maxSide, o.maxSide, std::move(placed)};
+                layout = {width, height, std::move(placed)};
         }
         PackedPage page;
         page.width = layout.width;

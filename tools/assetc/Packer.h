@@ -9,6 +9,9 @@ namespace tools {
 struct PackOptions {
     int padding = 2;     // pixels kept free between two frames, and at the page edges (half of it)
     int maxSide = 2048;  // largest page side (every GLES 2 device of ours samples 2048 at least)
+    // Largest page area in pixels (4 MB of RGBA): a page comes back to the GPU while its screen
+    // waits, and making its storage is one frame's work; a larger frame gets a page of its own.
+    long maxArea = 1024L * 1024L;
     int minSide = 64;    // smallest page side
     int sideStep = 4;    // page sides are multiples of it: rows stay 4-byte aligned in any format
 };
@@ -26,9 +29,9 @@ struct PackedPage {
 };
 
 // Packs frames of the given sizes. Every size must fit on a maxSide page with its padding;
-// returns false (and packs nothing) otherwise. Pages are filled in order; each page then takes
-// the smallest area that still holds what was put on it, whatever its sides (the engine samples
-// with clamp-to-edge and no mipmaps, so the sides need not be powers of two).
+// returns false (and packs nothing) otherwise. Pages are filled in order, each within maxArea; each
+// page then takes the smallest area that still holds what was put on it, whatever its sides (the
+// engine samples with clamp-to-edge and no mipmaps, so the sides need not be powers of two).
 bool packFrames(const std::vector<IntRect>& sizes, const PackOptions& options,
                 std::vector<PackedPage>& pages);
 

@@ -12,6 +12,7 @@
 #include "render/RenderTexture.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
 
 namespace {
 
@@ -360,12 +361,13 @@ namespace {
 // The colour chooser's swatches and the brush are drawn from two tables (the content's and the
 // screen's): a swatch must show exactly the colour its pick paints with.
 TEST_F(DrawFormTest, EachColourSwatchShowsTheColourItsBrushPaints) {
-    eng::Image sheet;
-    ASSERT_TRUE(sheet.initWithPngFile(POMERLE_BINARY_DIR "/Resources/Ani/popups.png"));
     for (int i = 0; i < DrawForm::BRUSH_COLOUR_COUNT; ++i) {
         const std::string name = "brush_colour_0" + std::to_string(i + 1) + ".png";
         eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->findSpriteFrame(name);
         ASSERT_NE(frame, nullptr) << name;
+        // The page the swatch is on.
+        eng::Image sheet;
+        ASSERT_TRUE(sheet.initWithPngFile(frame->getTexture()->getPath())) << name;
         const eng::Rect& r = frame->getRect();
         const uint32_t p = sheet.pixel(static_cast<int>(r.origin.x + r.size.width / 2),
                                        static_cast<int>(r.origin.y + r.size.height / 2));

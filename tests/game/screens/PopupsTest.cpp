@@ -17,6 +17,7 @@
 #include "particles/ParticleSystem.h"
 #include "render/Image.h"
 #include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -330,15 +331,16 @@ TEST_F(PopupsTest, ClosingAChooserStoresNothingAndPostsOnlyItsCloseNotification)
 TEST_F(PopupsTest, TheColourChooserShowsTheDrawingScreensColoursInTheirOrder) {
     BrushForm* brushes = show(UIFactory::getInstance()->showBrushForm());
     ASSERT_NE(brushes, nullptr);
-    eng::Image page;
-    ASSERT_TRUE(page.initWithPngFile(POMERLE_BINARY_DIR "/Resources/Ani/popups.png"));
     for (int n = 1; n <= DrawForm::BRUSH_COLOUR_COUNT; ++n) {
         SCOPED_TRACE("Button_" + std::to_string(n));
         const std::string frame = "brush_colour_0" + std::to_string(n) + ".png";
         EXPECT_TRUE(showsFrame(widget(widget(brushes, "Button_" + std::to_string(n)), "Image_choice"),
                                frame.c_str()));
         // The middle of the swatch is plain paint.
-        const eng::Rect rect = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)->getRect();
+        const eng::SpriteFrame* swatch = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        eng::Image page;
+        ASSERT_TRUE(page.initWithPngFile(swatch->getTexture()->getPath()));
+        const eng::Rect rect = swatch->getRect();
         const uint32_t rgba = page.pixel(static_cast<int>(rect.getMidX()), static_cast<int>(rect.getMidY()));
         const eng::Color3B& paint = DrawForm::BRUSH_COLOURS[n - 1];
         EXPECT_NEAR(static_cast<int>(rgba >> 24), paint.r, 2);
