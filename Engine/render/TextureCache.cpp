@@ -87,16 +87,18 @@ void TextureCache::startBandDecodes() {
 }
 
 void TextureCache::uploadBands(bool mayAllocate) {
-    // A page's storage is made as soon as its decode starts, one a frame, in a frame that sends
-    // nothing else: each of those steps costs a frame's share on its own.
-    auto unallocated = std::find_if(bandLoads_.begin(), bandLoads_.end(), [](const BandLoad& load) {
-        return load.firstUploadFrame != 0 && load.texture->isLoadingInBands() && !load.texture->hasBandStorage();
+    // A page's storage is made once its decode has started, one a frame, in a frame that sends
+    // nothing else: each of those steps costs a frame's share on its own. Not in the frame that
+    // asked for it either, which built the screen that draws it.
+    const uint64_t frame = Texture2D::currentFrame();
+    auto unallocated = std::find_if(bandLoads_.begin(), bandLoads_.end(), [frame](const BandLoad& load) {
+        return load.firstUploadFrame != 0 && load.firstUploadFrame < frame + kDecodeLeadFrames &&
+               load.texture->isLoadingInBands() && !load.texture->hasBandStorage();
     });
     if (mayAllocate && unallocated != bandLoads_.end()) {
         unallocated->texture->allocateBandStorage();
     } else {
         std::size_t budget = uploadBudget_;
-        const uint64_t frame = Texture2D::currentFrame();
         for (BandLoad& load : bandLoads_) {
             if (budget == 0 || load.firstUploadFrame == 0 || load.firstUploadFrame > frame ||
                 !load.texture->hasBandStorage())

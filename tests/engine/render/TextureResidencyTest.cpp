@@ -213,7 +213,7 @@ TEST_F(TextureResidency, ATextureLoadingInBandsIsPendingForAFixedNumberOfFramesA
 }
 
 // Making a page's storage is a load's dearest step: each gets a frame without bands or other
-// storage, inside the decode's lead, so the loads end in the frame they ended in before.
+// storage, after the frame that asked (which built a screen), inside the decode's lead where it can.
 TEST_F(TextureResidency, LoadsInBandsMakeTheirStorageOneAFrameBeforeAnyBandIsSent) {
     std::vector<Texture2D*> textures;
     for (const char* name : {"one.png", "two.png", "three.png"}) {
@@ -227,10 +227,10 @@ TEST_F(TextureResidency, LoadsInBandsMakeTheirStorageOneAFrameBeforeAnyBandIsSen
         for (Texture2D* texture : textures) count += texture->getName() != 0 ? 1 : 0;
         return count;
     };
-    for (int frame = 1; frame <= kLeadFrames; ++frame) {
+    for (int frame = 1; frame <= 4; ++frame) {
         Director::getInstance()->mainLoop(1.0f / 60.0f);
-        EXPECT_EQ(withStorage(), frame);
-        for (Texture2D* texture : textures) EXPECT_TRUE(texture->isPending()) << "no band before the lead";
+        EXPECT_EQ(withStorage(), frame - 1);
+        for (Texture2D* texture : textures) EXPECT_TRUE(texture->isPending()) << "no band before all storage";
     }
     Director::getInstance()->mainLoop(1.0f / 60.0f);
     for (Texture2D* texture : textures) {
