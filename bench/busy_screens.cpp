@@ -15,7 +15,8 @@
 // the game, by taps) and times every frame the same way: all of them, the first frame of each screen
 // change (a scene replaced, a form or popup shown or closed), and each frame that decoded or sent to
 // the GPU a part of a sheet coming back after the texture budget gave its storage back. Budget: a
-// returning sheet's frame 4 ms.
+// returning sheet's frame 4 ms. `texture_load` is every frame that loaded a texture or a part of one,
+// new or returning (its storage made, or bands sent).
 // POMERLE_BENCH_WORST=N prints its N slowest frames (game thread) with what happened in them: the
 // journey's step, the screens before and after, and every texture loaded (size, decoded on a worker
 // or on the main thread, returning or new, the wait for the worker and the whole load).
@@ -285,14 +286,16 @@ void BM_ScreenChanges(benchmark::State& state) {
     const std::string data = std::filesystem::temp_directory_path() / "pomerle-bench-screen-changes";
     const char* worst = std::getenv("POMERLE_BENCH_WORST");
     const std::size_t worstCount = worst ? std::strtoul(worst, nullptr, 10) : 0;
-    Samples all, changes, returns;
+    Samples all, changes, returns, textureLoads;
     std::vector<FrameNote> notes;
     std::string loads;
     std::string stepName;
     int frame = 0;
     bool returningWork = false;
+    bool textureWork = false;
     eng::Texture2D::setLoadObserver([&](const eng::Texture2D::LoadReport& load) {
         returningWork = returningWork || load.returning;
+        textureWork = true;
         if (worstCount == 0)
             return;
         char line[512];
@@ -312,6 +315,7 @@ void BM_ScreenChanges(benchmark::State& state) {
             const std::vector<const eng::Node*> before = openScreens();
             const std::string beforeNames = worstCount > 0 ? describe(before) : std::string();
             returningWork = false;
+            textureWork = false;
             loads.clear();
             const auto start = std::chrono::steady_clock::now();
             const double thread = threadCpuMs();
@@ -327,8 +331,8 @@ void BM_ScreenChanges(benchmark::State& state) {
                                  "frame " + std::to_string(frame) + " of " + stepName + ": " + beforeNames +
                                      (after != beforeNames ? " -> " + after : "") + loads});
             }
-            for (Samples* kind :
-                 {&all, openScreens() != before ? &changes : nullptr, returningWork ? &returns : nullptr}) {
+            for (Samples* kind : {&all, openScreens() != before ? &changes : nullptr,
+                                  returningWork ? &returns : nullptr, textureWork ? &textureLoads : nullptr}) {
                 if (kind == nullptr)
                     continue;
                 kind->gameThread.push_back(ms);
@@ -355,6 +359,7 @@ void BM_ScreenChanges(benchmark::State& state) {
     reportFrames(state, "all", all.gameThread, all.wall);
     reportFrames(state, "screen_change", changes.gameThread, changes.wall);
     reportFrames(state, "returning_sheet", returns.gameThread, returns.wall);
+    reportFrames(state, "texture_load", textureLoads.gameThread, textureLoads.wall);
 }
 BENCHMARK(BM_ScreenChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
 
