@@ -239,6 +239,23 @@ TEST_F(TextureResidency, LoadsInBandsMakeTheirStorageOneAFrameBeforeAnyBandIsSen
     }
 }
 
+// Room is made before a load's storage: the budget is never passed for a frame, even by the
+// storage alone.
+TEST_F(TextureResidency, AStorageMadeUnderTheBudgetWaitsForTheRoomItNeeds) {
+    cache()->setResidentBudget(kBytes);
+    Texture2D* shown = solidTexture("shown.png", 255, 0, 0);
+    Texture2D* coming = solidTexture("coming.png", 0, 255, 0, TextureCache::Load::Deferred);
+    ASSERT_TRUE(shown && coming);
+    frame({shown});
+    ASSERT_TRUE(cache()->loadInBands(coming));
+    for (int i = 0; i < kLeadFrames + 4 && coming->isPending(); ++i) {
+        frame({});
+        EXPECT_LE(cache()->getResidentBytes(), kBytes) << "frame " << i;
+    }
+    EXPECT_FALSE(coming->isPending());
+    EXPECT_TRUE(shown->isPending()) << "given back to make room";
+}
+
 TEST_F(TextureResidency, ADamagedBodyLoadingInBandsIsLoggedOnceAndDrawsNothing) {
     test::LogCapture log(LogLevel::Error);
     Texture2D* broken = cache()->addImage(test::fixture("damaged_rows.png"), TextureCache::Load::Deferred);
