@@ -18,6 +18,7 @@
 #include "render/ImagePrefetch.h"
 #include "render/SpriteFrameCache.h"
 #include "ui/ImageView.h"
+#include "ui/Text.h"
 
 using namespace eng;
 
@@ -29,6 +30,9 @@ constexpr const char* OWN_SHEET_PICTURE = "Ani/background.png";
 constexpr const char* DOT_EMPTY = "load_dot.png";
 constexpr const char* DOT_FULL = "load_dot_full.png";
 constexpr int SHEETS_PER_FRAME = 2;
+// The size every text of the layouts is written at, and what the treatment's progress shows.
+constexpr float TEXT_SIZE = 34;
+constexpr const char* PROGRESS_CHARACTERS = "0123456789/";
 
 }  // namespace
 
@@ -95,7 +99,7 @@ void LogoForm::updateLoading(float) {
     }
     // Idle frames after the last sheet, each spent on one thing that would make a later screen's
     // first frame slow: the drawing screen's pipelines, then the player and the hand-over, then,
-    // while the hand-over waits, the sounds.
+    // while the hand-over waits, the font of the texts and the sounds.
     if (GraphicsBoard::prepareDriver(nextSheet++ - count)) {
         return;
     }
@@ -103,6 +107,11 @@ void LogoForm::updateLoading(float) {
         handOverStarted = true;
         EntityMgr::getInstance()->createPlayer();
         schedule(ENG_SCHEDULE_SELECTOR(LogoForm::goHome), 2.0f);
+        return;
+    }
+    if (!fontPrepared) {
+        fontPrepared = true;
+        Text::prepareFont(TEXT_SIZE, PROGRESS_CHARACTERS);
         return;
     }
     if (!SoundManage::getInstance()->preloadNextSound()) {

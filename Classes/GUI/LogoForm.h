@@ -38,6 +38,7 @@ private:
     std::vector<std::string> sheetList;  // in the order of "Config/gather.json"
     int nextSheet = 0;
     bool handOverStarted = false;       // the player made and the way home timed
+    bool fontPrepared = false;          // the texts' glyph atlas made while the hand-over waits
     std::vector<eng::ImageView*> dots;  // children of the form
     int filledDots = 0;
 };

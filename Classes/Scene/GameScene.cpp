@@ -44,9 +44,14 @@ bool GameScene::init() {
     }
     player->getMonsterList()->initMonsterList();
     player->initUseArr(EItemUseType_NotUsed);
-    // No form when a treatment screen is already alive or it cannot be set up: the scene stays empty.
-    if (GameForm* form = UIFactory::getInstance()->showGameForm()) {
-        addChild(form);
-    }
+    // The treatment screen is built in the next frame, while the scene waits to show: this frame
+    // already started the music and read the ailments.
+    addBuildStep([this] {
+        // No form when a treatment screen is already alive or it cannot be set up: the scene stays
+        // empty.
+        if (GameForm* form = UIFactory::getInstance()->showGameForm()) {
+            addChild(form);
+        }
+    });
     return true;
 }

@@ -122,7 +122,8 @@ void Pomerle::replaceWith(eng::Scene* scene) {
         eng::logError("Pomerle: scene %d could not be created; the running scene stays", currentSceneID);
         return;
     }
-    PicturePrefetch::forScreen(scene);
+    // Its pictures are looked for once it is whole.
+    scene->whenBuilt([scene] { PicturePrefetch::forScreen(scene); });
     Director::getInstance()->replaceScene(scene);
     currentScene = scene;
 }

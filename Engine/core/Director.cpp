@@ -79,6 +79,9 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     scene->retain();
+    // The first scene has no frames before it to spread its construction over.
+    while (scene->runNextBuildStep()) {
+    }
     runningScene_ = scene;
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
@@ -110,6 +113,15 @@ void Director::setNextScene() {
     old->release();
     next->onEnter();
     next->onEnterTransitionDidFinish();
+}
+
+bool Director::buildNextScene() {
+    // Kept alive through its step, which may replace it by another.
+    Scene* next = nextScene_;
+    next->retain();
+    const bool built = next->runNextBuildStep();
+    next->release();
+    return built;
 }
 
 Size Director::getWinSize() const {
@@ -150,7 +162,7 @@ void Director::mainLoop(float dt) {
     }
     deltaTime_ = dt;
     if (animating_) {
-        const bool held = nextScene_ && nextSceneGate_ && !nextSceneGate_(nextScene_);
+        const bool held = nextScene_ && (buildNextScene() || (nextSceneGate_ && !nextSceneGate_(nextScene_)));
         if (nextScene_ && !held) {
             setNextScene();
         }

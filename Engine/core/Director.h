@@ -29,13 +29,15 @@ public:
     // The first scene: retained, entered at once and running from now on. With a scene already
     // running this logs the assertion line and replaces it instead.
     void runWithScene(Scene* scene);
-    // No transition: `scene` is retained now; at the start of the next mainLoop the running scene is
-    // exited, cleaned up and released, and `scene` enters. A second call before then wins.
+    // No transition: `scene` is retained now; at the start of the next mainLoop (or a later one, once
+    // its build steps are done and the gate lets it through) the running scene is exited, cleaned
+    // up and released, and `scene` enters. A second call before then wins.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
     // The scene waiting to replace the running one at the next frame, or nullptr.
     Scene* getNextScene() const { return nextScene_; }
-    // Asked at the start of each frame while a scene waits to replace the running one: false holds
+    // Asked at the start of each frame while a scene waits to replace the running one and has no
+    // build steps left (Scene::addBuildStep, run one a frame before it is asked): false holds
     // it back for that frame (the running scene is updated and drawn once more, and the input that
     // came meanwhile is dropped: it was meant for the screen that is leaving). The game holds a
     // screen back until its pictures are on the GPU. Empty (the default): never held.
@@ -90,6 +92,9 @@ private:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
     void setNextScene();
+    // Runs the next build step of the scene waiting to replace the running one; false when it has
+    // none left.
+    bool buildNextScene();
     void purge();
 
     Scene* runningScene_ = nullptr;

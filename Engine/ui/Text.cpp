@@ -19,6 +19,11 @@ Text* Text::create(const std::string& string, float fontSize) {
     return text;
 }
 
+void Text::prepareFont(float fontSize, const std::string& characters) {
+    // The label goes with the frame; the atlas it made stays shared by the size's later labels.
+    Label::create(characters, fontSize);
+}
+
 Text::~Text() {
     safeRelease(label_);
 }

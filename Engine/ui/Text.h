@@ -14,6 +14,9 @@ class Text : public Widget {
 public:
     static Text* create();
     static Text* create(const std::string& text, float fontSize);
+    // Makes the shipped font ready at that size (its glyph atlas, and the glyphs of `characters`),
+    // so that the first screen showing text at that size does not pay for them in its first frame.
+    static void prepareFont(float fontSize, const std::string& characters);
     ~Text() override;
 
     void setString(const std::string& text);

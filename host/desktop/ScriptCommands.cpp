@@ -165,7 +165,15 @@ std::string start(eng::testing::Driver& driver, const Args& args) {
     player->setCurrKeshi(std::atoi(args[1].c_str()));
     game->onStatusChanged(SCENE_GAME);
     SoundManage::getInstance()->stopSound();
-    return game->getCurrentSceneID() == SCENE_GAME ? "" : "the game did not enter the game scene";
+    if (game->getCurrentSceneID() != SCENE_GAME)
+        return "the game did not enter the game scene";
+    // The treatment screen is built in the frames after its scene was made: what the script does
+    // next (a form it opens on the scene) comes after it, as a child's taps would.
+    while (game->getCurrentScene() != nullptr && game->getCurrentScene()->hasBuildSteps()) {
+        if (!driver.runFrames(1))
+            return "the game ended while it built the treatment";
+    }
+    return "";
 }
 
 std::string formNames() {

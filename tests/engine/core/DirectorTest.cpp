@@ -149,6 +149,53 @@ TEST_F(DirectorTest, AGatedSceneWaitsWhileTheRunningOneGoesOnWithoutInput) {
     director->setNextSceneGate(nullptr);
 }
 
+TEST_F(DirectorTest, ASceneIsBuiltAStepAFrameWhileTheRunningOneGoesOnWithoutInput) {
+    JournalScene* a = JournalScene::create("A");
+    director->replaceScene(a);
+    step();
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [](KeyCode, Event*) { journal.push_back("key"); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, a);
+    int asked = 0;
+    director->setNextSceneGate([&asked](Scene*) {
+        ++asked;
+        return true;
+    });
+    JournalScene* b = JournalScene::create("B");
+    b->addBuildStep([] { journal.push_back("step 1"); });
+    b->addBuildStep([b] {
+        journal.push_back("step 2");
+        b->addBuildStep([] { journal.push_back("step 3, added by step 2"); });
+    });
+    b->whenBuilt([] { journal.push_back("built"); });
+    journal.clear();
+
+    director->replaceScene(b);
+    director->getOpenGLView()->handleKey(KeyCode::Back, false);  // meant for the screen leaving
+    step(3);
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_EQ(asked, 0) << "the gate waits for the last step";
+    step();
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"step 1", "draw A", "step 2", "draw A", "step 3, added by step 2",
+                                                 "built", "draw A", "exit A", "destroy A", "enter B", "draw B"}))
+        << "no key reached A while B was built";
+    director->setNextSceneGate(nullptr);
+}
+
+TEST_F(DirectorTest, AStepThatReplacesItsSceneIsSafe) {
+    JournalScene* b = JournalScene::create("B");
+    JournalScene* c = JournalScene::create("C");
+    b->addBuildStep([this, c] { director->replaceScene(c); });
+    b->addBuildStep([] { journal.push_back("never: B was replaced"); });
+    journal.clear();
+    director->replaceScene(b);
+    step(2);
+    EXPECT_EQ(director->getRunningScene(), c);
+    EXPECT_EQ(journal, (std::vector<std::string>{"destroy B", "enter C", "draw C"}));
+}
+
 struct FakeRenderer {};
 
 class FakeBackend : public RenderBackend {

@@ -15,7 +15,7 @@ protected:
     // The controller on `id`, with `forms` live forms in the running scene.
     void enterScene(ESceneID id, int forms = 1) {
         Pomerle::getInstance()->onStatusChanged(id);
-        step();
+        step(id == SCENE_GAME ? 2 : 1);  // the treatment screen is built in a frame of its own
         const WINDOW_ID ids[] = {WINDOW_ID_GAME, WINDOW_ID_BANDAID};
         for (int i = 0; i < forms; ++i) {
             eng::Director::getInstance()->getRunningScene()->addChild(

@@ -111,7 +111,7 @@ TEST_F(StartupTest, AResizeLaysOutSelectionAnewAndLetterboxesATreatment) {
     EXPECT_EQ(Pomerle::getInstance()->getCurrentScene(), director->getRunningScene());
 
     Pomerle::getInstance()->onStatusChanged(SCENE_GAME);
-    step();
+    step(2);  // the treatment screen is built in a frame of its own
     const eng::Scene* treatment = director->getRunningScene();
     app.resize(1080, 2400);
     step();
@@ -146,7 +146,7 @@ protected:
 TEST_F(SceneFlowTest, EachIdReplacesTheRunningSceneWithItsScene) {
     auto check = [&](ESceneID id, auto* typeTag) {
         Pomerle::getInstance()->onStatusChanged(id);
-        step();
+        step(id == SCENE_GAME ? 2 : 1);  // the treatment screen is built in a frame of its own
         using Expected = std::remove_pointer_t<decltype(typeTag)>;
         EXPECT_NE(dynamic_cast<Expected*>(running()), nullptr) << id;
         EXPECT_EQ(Pomerle::getInstance()->getCurrentSceneID(), id);

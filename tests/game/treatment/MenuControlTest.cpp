@@ -20,7 +20,7 @@ protected:
     // The menu on a form of its own in the treatment scene, with nothing else on screen.
     void enterMenu() {
         Pomerle::getInstance()->onStatusChanged(SCENE_GAME);
-        step();
+        step(2);  // the treatment screen is built in a frame of its own
         running()->removeAllChildren();
         host = eng::createInitialized<HostForm>();
         menu = MenuControl::create();
