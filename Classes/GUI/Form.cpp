@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "Common/SoundManage.h"
 #include "Entity/EntityMgr.h"
@@ -41,6 +42,22 @@ void Form::onEnter() {
 
 void Form::onExit() {
     Layer::onExit();
+}
+
+void Form::addBuildStep(std::function<void()> step) {
+    if (buildSteps.empty()) {
+        setVisible(false);
+        buildSteps.whenDone([this] {
+            unschedule("Form: build steps");
+            setVisible(true);
+        });
+        schedule([this](float) { buildSteps.runNext(); }, "Form: build steps");
+    }
+    buildSteps.add(std::move(step));
+}
+
+void Form::whenBuilt(std::function<void()> done) {
+    buildSteps.whenDone(std::move(done));
 }
 
 void Form::onKeyPressed(KeyCode, Event*) {}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "GUI/MessageBox.h"
+#include "core/BuildSteps.h"
 #include "core/Layer.h"
 #include "core/Vec2.h"
 
@@ -56,6 +59,13 @@ public:
     void onHomeBtnCallBack(MBCLICK_TYPE click, void* userData);
     // Asks the host for an interstitial now; the arguments let it be a scheduled one-shot too.
     void showPlayPopAD(float delay, bool unused);
+
+    // Construction left for the next frames, one step a frame (eng::BuildSteps): the form stays
+    // hidden, so it takes no touch and is never seen half built, until its last step has run.
+    void addBuildStep(std::function<void()> step);
+    // Calls `done` once the form is built and shown (at once when no step is left).
+    void whenBuilt(std::function<void()> done);
+    bool isBuilt() const { return buildSteps.empty(); }
 
     // The picture a photo is taken of; none for forms that cannot be photographed.
     virtual eng::RenderTexture* getPictureRender();
@@ -121,4 +131,5 @@ private:
 
     WINDOW_ID identity;
     eng::Node* rootLayout = nullptr;  // non-owning: a child of this form
+    eng::BuildSteps buildSteps;
 };

@@ -116,32 +116,52 @@ void PhotoForm::addPictureImg() {
         return;
     }
     showPlayPopAD(0.5f, false);
-    RenderTexture* picture = parentForm->getPictureRender();
-    if (picture != nullptr && displayTexture != nullptr) {
-        const Size win = winSize();
-        markedPicture = Sprite::createWithTexture(picture->getTexture());
-        markedPicture->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
-        ImageView* logo = ImageView::create("logo.png");
-        logo->setScale(LOGO_SCALE);
-        logo->setPosition(Vec2(win.width * 0.8f, win.height * 0.1f));
-        markedPicture->addChild(logo);
-        addChild(markedPicture, -1);
-        // Render-texture pictures are stored upside down; the logo, a child, stays upright.
-        markedPicture->setFlippedY(true);
-        drawMarkedPicture(displayTexture);
-        if (photoPanel != nullptr) {
-            Sprite* display = Sprite::createWithTexture(displayTexture->getTexture());
-            display->setFlippedY(true);
-            const Size panel = photoPanel->getContentSize();
-            const Size shown = display->getContentSize();
-            display->setPosition(Vec2(panel.width * 0.5f, panel.height * 0.5f));
-            display->setScale(panel.width / shown.width, panel.height / shown.height);
-            photoPanel->addChild(display);
-        }
-    } else {
+    // The screen below is photographed in the next frame and the photo framed in the one after,
+    // while the popup stays hidden: each draws a whole screen into a texture, and the second
+    // samples the first, which the GPU has drawn by then. The screen is kept alive until its
+    // picture is taken.
+    parentForm->retain();
+    std::shared_ptr<Form> parent(parentForm, [](Form* form) { form->release(); });
+    addBuildStep([this, parent] { takePicture(parent.get()); });
+    addBuildStep([this] {
+        framePicture();
+        BulgeNode(this, 0.0f, 1.0f, nullptr);
+    });
+}
+
+void PhotoForm::takePicture(Form* parent) {
+    RenderTexture* picture = parent->getPictureRender();
+    if (picture == nullptr || displayTexture == nullptr) {
         logWarning("PhotoForm: the screen below gave no picture; the frame stays empty");
+        return;
     }
-    BulgeNode(this, 0.0f, 1.0f, nullptr);
+    const Size win = winSize();
+    markedPicture = Sprite::createWithTexture(picture->getTexture());
+    markedPicture->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
+    ImageView* logo = ImageView::create("logo.png");
+    logo->setScale(LOGO_SCALE);
+    logo->setPosition(Vec2(win.width * 0.8f, win.height * 0.1f));
+    markedPicture->addChild(logo);
+    addChild(markedPicture, -1);
+    // Render-texture pictures are stored upside down; the logo, a child, stays upright.
+    markedPicture->setFlippedY(true);
+    markedPicture->setVisible(false);
+}
+
+void PhotoForm::framePicture() {
+    if (markedPicture == nullptr) {
+        return;
+    }
+    drawMarkedPicture(displayTexture);
+    if (photoPanel != nullptr) {
+        Sprite* display = Sprite::createWithTexture(displayTexture->getTexture());
+        display->setFlippedY(true);
+        const Size panel = photoPanel->getContentSize();
+        const Size shown = display->getContentSize();
+        display->setPosition(Vec2(panel.width * 0.5f, panel.height * 0.5f));
+        display->setScale(panel.width / shown.width, panel.height / shown.height);
+        photoPanel->addChild(display);
+    }
 }
 
 void PhotoForm::onPhotoButtonClicked(Ref*, TouchEventType type) {

@@ -15,7 +15,7 @@ class Sprite;
 // only when the child saves or sends it, at most once per popup.
 class PhotoForm : public Form {
 public:
-    // The parent must outlive the popup's init(); the popup does not keep it alive.
+    // The parent is kept alive until its picture is taken, in the frame after init().
     explicit PhotoForm(Form* parent);
     ~PhotoForm() override;
     bool init() override;
@@ -43,10 +43,14 @@ private:
     static eng::RenderTexture* windowTexture();
     // The marked picture drawn into `target`.
     void drawMarkedPicture(eng::RenderTexture* target);
+    // The picture of the screen below, with the logo on it, as the hidden marked picture.
+    void takePicture(Form* parent);
+    // The marked picture drawn into the frame's display.
+    void framePicture();
     void enableButtons(bool enabled);
 
     eng::Widget* rootPanel = nullptr;              // non-owning: a child of the form
-    Form* parentForm = nullptr;                    // non-owning
+    Form* parentForm = nullptr;                    // non-owning; retained until the picture is taken
     eng::Widget* cameraBg = nullptr;               // non-owning, in the root
     eng::Widget* photoPanel = nullptr;             // non-owning, in the frame
     eng::Sprite* markedPicture = nullptr;          // non-owning: a hidden child of the form

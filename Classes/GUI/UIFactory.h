@@ -64,7 +64,10 @@ public:
             return nullptr;
         }
         F* form = eng::createInitialized<F>(std::forward<Args>(args)...);
-        PicturePrefetch::forScreen(form);
+        if (form != nullptr) {
+            // Its pictures are looked for once it is whole.
+            form->whenBuilt([form] { PicturePrefetch::forScreen(form); });
+        }
         return form;
     }
 };

@@ -1,7 +1,6 @@
 #include "core/Scene.h"
 
 #include <typeinfo>
-#include <utility>
 
 #include "core/Director.h"
 
@@ -32,41 +31,6 @@ bool Scene::init() {
     }
     setContentSize(Director::getInstance()->getWinSize());
     return true;
-}
-
-void Scene::addBuildStep(std::function<void()> step) {
-    if (step) {
-        buildSteps_.push_back(std::move(step));
-    }
-}
-
-bool Scene::runNextBuildStep() {
-    if (buildSteps_.empty()) {
-        return false;
-    }
-    // Taken out first: a step may add the next one.
-    const std::function<void()> step = std::move(buildSteps_.front());
-    buildSteps_.pop_front();
-    step();
-    if (buildSteps_.empty()) {
-        std::vector<std::function<void()>> done;
-        std::swap(done, whenBuilt_);
-        for (const std::function<void()>& call : done) {
-            call();
-        }
-    }
-    return true;
-}
-
-void Scene::whenBuilt(std::function<void()> done) {
-    if (!done) {
-        return;
-    }
-    if (buildSteps_.empty()) {
-        done();
-    } else {
-        whenBuilt_.push_back(std::move(done));
-    }
 }
 
 }  // namespace eng
