@@ -45,7 +45,9 @@ void Form::onExit() {
 }
 
 void Form::addBuildStep(std::function<void()> step) {
-    if (buildSteps.empty()) {
+    const bool first = buildSteps.empty();
+    buildSteps.add(std::move(step));
+    if (first) {
         setVisible(false);
         buildSteps.whenDone([this] {
             unschedule("Form: build steps");
@@ -53,7 +55,6 @@ void Form::addBuildStep(std::function<void()> step) {
         });
         schedule([this](float) { buildSteps.runNext(); }, "Form: build steps");
     }
-    buildSteps.add(std::move(step));
 }
 
 void Form::whenBuilt(std::function<void()> done) {

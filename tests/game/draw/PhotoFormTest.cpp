@@ -54,6 +54,34 @@ protected:
     PictureScreen* parent = nullptr;
 };
 
+// The photo of the screen below is taken in the frame after the popup opens and framed in the one
+// after, the popup hidden meanwhile: a second tap opens no second popup, and the screen may go.
+TEST_F(PhotoFormTest, ThePictureIsTakenAndFramedInTheTwoFramesAfterItOpensWhileThePopupStaysHidden) {
+    for (bool parentGoes : {false, true}) {
+        SCOPED_TRACE(parentGoes ? "the screen below goes at once" : "the screen below stays");
+        parent = eng::createInitialized<PictureScreen>(true);
+        scene->addChild(parent);
+        PhotoForm* photo = UIFactory::getInstance()->showPhotoForm(parent);
+        ASSERT_NE(photo, nullptr);
+        scene->addChild(photo, 10);
+        EXPECT_EQ(UIFactory::getInstance()->showPhotoForm(parent), nullptr) << "one popup";
+        if (parentGoes)
+            parent->removeFromParentAndCleanup(true);
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_FALSE(photo->isVisible()) << "frame " << frame;
+            step();
+        }
+        EXPECT_TRUE(photo->isVisible());
+        EXPECT_TRUE(photo->isBuilt());
+        eng::Node* panel = seekPath(photo, "Panel_photo");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getChildren().size(), 1u) << "the framed picture";
+        photo->removeFromParentAndCleanup(true);
+        if (!parentGoes)
+            parent->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(PhotoFormTest, SavingWritesTheMarkedPictureOnceTellsTheGalleryTwiceAndSaysSoEachTime) {
     useJavaHost(true, path().c_str());
     PhotoForm* photo = openPhoto();
