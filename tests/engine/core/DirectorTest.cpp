@@ -178,8 +178,9 @@ TEST_F(DirectorTest, ASceneIsBuiltAStepAFrameWhileTheRunningOneGoesOnWithoutInpu
     step();
     EXPECT_EQ(director->getRunningScene(), b);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"step 1", "draw A", "step 2", "draw A", "step 3, added by step 2",
-                                                 "built", "draw A", "exit A", "destroy A", "enter B", "draw B"}))
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"step 1", "draw A", "step 2", "draw A", "step 3, added by step 2",
+                                        "built", "draw A", "exit A", "destroy A", "enter B", "draw B"}))
         << "no key reached A while B was built";
     director->setNextSceneGate(nullptr);
 }
