@@ -301,9 +301,9 @@ void BM_ScreenChanges(benchmark::State& state) {
         char line[512];
         const std::string what = load.rows == 0 ? "storage" : std::to_string(load.rows) + " rows";
         std::snprintf(line, sizeof line, "\n          %s %dx%d, %s, %s%s: waited %.2f, load %.2f ms",
-                      std::filesystem::path(load.path).filename().c_str(), load.width, load.height, what.c_str(),
-                      load.prefetched ? "worker" : "main thread", load.returning ? " returning" : "",
-                      load.waitedMs, load.totalMs);
+                      std::filesystem::path(load.path).filename().c_str(), load.width, load.height,
+                      what.c_str(), load.prefetched ? "worker" : "main thread",
+                      load.returning ? " returning" : "", load.waitedMs, load.totalMs);
         loads += line;
     });
     for (auto _ : state) {
@@ -331,8 +331,9 @@ void BM_ScreenChanges(benchmark::State& state) {
                                  "frame " + std::to_string(frame) + " of " + stepName + ": " + beforeNames +
                                      (after != beforeNames ? " -> " + after : "") + loads});
             }
-            for (Samples* kind : {&all, openScreens() != before ? &changes : nullptr,
-                                  returningWork ? &returns : nullptr, textureWork ? &textureLoads : nullptr}) {
+            for (Samples* kind :
+                 {&all, openScreens() != before ? &changes : nullptr, returningWork ? &returns : nullptr,
+                  textureWork ? &textureLoads : nullptr}) {
                 if (kind == nullptr)
                     continue;
                 kind->gameThread.push_back(ms);

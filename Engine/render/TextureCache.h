@@ -47,9 +47,10 @@ public:
     // Loads a pending file texture in bands, as a screen about to show it asks: its picture decodes
     // on a worker (a few at once, within a cap on the bytes held decoded), its empty storage is made
     // at the end of a frame of its own, and from a few frames later the end of each frame sends the
-    // textures so loading to the GPU, oldest first, within the upload budget. The frame counts depend only on the pictures' sizes, never on the machine's
-    // speed: a screen that waits until none of its pictures is pending shows at the same frame on any
-    // machine. False when there is nothing to load (see Texture2D::beginBands).
+    // textures so loading to the GPU, oldest first, within the upload budget. The frame counts depend only on
+    // the pictures' sizes, never on the machine's speed: a screen that waits until none of its pictures is
+    // pending shows at the same frame on any machine. False when there is nothing to load (see
+    // Texture2D::beginBands).
     bool loadInBands(Texture2D* texture);
     // Bytes sent to the GPU at the end of each frame for the textures loading in bands.
     void setUploadBudget(std::size_t bytesPerFrame) { uploadBudget_ = bytesPerFrame; }

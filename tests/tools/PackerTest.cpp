@@ -21,7 +21,8 @@ void expectValidPacking(const std::vector<IntRect>& sizes, const PackOptions& o,
         EXPECT_LE(page.width, o.maxSide);
         EXPECT_LE(page.height, o.maxSide);
         if (page.placements.size() > 1) {
-            EXPECT_LE(static_cast<long>(page.width) * page.height, o.maxArea) << page.width << "x" << page.height;
+            EXPECT_LE(static_cast<long>(page.width) * page.height, o.maxArea)
+                << page.width << "x" << page.height;
         }
         for (size_t i = 0; i < page.placements.size(); ++i) {
             const auto& a = page.placements[i];

@@ -80,7 +80,8 @@ bool smallestPage(const std::vector<size_t>& order, const std::vector<IntRect>& 
 
 // The next page of several: of the shapes within the area limit, the one that holds the most
 // of `order` (largest first), filled densely. A frame larger than the limit has a page of its own.
-Placed fillNextPage(const std::vector<size_t>& order, const std::vector<IntRect>& boxes, const PackOptions& o) {
+Placed fillNextPage(const std::vector<size_t>& order, const std::vector<IntRect>& boxes,
+                    const PackOptions& o) {
     const IntRect& first = boxes[order.front()];
     if (static_cast<long>(first.w) * first.h > o.maxArea)
         return fill({order.front()}, boxes, o.maxSide, o.maxSide, MaxRectsBin::Rule::BestShortSideFit);

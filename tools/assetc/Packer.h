@@ -12,8 +12,8 @@ struct PackOptions {
     // Largest page area in pixels (4 MB of RGBA): a page comes back to the GPU while its screen
     // waits, and making its storage is one frame's work; a larger frame gets a page of its own.
     long maxArea = 1024L * 1024L;
-    int minSide = 64;    // smallest page side
-    int sideStep = 4;    // page sides are multiples of it: rows stay 4-byte aligned in any format
+    int minSide = 64;  // smallest page side
+    int sideStep = 4;  // page sides are multiples of it: rows stay 4-byte aligned in any format
 };
 
 struct PackedPage {
