@@ -637,19 +637,24 @@ void Node::visitNotedChildren(Renderer* renderer, KeptDrawing& kept, uint32_t fl
     int lastZ = 0;
     unsigned int lastArrival = 0;
     bool inPlace = true;
+    const Node* previous = nullptr;
     for (std::size_t k = 0; k < noted; ++k) {
         if (toVisitAll_) {
             break;  // a visit added or took out a child: the notes are gone
         }
         Node* child = toVisit_[k];
-        if (child == last) {
+        if (child == previous) {
             continue;  // noted twice
         }
+        previous = child;
         // Not drawn when the children were laid out (hidden then), it has nothing in the list; shown,
         // it moves what follows.
         const bool laidOut = child->keptFrame_ >= walk;
         if (!laidOut && !child->visible_) {
             continue;
+        }
+        if (laidOut && redrawInPlace(child, renderer, kept, flags)) {
+            continue;  // the replay of what follows takes it up
         }
         if (!laidOut || (!(child->keptFrom_ == cursor) && !kept.replay(cursor, child->keptFrom_))) {
             inPlace = false;
@@ -729,12 +734,43 @@ void Node::visitChild(Node* child, Renderer* renderer, uint32_t flags, bool& rep
     } else {
         child->keptFrame_ = 0;  // what it drew is gone from the list
     }
-    // The next walk visits it again when it changed in this frame (perhaps after it drew), or when it
-    // is walked every frame.
-    const KeptDrawing* kept = renderer ? KeptDrawing::building() : nullptr;
-    if (kept && (child->changedAt_ >= kept->frame() || (child->visible_ && !child->keptReplayable_))) {
+    if (const KeptDrawing* kept = renderer ? KeptDrawing::building() : nullptr) {
+        noteForNextWalk(child, *kept);
+    }
+}
+
+void Node::noteForNextWalk(Node* child, const KeptDrawing& kept) {
+    if (child->changedAt_ >= kept.frame() || (child->visible_ && !child->keptReplayable_)) {
         toVisit_.push_back(child);
     }
+}
+
+bool Node::redrawInPlace(Node* child, Renderer* renderer, const KeptDrawing& kept, uint32_t flags) {
+    // Under the matrix it was drawn under, which did not move (the caller walks only noted children
+    // then), and drawing nothing but itself.
+    if (!child->children_.empty() || !child->visible_ || !child->keptReplayable_ ||
+        child->visitedUnder_ != &modelViewTransform_ || !child->isReplayable()) {
+        return false;
+    }
+    uint32_t childFlags = flags & ~FLAGS_KEPT_INTACT;
+    if (child->transformUpdated_) {
+        child->modelViewTransform_ = modelViewTransform_.mulAffine2D(child->getNodeToParentTransform());
+        childFlags |= FLAGS_TRANSFORM_DIRTY;
+    }
+    if (!child->drawInPlace(renderer, child->modelViewTransform_, childFlags, child->keptFrom_, child->keptTo_)) {
+        return false;
+    }
+    child->transformUpdated_ = false;
+    child->contentSizeDirty_ = false;
+    child->keptFrame_ = kept.frame();
+    child->keptWalk_ = kept.frame();
+    child->keptLaid_ = kept.frame();
+    noteForNextWalk(child, kept);
+    return true;
+}
+
+bool Node::drawInPlace(Renderer*, const Mat4&, uint32_t, const DrawMark&, const DrawMark&) {
+    return false;
 }
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}

@@ -237,6 +237,10 @@ protected:
     // Whether what this node draws depends only on what marks it changed. True for the classes that
     // say so for themselves alone: a subclass (which may draw more) answers false unless it says so too.
     virtual bool isReplayable() const;
+    // Draws over what this leaf drew from `from` to `to` in the kept list, in place, when that holds
+    // what it draws now under `transform` but for its vertices; false, with nothing drawn, otherwise.
+    virtual bool drawInPlace(Renderer* renderer, const Mat4& transform, uint32_t flags, const DrawMark& from,
+                             const DrawMark& to);
     // Whether what this node drew is still in the kept list as the previous frame left it. `parentWalk`
     // is the frame the parent last laid its children's drawings out in, when the parent's own drawing
     // stood intact (else 0).
@@ -264,6 +268,13 @@ protected:
                       uint32_t walk, bool& replayable);
     // Visits a child of this node's walk, and notes it for the next walk when that must visit it too.
     void visitChild(Node* child, Renderer* renderer, uint32_t flags, bool& replayable);
+    // Notes a child this walk visited for the next walk, when it changed in this frame (perhaps after
+    // it drew) or is walked every frame.
+    void noteForNextWalk(Node* child, const KeptDrawing& kept);
+    // A noted leaf of this node's walk whose drawing is still in place further on in the kept list:
+    // when it draws now what it drew then but for where, it writes that over its old drawing
+    // (drawInPlace) and the replay after it takes it up. False, with nothing drawn, otherwise.
+    bool redrawInPlace(Node* child, Renderer* renderer, const KeptDrawing& kept, uint32_t flags);
     // Visits only the children noted in toVisit_ and replays the stretches of the kept list between
     // them, when this node itself and its children's order did not change since it laid them out.
     // Where the list does not stand as laid out, it walks the rest (walkChildren).

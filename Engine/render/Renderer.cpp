@@ -135,6 +135,14 @@ public:
         return at;
     }
     void push_back(T value) { *append(1) = value; }
+    // Room for `count` elements at `at`, over elements of the last frame still in place beyond size().
+    T* rewrite(std::size_t at, std::size_t count) {
+        writtenFrom_ = std::min(writtenFrom_, at);
+        writtenTo_ = std::max(writtenTo_, at + count);
+        return data_.get() + at;
+    }
+    // The elements of the last frame still in place: up to here.
+    std::size_t keptSize() const { return std::max(size_, kept_); }
     const T* data() const { return data_.get(); }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -309,6 +317,34 @@ void Renderer::addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgram
         }
     }
     addGeometry(quad, 4, kQuadIndices, 6, texture, state, blend, true);
+}
+
+bool Renderer::rewriteQuad(const DrawMark& from, const DrawMark& to, const RenderVertex quad[4],
+                           Texture2D* texture, GLProgramState* state, const BlendFunc& blend) {
+    // One quad that joined a batch of quads begun before it, not yet taken up in this frame.
+    CommandList* list = top_;
+    if (!list || list != kept_ || from.commands == 0 || to.commands != from.commands || !from.quads ||
+        !to.quads || to.vertices != from.vertices + 4 || to.indices != from.indices ||
+        from.vertices < list->vertices.size() || to.vertices > list->vertices.keptSize() ||
+        from.commands > list->previous.size()) {
+        return false;
+    }
+    const Command& batch = list->previous[from.commands - 1];
+    const RenderVertex* old = list->vertices.data() + from.vertices;
+    // The tint decides the batch's program: the replay takes up the batch's as it was.
+    if (batch.kind != Command::Kind::Draw || batch.source != texture || batch.requested != state ||
+        batch.textured != (texture != nullptr) || !(batch.blend == blend) ||
+        anyTinted(quad, 4) != anyTinted(old, 4) || (texture && !texture->prepareForDrawing())) {
+        return false;
+    }
+    RenderVertex* corners = list->vertices.rewrite(from.vertices, 4);
+    corners[0] = quad[0];
+    corners[1] = quad[1];
+    corners[2] = quad[2];
+    corners[3] = quad[3];
+    ++stats_.commands;
+    stats_.rewrittenVertices += 4;
+    return true;
 }
 
 void Renderer::addTriangles(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,

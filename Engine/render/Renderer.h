@@ -61,6 +61,12 @@ public:
     // texture may be nullptr for programs that read no texture.
     void addQuad(const RenderVertex quad[4], Texture2D* texture, GLProgramState* state,
                  const BlendFunc& blend);
+    // The kept list only: writes `quad` over the quad a leaf drew from `from` to `to` in the previous
+    // frame, which lies further on in the list and is taken up by a later replay, when the quad joins
+    // that batch as it joined it then (texture, program state, blend, tint). False, with nothing
+    // written, otherwise.
+    bool rewriteQuad(const DrawMark& from, const DrawMark& to, const RenderVertex quad[4], Texture2D* texture,
+                     GLProgramState* state, const BlendFunc& blend);
     // Triangles: indices refer to the vertices given.
     void addTriangles(const RenderVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
                       std::size_t indexCount, Texture2D* texture, GLProgramState* state,
@@ -86,6 +92,9 @@ public:
         std::size_t commands = 0;
         // Of the vertices drawn, those a replay took up again from the frame before (KeptDrawing).
         std::size_t replayedVertices = 0;
+        // Of those, the vertices rewriteQuad() wrote over in place before a replay took them up: the
+        // vertices written in the frame are vertices - replayedVertices + rewrittenVertices.
+        std::size_t rewrittenVertices = 0;
         // Pixels covered by the triangles drawn, clipped to their target's viewport: on the
         // screen with blending, on the screen without it, and in render textures. Counted only
         // while setCountPixels(true); a clear is not counted.

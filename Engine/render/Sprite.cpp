@@ -353,9 +353,7 @@ void Sprite::updateDisplayedColor(const Color3B& parentColor) {
         worldQuadValid_ = false;
 }
 
-void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (!renderer || !hasQuad_)
-        return;
+void Sprite::prepareWorldQuad(const Mat4& transform, uint32_t flags) {
     // Drawn by its own visit without FLAGS_TRANSFORM_DIRTY, the transform is the last visit's.
     const bool fromVisit = &transform == &modelViewTransform_;
     const bool sameAsLastVisit = fromVisit && worldFromVisit_ && !(flags & FLAGS_TRANSFORM_DIRTY);
@@ -365,8 +363,22 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         placeWorldQuad(transform);  // only moved: the colours and the blend stay
     }
     worldFromVisit_ = fromVisit;
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer || !hasQuad_)
+        return;
+    prepareWorldQuad(transform, flags);
     // nullptr asks the renderer for the plain sprite program.
     renderer->addQuad(worldQuad_, texture_, programState_, worldBlend_);
+}
+
+bool Sprite::drawInPlace(Renderer* renderer, const Mat4& transform, uint32_t flags, const DrawMark& from,
+                         const DrawMark& to) {
+    if (!renderer || !hasQuad_)
+        return false;
+    prepareWorldQuad(transform, flags);
+    return renderer->rewriteQuad(from, to, worldQuad_, texture_, programState_, worldBlend_);
 }
 
 }  // namespace eng

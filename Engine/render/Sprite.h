@@ -84,6 +84,8 @@ protected:
     Sprite();
     void updateQuad();
     bool isReplayable() const override;
+    bool drawInPlace(Renderer* renderer, const Mat4& transform, uint32_t flags, const DrawMark& from,
+                     const DrawMark& to) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
 
@@ -100,6 +102,8 @@ private:
     void updateWorldQuad(const Mat4& transform);
     // The world quad's corners under a new transform.
     void placeWorldQuad(const Mat4& transform);
+    // The world quad, colours and blend as they are drawn now under `transform`.
+    void prepareWorldQuad(const Mat4& transform, uint32_t flags);
     bool hasQuad_ = false;  // a texture and a rect that is not empty: something to draw
     bool worldQuadValid_ = false;
     bool worldFromVisit_ = false;  // made from (or still true to) modelViewTransform_ of the last visit

@@ -165,6 +165,49 @@ TEST_F(KeptFrame, EveryChangeShowsTheNextFrameAsInASceneDrawnAfresh) {
         {"the sprite holding them moved", [](Stage& s) { s.holder->setPosition(300, 500); }},
         {"the render texture repainted", [](Stage& s) { paint(s.canvas, 0, 255, 0); }},
         {"the sprite after the render texture moved", [](Stage& s) { s.last->setPosition(100, 420); }},
+        // A leaf that only moved writes over its old quad; anything else about it changing as well
+        // must not leave the old drawing or its batch's flags behind.
+        {"moved, then hidden",
+         [](Stage& s) {
+             s.reds[1]->setPosition(100, 300);
+             s.reds[1]->setVisible(false);
+         }},
+        {"moved, with a sibling added after it",
+         [this](Stage& s) {
+             s.reds[4]->setPosition(100, 300);
+             Sprite* extra = Sprite::createWithTexture(blue);
+             extra->setPosition(60, 200);
+             s.left->addChild(extra);
+         }},
+        {"moved and re-coloured",
+         [](Stage& s) {
+             s.reds[2]->setPosition(100, 300);
+             s.reds[2]->setColor(Color3B(0, 255, 0));
+         }},
+        {"moved and faded",
+         [](Stage& s) {
+             s.blues[1]->setPosition(100, 300);
+             s.blues[1]->setOpacity(90);
+         }},
+        {"moved and given another texture",
+         [this](Stage& s) {
+             s.blues[3]->setPosition(100, 300);
+             s.blues[3]->setTexture(quadrants);
+         }},
+        {"moved, and its parent moved",
+         [](Stage& s) {
+             s.reds[4]->setPosition(100, 300);
+             s.left->setPosition(20, 20);
+         }},
+        {"moved into another parent",
+         [](Stage& s) {
+             Sprite* red = s.reds[4];
+             red->retain();
+             red->removeFromParentAndCleanup(false);
+             red->setPosition(100, 300);
+             s.right->addChild(red);
+             red->release();
+         }},
     };
     for (const Change& change : changes) {
         Stage kept = build();
@@ -218,6 +261,18 @@ TEST_F(KeptFrame, ChangesOverSeveralFramesShowAsInASceneDrawnAfresh) {
               s.right->setPosition(30, 60);
           },
           [](Stage& s) { s.reds[4]->setPosition(70, 10); }}},
+        // Written over in place frame after frame, among others that stand still or also move.
+        {"moved in every frame, a neighbour moving too",
+         {[](Stage& s) { s.reds[1]->setPosition(30, 30); },
+          [](Stage& s) {
+              s.reds[1]->setPosition(50, 60);
+              s.reds[4]->setRotation(30);
+          },
+          [](Stage& s) {
+              s.reds[1]->setPosition(80, 90);
+              s.behind[2]->setPosition(6, 6);
+              s.blues[5]->setPosition(10, 10);
+          }}},
         {"one emptied of its picture",
          {[](Stage& s) { s.blues[2]->setTextureRect(Rect::ZERO); },
           [](Stage& s) { s.blues[4]->setRotation(10); }}},
@@ -248,8 +303,15 @@ TEST_F(KeptFrame, AStillSubtreeIsReplayedAndOnlyWhatChangedIsDrawnAgain) {
     EXPECT_EQ(backend->getLastFrameStats().replayedVertices, drawn - 4);
     stage.reds[2]->setPosition(10, 10);
     frames(stage.scene, 1);
+    // A leaf that only moved writes its quad over the old one, which the replay after it takes up.
     EXPECT_EQ(backend->getLastFrameStats().vertices, drawn);
-    EXPECT_EQ(backend->getLastFrameStats().replayedVertices, drawn - 8);
+    EXPECT_EQ(backend->getLastFrameStats().replayedVertices, drawn - 4);
+    EXPECT_EQ(backend->getLastFrameStats().rewrittenVertices, 4u);
+    // Re-coloured as well, it draws anew.
+    stage.reds[2]->setPosition(20, 10);
+    stage.reds[2]->setColor(Color3B(0, 255, 0));
+    frames(stage.scene, 1);
+    EXPECT_EQ(backend->getLastFrameStats().rewrittenVertices, 0u);
 }
 
 TEST_F(KeptFrame, AReplayedTextureCountsAsDrawnAndComesBackWhenReleased) {
