@@ -757,7 +757,8 @@ bool Node::redrawInPlace(Node* child, Renderer* renderer, const KeptDrawing& kep
         child->modelViewTransform_ = modelViewTransform_.mulAffine2D(child->getNodeToParentTransform());
         childFlags |= FLAGS_TRANSFORM_DIRTY;
     }
-    if (!child->drawInPlace(renderer, child->modelViewTransform_, childFlags, child->keptFrom_, child->keptTo_)) {
+    if (!child->drawInPlace(renderer, child->modelViewTransform_, childFlags, child->keptFrom_,
+                            child->keptTo_)) {
         return false;
     }
     child->transformUpdated_ = false;
