@@ -68,6 +68,22 @@ Rect around(const Vec2& a, const Vec2& b, float radius) {
     return Rect(x, y, std::abs(a.x - b.x) + 2 * radius, std::abs(a.y - b.y) + 2 * radius);
 }
 
+// The canvas is drawn on the screen, whose pixels have a format of their own and so a pipeline of
+// their own: the node is drawn into the screen's bottom-left corner, before the frame's clear.
+void drawOnScreen(Node* node, int side) {
+    Renderer* renderer = Renderer::active();
+    if (renderer == nullptr) {
+        return;
+    }
+    RenderTarget corner;
+    corner.viewportWidth = side;
+    corner.viewportHeight = side;
+    corner.projection = Mat4::orthographic(0, static_cast<float>(side), 0, static_cast<float>(side), -1, 1);
+    renderer->pushTarget(corner);
+    node->visit(renderer, Mat4::IDENTITY, Node::FLAGS_DIRTY_MASK);
+    renderer->popTarget();
+}
+
 }  // namespace
 
 bool GraphicsBoard::prepareDriver(int step) {
@@ -80,7 +96,11 @@ bool GraphicsBoard::prepareDriver(int step) {
     }
     constexpr int SIDE = 16;
     RenderTexture* target = RenderTexture::create(SIDE, SIDE);
-    Texture2D* white = Texture2D::createWithImage(Image(1, 1, std::vector<uint8_t>(4, 255), true));
+    // Not a power of two on either side, as the canvases and the sheets are: a software GL keys its
+    // pipelines on that too.
+    constexpr int WHITE_SIDE = 3;
+    Texture2D* white = Texture2D::createWithImage(
+        Image(WHITE_SIDE, WHITE_SIDE, std::vector<uint8_t>(WHITE_SIDE * WHITE_SIDE * 4, 255), true));
     if (target == nullptr || white == nullptr) {
         return true;
     }
@@ -106,6 +126,9 @@ bool GraphicsBoard::prepareDriver(int step) {
     target->beginWithClear(0, 0, 0, 0);
     target->render(drawn);
     target->end();
+    if (step >= LINES + STAMPS) {
+        drawOnScreen(drawn, SIDE);
+    }
     return true;
 }
 
