@@ -90,9 +90,10 @@ bool FontAtlas::init(const std::string& fontPath, int pixelSize) {
     size_ = pixelSize;
     lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
     ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
-    std::vector<uint8_t> blank(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-    texture_ = Texture2D::createWithData(hasGLContext() ? blank.data() : nullptr, PixelFormat::RGBA8888,
-                                         kAtlasSize, kAtlasSize);
+    // Glyphs are coverage only: one byte a pixel, a quarter of a colour atlas.
+    std::vector<uint8_t> blank(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    texture_ = Texture2D::createWithData(hasGLContext() ? blank.data() : nullptr, PixelFormat::A8, kAtlasSize,
+                                         kAtlasSize);
     if (!texture_)
         return false;
     texture_->retain();
@@ -130,15 +131,12 @@ const FontAtlas::Glyph* FontAtlas::glyph(uint32_t codepoint) {
                 fullLogged_ = true;
             }
         } else {
-            std::vector<uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+            std::vector<uint8_t> coverage(static_cast<std::size_t>(w) * h);
             for (int y = 0; y < h; ++y) {
                 const uint8_t* row = bitmap.buffer + y * bitmap.pitch;
-                for (int x = 0; x < w; ++x) {
-                    uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-                    p[0] = p[1] = p[2] = p[3] = row[x];
-                }
+                std::copy(row, row + w, coverage.begin() + static_cast<std::ptrdiff_t>(y) * w);
             }
-            texture_->updateRegion(rgba.data(), penX_, penY_, w, h);
+            texture_->updateRegion(coverage.data(), penX_, penY_, w, h);
             g.u0 = static_cast<float>(penX_) / kAtlasSize;
             g.v0 = static_cast<float>(penY_) / kAtlasSize;
             g.u1 = static_cast<float>(penX_ + w) / kAtlasSize;

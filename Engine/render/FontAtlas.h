@@ -13,7 +13,7 @@ class Texture2D;
 namespace eng::detail {
 
 // Glyphs of one font file at one pixel size, rasterised by FreeType on first use
-// into a shared texture (white, premultiplied alpha). Without a GL context the
+// into a shared coverage-only texture (A8, drawn with the text program). Without a GL context the
 // metrics still work and the texture is never filled.
 class FontAtlas : public Ref {
 public:

@@ -57,6 +57,16 @@ void main() {
 }
 )";
 
+const char* const kTextFragment = R"(
+precision lowp float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord).a;
+}
+)";
+
 const char* const kColorFragment = R"(
 precision lowp float;
 varying lowp vec4 v_color;
@@ -124,6 +134,9 @@ GLProgram* GLProgram::builtin(Builtin which) {
             vertex = kTextureVertexShader;
             fragment = kTextureFragment;
             name = "builtin texture";
+        } else if (which == Builtin::Text) {
+            fragment = kTextFragment;
+            name = "builtin text";
         }
         slot = new GLProgram();
         slot->debugName_ = name;

@@ -20,6 +20,8 @@ public:
         // The texture alone, ignoring a_color: the renderer draws plain-sprite batches whose vertex
         // colours are all opaque white with it (the same pixels as Sprite, one varying fewer).
         Texture,
+        // The texture's alpha times vertex colour: text, whose glyphs are coverage only (A8).
+        Text,
     };
 
     // The shared built-in programs; they live until purgeCache().

@@ -11,7 +11,7 @@ namespace {
 
 // One slot per built-in program, indexed by GLProgram::Builtin: every sprite asks for its default
 // state each frame, so this is a plain array rather than a map.
-constexpr std::size_t kBuiltins = static_cast<std::size_t>(GLProgram::Builtin::Texture) + 1;
+constexpr std::size_t kBuiltins = static_cast<std::size_t>(GLProgram::Builtin::Text) + 1;
 
 std::array<GLProgramState*, kBuiltins>& defaults() {
     static std::array<GLProgramState*, kBuiltins> states{};

@@ -248,7 +248,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         worldColor_ = color;
         worldQuadsValid_ = true;
     }
-    GLProgramState* state = GLProgramState::getDefault(GLProgram::Builtin::Sprite);
+    GLProgramState* state = GLProgramState::getDefault(GLProgram::Builtin::Text);
     for (std::size_t i = 0; i < worldQuads_.size(); i += 4) {
         renderer->addQuad(&worldQuads_[i], atlas_->texture(), state, blend_);
     }

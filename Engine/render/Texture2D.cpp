@@ -20,6 +20,10 @@ void formatToGL(PixelFormat format, GLenum* glFormat, GLenum* glType) {
             *glFormat = GL_RGB;
             *glType = GL_UNSIGNED_SHORT_5_6_5;
             return;
+        case PixelFormat::A8:
+            *glFormat = GL_ALPHA;
+            *glType = GL_UNSIGNED_BYTE;
+            return;
         case PixelFormat::RGBA8888:
             break;
     }
@@ -28,7 +32,15 @@ void formatToGL(PixelFormat format, GLenum* glFormat, GLenum* glType) {
 }
 
 int bytesPerPixel(PixelFormat format) {
-    return format == PixelFormat::RGB565 ? 2 : 4;
+    switch (format) {
+        case PixelFormat::RGB565:
+            return 2;
+        case PixelFormat::A8:
+            return 1;
+        case PixelFormat::RGBA8888:
+            break;
+    }
+    return 4;
 }
 
 std::function<void(const Texture2D::LoadReport&)>& loadObserver() {
@@ -319,7 +331,7 @@ bool Texture2D::upload(const void* pixels, PixelFormat format, int width, int he
     GLenum glFormat;
     GLenum glType;
     formatToGL(format, &glFormat, &glType);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, bytesPerPixel(format) == 4 ? 4 : 2);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, bytesPerPixel(format));
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), width, height, 0, glFormat, glType, pixels);
     // Non-power-of-two textures in GLES 2.0 need clamping and no mipmaps.
     const GLint filter = linear_ ? GL_LINEAR : GL_NEAREST;

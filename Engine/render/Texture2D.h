@@ -15,6 +15,7 @@ class Image;
 enum class PixelFormat {
     RGBA8888,  // 4 bytes per pixel, premultiplied alpha
     RGB565,    // 2 bytes per pixel, opaque
+    A8,        // 1 byte per pixel, coverage only: sampled as (0, 0, 0, a)
 };
 
 // A GPU texture. Every texture holds premultiplied colour. Without a GL context

@@ -61,6 +61,26 @@ Sprite* pictureOfFrame(const std::string& name) {
     return texture != nullptr ? Sprite::createWithTexture(texture) : nullptr;
 }
 
+// The blank canvas's picture: a power of two on each side, so that stretching it over a canvas of
+// whole units places its corners exactly where a picture of the canvas's size would have them.
+constexpr int BLANK_SIDE = 4;
+// The pictures standing in for the sheets and the stroke texture while the driver is prepared: not a
+// power of two, as those are not; a software GL keys its pipelines on that too.
+constexpr int STAND_IN_SIDE = 3;
+
+Texture2D* flatPicture(int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < side * side; ++i) {
+        pixels.insert(pixels.end(), {r, g, b, a});
+    }
+    return Texture2D::createWithImage(Image(side, side, std::move(pixels), true));
+}
+
+// The blank canvas: the mode-0 shader uses its alpha only, as the paintable area.
+Texture2D* opaqueBlack() {
+    return flatPicture(BLANK_SIDE, 0, 0, 0, 255);
+}
+
 // The box around a segment of that half-width.
 Rect around(const Vec2& a, const Vec2& b, float radius) {
     const float x = std::min(a.x, b.x) - radius;
@@ -96,11 +116,7 @@ bool GraphicsBoard::prepareDriver(int step) {
     }
     constexpr int SIDE = 16;
     RenderTexture* target = RenderTexture::create(SIDE, SIDE);
-    // Not a power of two on either side, as the canvases and the sheets are: a software GL keys its
-    // pipelines on that too.
-    constexpr int WHITE_SIDE = 3;
-    Texture2D* white = Texture2D::createWithImage(
-        Image(WHITE_SIDE, WHITE_SIDE, std::vector<uint8_t>(WHITE_SIDE * WHITE_SIDE * 4, 255), true));
+    Texture2D* white = flatPicture(STAND_IN_SIDE, 255, 255, 255, 255);
     if (target == nullptr || white == nullptr) {
         return true;
     }
@@ -112,11 +128,13 @@ bool GraphicsBoard::prepareDriver(int step) {
         line->drawSegment(Vec2::ZERO, middle, 2, Color4F(1, 1, 1, 1));
         drawn = line;
     } else {
-        Sprite* sprite = Sprite::createWithTexture(white);
+        const int mode = step - LINES - STAMPS;
+        // The paint-only mode shows the blank canvas's picture; the others a sheet's.
+        Sprite* sprite = Sprite::createWithTexture(mode == EGraphicsBoardMode_Color ? opaqueBlack() : white);
         sprite->setPosition(middle);
-        sprite->setBlendFunc(step < LINES + STAMPS ? STAMP_BLENDS[step - LINES] : BRUSH_BLEND);
-        if (step >= LINES + STAMPS) {
-            const auto& files = SHADERS[step - LINES - STAMPS];
+        sprite->setBlendFunc(mode < 0 ? STAMP_BLENDS[step - LINES] : BRUSH_BLEND);
+        if (mode >= 0) {
+            const auto& files = SHADERS[mode];
             GLProgramState* state = GLProgramState::create(GLProgram::createWithFiles(files[0], files[1]));
             state->setUniformTexture("u_texture1", white);
             sprite->setGLProgramState(state);
@@ -127,7 +145,7 @@ bool GraphicsBoard::prepareDriver(int step) {
     target->render(drawn);
     target->end();
     if (step >= LINES + STAMPS) {
-        drawOnScreen(drawn, SIDE);
+        drawOnScreen(drawn, SIDE);  // where the canvas is drawn
     }
     return true;
 }
@@ -135,12 +153,16 @@ bool GraphicsBoard::prepareDriver(int step) {
 GraphicsBoard* GraphicsBoard::Create(const Rect& rect, const std::string& brushFrameName,
                                      const Color4B& colour) {
     auto* board = new GraphicsBoard();
-    RenderTexture* blank =
-        RenderTexture::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height));
+    // One flat colour: a picture of a few pixels stretched over the rectangle samples the same
+    // everywhere as one of the rectangle's size would.
     Sprite* picture = nullptr;
-    if (blank != nullptr) {
-        blank->clear(0, 0, 0, 1);
-        picture = Sprite::createWithTexture(blank->getTexture());
+    const int width = static_cast<int>(rect.size.width);
+    const int height = static_cast<int>(rect.size.height);
+    if (width > 0 && height > 0) {
+        picture = Sprite::createWithTexture(opaqueBlack());
+        picture->setScale(static_cast<float>(width) / BLANK_SIDE, static_cast<float>(height) / BLANK_SIDE);
+    } else {
+        logError("GraphicsBoard: a blank canvas of %d x %d is empty", width, height);
     }
     if (!board->InitWithFile(picture, spriteOfFrame(brushFrameName), EGraphicsBoardMode_Color, colour)) {
         delete board;
@@ -174,7 +196,7 @@ bool GraphicsBoard::InitWithFile(Sprite* pictureSprite, Sprite* brushSprite, EGr
         brushSprite->setPosition(Vec2::ZERO);
     }
     SetBrush(brushSprite, colour);
-    const Size size = picture->getContentSize();
+    const Size size = canvasSize();
     strokes = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (strokes == nullptr) {
         return false;
@@ -287,7 +309,7 @@ void GraphicsBoard::markPainted(const Rect& area) {
 }
 
 void GraphicsBoard::drawPaintedTiles(Renderer* renderer, const Mat4& transform) {
-    const Size size = picture->getContentSize();
+    const Size size = canvasSize();
     const uint8_t opacity = picture->getDisplayedOpacity();
     const Color3B tint = picture->getDisplayedColor();
     const Color4B colour(static_cast<uint8_t>(tint.r * opacity / 255),
@@ -323,6 +345,11 @@ void GraphicsBoard::drawPaintedTiles(Renderer* renderer, const Mat4& transform) 
                               picture->getBlendFunc());
         }
     }
+}
+
+Size GraphicsBoard::canvasSize() const {
+    const Size content = picture->getContentSize();
+    return Size(content.width * picture->getScaleX(), content.height * picture->getScaleY());
 }
 
 bool GraphicsBoard::canDraw(const char* function, int line) const {

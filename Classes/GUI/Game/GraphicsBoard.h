@@ -29,8 +29,6 @@ enum EGraphicsBoardMode : int {
 // samples it at the picture's own texture coordinates.
 class GraphicsBoard : public eng::Node {
 public:
-    // A blank canvas of the rectangle's size in mode 0: an opaque black picture, which the mode-0
-    // shader uses as the paintable area only, so what lies behind the canvas shows through.
     // Draws one kind of stroke, or a canvas with one mode's program, into a small texture nobody
     // sees: step 0, 1, ... until it returns false (nothing left). A software GL builds a pipeline
     // the first time a program is drawn with a blend into a kind of target (4 ms for the first
@@ -38,6 +36,9 @@ public:
     // the child's first stroke on the drawing screen, nor one long loading frame.
     static bool prepareDriver(int step);
 
+    // A blank canvas of the rectangle's size in mode 0: an opaque black picture (a few pixels,
+    // stretched), which the mode-0 shader uses as the paintable area only, so what lies behind the
+    // canvas shows through.
     static GraphicsBoard* Create(const eng::Rect& rect, const std::string& brushFrameName,
                                  const eng::Color4B& colour);
     // A canvas showing a sprite frame; an atlas frame is first copied into a texture of its own so
@@ -96,6 +97,8 @@ protected:
 private:
     // Logs the assertion line and answers false when there is nothing to draw with.
     bool canDraw(const char* function, int line) const;
+    // The picture as shown: a blank canvas is a small picture stretched.
+    eng::Size canvasSize() const;
     // Where a world point lands in the stroke texture.
     eng::Vec2 mapped(const eng::Vec2& point) const;
     // A sprite showing the brush's picture (its frame, or its part of the texture).
