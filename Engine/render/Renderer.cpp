@@ -548,6 +548,13 @@ bool Renderer::replay(const DrawMark& from, const DrawMark& to) {
     return true;
 }
 
+// WebGL draws from buffers only: a vertex attribute pointing into client memory is an error there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kClientVertexArrays = false;
+#else
+constexpr bool kClientVertexArrays = true;
+#endif
+
 void Renderer::flush(CommandList& list) {
     const RenderTarget& t = list.target;
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
@@ -566,7 +573,8 @@ void Renderer::flush(CommandList& list) {
     // client vertices the driver reads a draw's indices to find the vertices it uses: the quads'
     // shared indices never change, other triangles' are uploaded each frame and would be read back.)
     const bool kept = &list == kept_;
-    const bool streamed = kept && list.vertices.mostlyWritten() && list.indices.empty();
+    const bool streamed =
+        kClientVertexArrays && kept && list.vertices.mostlyWritten() && list.indices.empty();
     const uint32_t vertexBuffer = streamed ? 0 : kept ? keptVertexBuffer_ : vertexBuffer_;
     const uint32_t indexBuffer = kept ? keptIndexBuffer_ : indexBuffer_;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
