@@ -90,9 +90,9 @@ void TextureCache::uploadBands(bool mayAllocate) {
     // A page's storage is made once its decode has started, one a frame, in a frame that sends
     // nothing else: each of those steps costs a frame's share on its own. Not in the frame that
     // asked for it either, which built the screen that draws it.
-    Texture2D* unallocated = nextStorage();
-    if (mayAllocate && unallocated != nullptr && roomForStorage(unallocated)) {
-        unallocated->allocateBandStorage();
+    const BandLoad* unallocated = nextStorage();
+    if (mayAllocate && unallocated != nullptr && roomForStorage(*unallocated)) {
+        unallocated->texture->allocateBandStorage();
     } else {
         const uint64_t frame = Texture2D::currentFrame();
         std::size_t budget = uploadBudget_;
@@ -117,23 +117,18 @@ void TextureCache::uploadBands(bool mayAllocate) {
     startBandDecodes();
 }
 
-bool TextureCache::roomForStorage(const Texture2D* texture) const {
-    if (budget_ == 0 || getResidentBytes() + decodedBytes(texture) <= budget_)
-        return true;
-    // Its bands are due: made over the budget, as a frame that draws more than the budget keeps it.
-    for (const BandLoad& load : bandLoads_) {
-        if (load.texture == texture)
-            return load.firstUploadFrame <= Texture2D::currentFrame();
-    }
-    return true;
+bool TextureCache::roomForStorage(const BandLoad& load) const {
+    // Its bands due, it is made over the budget, as a frame that draws more than the budget keeps it.
+    return budget_ == 0 || getResidentBytes() + decodedBytes(load.texture) <= budget_ ||
+           load.firstUploadFrame <= Texture2D::currentFrame();
 }
 
-Texture2D* TextureCache::nextStorage() const {
+const TextureCache::BandLoad* TextureCache::nextStorage() const {
     const uint64_t frame = Texture2D::currentFrame();
     for (const BandLoad& load : bandLoads_) {
         if (load.firstUploadFrame != 0 && load.firstUploadFrame < frame + kDecodeLeadFrames &&
             load.texture->isLoadingInBands() && !load.texture->hasBandStorage())
-            return load.texture;
+            return &load;
     }
     return nullptr;
 }
@@ -263,8 +258,8 @@ void TextureCache::endFrame() {
 bool TextureCache::releaseOverBudget() {
     // Room is made for the storage the next frame makes too, so that making it never passes the
     // budget for a frame.
-    const Texture2D* next = nextStorage();
-    std::size_t resident = getResidentBytes() + (next != nullptr ? decodedBytes(next) : 0);
+    const BandLoad* next = nextStorage();
+    std::size_t resident = getResidentBytes() + (next != nullptr ? decodedBytes(next->texture) : 0);
     if (resident <= budget_)
         return false;
     // What was drawn in this frame or the one before is on the screen, or about to be again.

@@ -73,10 +73,11 @@ private:
     void finishNextDeferred();
     // True when some storage was given back.
     bool releaseOverBudget();
-    // The texture loading in bands whose empty storage is made next, or nullptr.
-    Texture2D* nextStorage() const;
-    // True when the storage fits the budget beside what is resident, or its bands are due.
-    bool roomForStorage(const Texture2D* texture) const;
+    struct BandLoad;
+    // The band load whose texture's empty storage is made next, or nullptr.
+    const BandLoad* nextStorage() const;
+    // True when its storage fits the budget beside what is resident, or its bands are due.
+    bool roomForStorage(const BandLoad& load) const;
     // Starts the decodes of the band loads within the cap.
     void startBandDecodes();
     // This frame's step of the band loads: one page's empty storage made, when `mayAllocate` and

@@ -52,6 +52,16 @@ protected:
         journal.clear();
         CoreTest::SetUp();
     }
+    // A running scene "A" that writes "key" into the journal for every key it hears.
+    JournalScene* runSceneHearingKeys() {
+        JournalScene* a = JournalScene::create("A");
+        director->replaceScene(a);
+        step();
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyReleased = [](KeyCode, Event*) { journal.push_back("key"); };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, a);
+        return a;
+    }
 };
 
 TEST_F(DirectorTest, ReplaceSceneSwitchesAtTheNextFrame) {
@@ -120,12 +130,7 @@ TEST_F(DirectorTest, FrameOrderIsSchedulerInputDrawThenPool) {
 }
 
 TEST_F(DirectorTest, AGatedSceneWaitsWhileTheRunningOneGoesOnWithoutInput) {
-    JournalScene* a = JournalScene::create("A");
-    director->replaceScene(a);
-    step();
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = [](KeyCode, Event*) { journal.push_back("key"); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, a);
+    JournalScene* a = runSceneHearingKeys();
     int asked = 0;
     director->setNextSceneGate([&asked](Scene* next) {
         ++asked;
@@ -150,12 +155,7 @@ TEST_F(DirectorTest, AGatedSceneWaitsWhileTheRunningOneGoesOnWithoutInput) {
 }
 
 TEST_F(DirectorTest, ASceneIsBuiltAStepAFrameWhileTheRunningOneGoesOnWithoutInput) {
-    JournalScene* a = JournalScene::create("A");
-    director->replaceScene(a);
-    step();
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = [](KeyCode, Event*) { journal.push_back("key"); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, a);
+    JournalScene* a = runSceneHearingKeys();
     int asked = 0;
     director->setNextSceneGate([&asked](Scene*) {
         ++asked;
